@@ -1,0 +1,76 @@
+// A Jet 4 (.mdb, Access 2000) database file: open, read tables, change them in
+// all-or-nothing transactions, or create a new file.
+//
+// One Database per file per process: Open hands out the handle already open for a path.
+// Reads take the file's shared lock for their duration; a Transaction holds the exclusive
+// lock from its first change to Commit or Rollback. A rollback journal beside the file
+// ("<file>-journal") makes every commit atomic and durable; a hot journal found at open is
+// rolled back first.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "jet/file_system.h"
+#include "jet/schema.h"
+#include "jet/status.h"
+#include "jet/value.h"
+
+namespace jet {
+
+// Where a row lives: its original data page and slot. A relocated row keeps its RowId.
+struct RowId {
+  uint32_t page = 0;
+  uint16_t slot = 0;
+  bool operator==(const RowId&) const = default;
+  auto operator<=>(const RowId&) const = default;
+};
+
+// Every live row of a table, in storage order, as read at one moment. Immutable and shared:
+// a caller may keep it as long as it likes; later changes produce a new snapshot.
+struct TableSnapshot {
+  TableSchema schema;
+  std::vector<RowId> ids;
+  std::vector<std::vector<Value>> rows;  // rows[i] belongs to ids[i]; one Value per column
+};
+
+class Transaction;
+
+class Database : public std::enable_shared_from_this<Database> {
+ public:
+  virtual ~Database() = default;
+
+  // Opens an existing file, or returns the handle this process already has for it.
+  static Result<std::shared_ptr<Database>> Open(const std::string& path,
+                                                FileSystem* fs = FileSystem::Default());
+  // Creates a new file holding `tables` (no rows); refuses an existing path.
+  static Result<std::shared_ptr<Database>> Create(const std::string& path,
+                                                  const std::vector<TableSchema>& tables,
+                                                  FileSystem* fs = FileSystem::Default());
+
+  virtual const std::string& path() const = 0;
+  // User tables in catalog order (system and hidden tables left out).
+  virtual Result<std::vector<std::string>> TableNames() = 0;
+  virtual Result<TableSchema> Schema(const std::string& table) = 0;
+  // Cheap when the file has not changed since the last read of this table: the same
+  // snapshot comes back without decoding a page. A change by another process is seen.
+  virtual Result<std::shared_ptr<const TableSnapshot>> Read(const std::string& table) = 0;
+
+  // Starts a write transaction (waits about two seconds at most for the exclusive lock).
+  virtual Result<std::unique_ptr<Transaction>> Begin() = 0;
+};
+
+// Changes made through a Transaction are seen by its own reads only after Commit.
+// Destroying an uncommitted Transaction rolls it back.
+class Transaction {
+ public:
+  virtual ~Transaction() = default;
+  virtual Result<RowId> Insert(const std::string& table, const std::vector<Value>& row) = 0;
+  virtual Status Update(const std::string& table, RowId id, const std::vector<Value>& row) = 0;
+  virtual Status Delete(const std::string& table, RowId id) = 0;
+  virtual Status Commit() = 0;
+  virtual void Rollback() = 0;
+};
+
+}  // namespace jet

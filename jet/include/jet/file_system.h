@@ -1,0 +1,54 @@
+// The only way the engine touches files. The real version wraps POSIX; tests substitute an
+// in-memory twin or a fault-injecting wrapper that fails or stops at the Nth write or sync.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "jet/status.h"
+
+namespace jet {
+
+enum class LockMode { kUnlocked, kShared, kExclusive };
+
+class File {
+ public:
+  virtual ~File() = default;
+  // Reads exactly out.size() bytes at offset; a short read is an I/O error.
+  virtual Status Read(uint64_t offset, std::span<uint8_t> out) = 0;
+  virtual Status Write(uint64_t offset, std::span<const uint8_t> data) = 0;
+  virtual Status Sync() = 0;
+  virtual Result<uint64_t> Size() = 0;
+  virtual Status Truncate(uint64_t size) = 0;
+  // Tries once to move to `mode`; Busy when another process holds a conflicting lock.
+  // Locks are per open file, so two handles of one process exclude each other too.
+  virtual Status Lock(LockMode mode) = 0;
+};
+
+enum class OpenMode { kReadOnly, kReadWrite, kCreateNew };
+
+// What tells a changed file from an unchanged one without reading it.
+struct FileStamp {
+  uint64_t size = 0;
+  int64_t modifiedNs = 0;
+  uint64_t inode = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  virtual Result<std::unique_ptr<File>> Open(const std::string& path, OpenMode mode) = 0;
+  virtual bool Exists(const std::string& path) = 0;
+  virtual Status Remove(const std::string& path) = 0;
+  virtual Status Rename(const std::string& from, const std::string& to) = 0;
+  virtual Status SyncDirectory(const std::string& dir) = 0;
+  virtual Result<FileStamp> Stat(const std::string& path) = 0;
+
+  // The process-wide POSIX file system.
+  static FileSystem* Default();
+};
+
+}  // namespace jet

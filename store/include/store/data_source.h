@@ -1,0 +1,57 @@
+// A data source: a database file, a record source and the record set opened from them by
+// Refresh. Lists and grids follow it through its signals. A RecordSource assigned takes
+// effect only at the next Refresh.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <memory>
+
+#include "store/record_set.h"
+#include "store/record_source.h"
+
+namespace store {
+
+class DataSource : public QObject {
+  Q_OBJECT
+ public:
+  explicit DataSource(const QString& name, QObject* parent = nullptr);
+  ~DataSource() override;
+
+  QString name() const;
+  QString DatabaseName() const;
+  void setDatabaseName(const QString& path);
+  RecordSource recordSource() const;
+  void setRecordSource(const RecordSource& source);
+
+  // Re-opens the record set from the file and the record source. A missing or unreadable
+  // file gives an empty set, without an error.
+  void Refresh();
+  std::shared_ptr<RecordSet> Recordset() const;
+
+ Q_SIGNALS:
+  void repositioned();  // the current record changed (also after Refresh)
+  void reset();         // a new record set was opened
+  void rowsChanged();   // a row was added, changed or deleted through the set
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+// Begin / commit / rollback over one database file, spanning every data source on it
+// (DataStok and DataStokHar share DataStok.Mdb). Updates made through record sets of that
+// file while the scope is open are applied together at Commit, or not at all. The
+// destructor rolls back an uncommitted scope.
+class TransactionScope {
+ public:
+  explicit TransactionScope(DataSource& anyOnFile);
+  ~TransactionScope();
+  void Commit();  // throws StoreError; after a failure nothing of the scope is stored
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d_;
+};
+
+}  // namespace store

@@ -1,0 +1,58 @@
+// An open record set: the rows of one record source in its order, with a current record.
+// Held by shared_ptr; a reference taken before a Refresh stays readable afterwards.
+// Operations that the original platform raised errors for throw StoreError (moves on an
+// empty set, reading a field with no current record, a failed Update or Delete).
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+#include "store/criterion.h"
+#include "store/store_error.h"
+
+namespace store {
+
+class RecordSet {
+ public:
+  virtual ~RecordSet() = default;
+
+  virtual void AddNew() = 0;
+  virtual void Edit() = 0;         // throws when there is no current record
+  virtual void Update() = 0;       // stores the pending record or change; throws on failure
+  virtual void CancelUpdate() = 0; // drops a pending AddNew/Edit; harmless when none
+  virtual void Delete() = 0;       // deletes the current record
+
+  virtual void MoveFirst() = 0;
+  virtual void MoveLast() = 0;
+  virtual void MoveNext() = 0;
+  virtual void MovePrevious() = 0;
+  virtual void FindFirst(const Criterion& criterion) = 0;
+  virtual bool NoMatch() const = 0;
+
+  virtual int RecordCount() const = 0;
+  virtual bool BOF() const = 0;
+  virtual bool EOF() const = 0;
+  // Position of the current record in the set's order (0-based), -1 when none.
+  virtual int AbsolutePosition() const = 0;
+  virtual void SetAbsolutePosition(int row) = 0;
+
+  // The current record's value (or the pending one's during AddNew/Edit). A column with
+  // no value gives a null QVariant; text gives QString, numbers double/int, dates QDateTime.
+  virtual QVariant Field(int ordinal) const = 0;
+  virtual QVariant Field(const QString& name) const = 0;
+  // Assigns during AddNew/Edit. A QString is converted to the column's type with the
+  // Turkish number format ("1.234,5"); "" is a zero-length text in a Text column and no
+  // value in a number or date column; a text that does not convert throws.
+  virtual void SetField(int ordinal, const QVariant& value) = 0;
+  virtual void SetField(const QString& name, const QVariant& value) = 0;
+  virtual int FieldCount() const = 0;
+  virtual QString FieldName(int ordinal) const = 0;
+};
+
+}  // namespace store
+
+namespace store {
+// Cancels the pending AddNew/Edit of every open record set (after a handler failed).
+void CancelAllPendingUpdates();
+}  // namespace store

@@ -1,0 +1,33 @@
+// How a failed record operation reaches the screens: as a StoreError whose message is a
+// short Turkish sentence ready for a message box. Screen handlers run inside
+// ui::RunHandler (shell/toolkit), which stops the handler at the failing step, cancels a
+// pending AddNew/Edit and shows the message; routines that ignore failures step by step
+// use store::IgnoreErrors.
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace store {
+
+class StoreError : public std::runtime_error {
+ public:
+  explicit StoreError(const QString& message)
+      : std::runtime_error(message.toStdString()), message_(message) {}
+  const QString& message() const { return message_; }
+
+ private:
+  QString message_;
+};
+
+// Runs fn, swallowing a StoreError (the "ignore this step and go on" of the refresh
+// routine, the step buttons and the keyboard).
+template <class Fn>
+void IgnoreErrors(Fn&& fn) {
+  try {
+    fn();
+  } catch (const StoreError&) {
+  }
+}
+
+}  // namespace store
