@@ -21,6 +21,9 @@ class TextBox : public QLineEdit {
   void setText(const QString& text);  // hides QLineEdit::setText on purpose
   void setBackColor(const QColor& c);
   QColor backColor() const;
+  // A locked box shows its text and takes the focus but cannot be typed into.
+  void setLocked(bool locked) { setReadOnly(locked); }
+  bool locked() const { return isReadOnly(); }
 
   // Handlers run in the order they were added.
   void onChange(std::function<void()> handler);
@@ -38,8 +41,11 @@ class TextBox : public QLineEdit {
   friend bool RequestFocus(QWidget* w);
   void runGotFocus();
   void runLostFocus();
+  void runChange();
+  void typedChange();
   std::vector<std::function<void()>> change_, gotFocus_, lostFocus_;
   QColor back_;
+  bool settingText_ = false;  // inside setText: it runs the change handlers itself
 };
 
 // Moves the focus to w, running the focus handlers of the box losing it and of w before
