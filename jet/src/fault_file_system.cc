@@ -1,0 +1,70 @@
+// FaultFileSystem: a thin wrapper whose files route every mutation through Step().
+#include "jet/fault_file_system.h"
+
+namespace jet {
+namespace {
+
+class FaultFile final : public File {
+ public:
+  FaultFile(std::unique_ptr<File> base, FaultFileSystem* fs, std::string path)
+      : base_(std::move(base)), fs_(fs), path_(std::move(path)) {}
+
+  Status Read(uint64_t offset, std::span<uint8_t> out) override {
+    return base_->Read(offset, out);
+  }
+  Status Write(uint64_t offset, std::span<const uint8_t> data) override {
+    JET_RETURN_IF_ERROR(fs_->Step("write " + path_));
+    return base_->Write(offset, data);
+  }
+  Status Sync() override {
+    JET_RETURN_IF_ERROR(fs_->Step("sync " + path_));
+    return base_->Sync();
+  }
+  Result<uint64_t> Size() override { return base_->Size(); }
+  Status Truncate(uint64_t size) override {
+    JET_RETURN_IF_ERROR(fs_->Step("truncate " + path_));
+    return base_->Truncate(size);
+  }
+  Status Lock(LockMode mode) override { return base_->Lock(mode); }
+
+ private:
+  std::unique_ptr<File> base_;
+  FaultFileSystem* fs_;
+  std::string path_;
+};
+
+}  // namespace
+
+Status FaultFileSystem::Step(const std::string& what) {
+  if (stopped_) return Status::IoError("cannot " + what + ": device stopped");
+  ++count_;
+  if (count_ == failAt_) return Status::IoError("cannot " + what + ": injected failure");
+  if (count_ == stopAt_) {
+    stopped_ = true;
+    return Status::IoError("cannot " + what + ": device stopped");
+  }
+  return Status::Ok();
+}
+
+Result<std::unique_ptr<File>> FaultFileSystem::Open(const std::string& path, OpenMode mode) {
+  if (mode == OpenMode::kCreateNew) JET_RETURN_IF_ERROR(Step("create " + path));
+  JET_ASSIGN_OR_RETURN(auto file, base_->Open(path, mode));
+  return std::unique_ptr<File>(new FaultFile(std::move(file), this, path));
+}
+
+Status FaultFileSystem::Remove(const std::string& path) {
+  JET_RETURN_IF_ERROR(Step("remove " + path));
+  return base_->Remove(path);
+}
+
+Status FaultFileSystem::Rename(const std::string& from, const std::string& to) {
+  JET_RETURN_IF_ERROR(Step("rename " + from));
+  return base_->Rename(from, to);
+}
+
+Status FaultFileSystem::SyncDirectory(const std::string& dir) {
+  JET_RETURN_IF_ERROR(Step("sync folder " + dir));
+  return base_->SyncDirectory(dir);
+}
+
+}  // namespace jet
