@@ -1,0 +1,34 @@
+// Rules the customer and stock screens share for their field boxes: number boxes keep
+// numeric text only, a focused field is recorded and coloured, and a new-record save that
+// fails leaves its button usable so the typed record can be saved again.
+#pragma once
+
+#include <QPushButton>
+#include <functional>
+#include <memory>
+
+#include "store/data_source.h"
+#include "store/record_set.h"
+#include "toolkit/form.h"
+#include "toolkit/text_box.h"
+
+namespace records {
+
+// Removes the last character while the text is not empty and not numeric (each removal is
+// itself a change, so the box's change handlers run again).
+void KeepNumeric(ui::TextBox& box);
+
+// Focus gained by field `index`: FocusedField := index, the box turns cyan.
+void MarkFocusedField(ui::Form& form, ui::TextBox& box, int index);
+// Focus lost: the box turns white again.
+void ConnectFocusLostColour(ui::TextBox& box);
+
+// Runs a save inside ui::RunHandler. When it fails and `newRecord` is set, the new-record
+// button is enabled again (the boxes keep what was typed).
+void RunSave(ui::Form& form, QPushButton* newRecordButton, bool newRecord,
+             const std::function<void()>& save);
+
+// The data source's open set, or a StoreError when there is none to write into.
+std::shared_ptr<store::RecordSet> WritableSet(store::DataSource& source);
+
+}  // namespace records

@@ -1,0 +1,251 @@
+#include "stock_screen.h"
+
+#include <QPixmap>
+#include <cmath>
+#include <limits>
+
+#include "camera/picture_file.h"
+#include "design.h"
+#include "field_rules.h"
+#include "records/numbers.h"
+#include "store/value_text.h"
+#include "store/data_source.h"
+#include "toolkit/ui.h"
+
+namespace records {
+namespace {
+
+struct BoxDesign {
+  design::Rect rect;
+  int maxLength;
+  bool rightAligned;
+  const char* label;
+  int labelIndex;
+  int labelTop;
+};
+
+const std::array<BoxDesign, 4> kBoxes{{
+    {{2340, 540, 5145, 660}, 50, false, " Stok Kod", 0, 540},
+    {{2340, 1320, 7755, 660}, 100, false, " Stok Adı", 1, 1320},
+    {{2340, 2850, 2655, 660}, 50, true, " Maliyet", 3, 2850},
+    {{2340, 3600, 2655, 660}, 50, true, " Fiyat", 4, 3600},
+}};
+
+const QString kZeroQuantity = QStringLiteral("0 ");
+
+bool IsNumberBox(int i) { return i >= 2; }  // Maliyet and Fiyat
+
+// Sets a flag for the lifetime of the scope.
+class FlagScope {
+ public:
+  explicit FlagScope(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
+  ~FlagScope() { flag_ = old_; }
+
+ private:
+  bool& flag_;
+  bool old_;
+};
+
+}  // namespace
+
+StockScreen::StockScreen(ui::Form& form) : QObject(form.window()), form_(form) {
+  BuildControls();
+}
+
+void StockScreen::BuildControls() {
+  QWidget* panel = form_.panel(1);
+  for (int i = 0; i < 4; ++i) {
+    const BoxDesign& d = kBoxes[i];
+    design::Label(panel, design::Indexed(QStringLiteral("Label1"), d.labelIndex),
+                  {240, d.labelTop, 2055, 660}, QString::fromUtf8(d.label));
+    ui::TextBox* box =
+        design::TextBox(panel, design::Indexed(QStringLiteral("Text1"), i), d.rect, d.maxLength);
+    if (d.rightAligned) box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    if (IsNumberBox(i)) box->setText(kZeroQuantity);  // design text "0 ", before any handler
+    boxes_[i] = box;
+    box->onChange([this, i] { BoxChanged(i); });
+    box->onGotFocus([this, i] { BoxGotFocus(i); });
+    ConnectFocusLostColour(*box);
+  }
+
+  design::Label(panel, QStringLiteral("Label1(2)"), {240, 2100, 2055, 660},
+                QStringLiteral(" Adet"));
+  quantity_ = design::Label(panel, QStringLiteral("Label1(5)"), {2340, 2100, 2655, 660},
+                            kZeroQuantity);
+  quantity_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  ui::SetBackColor(quantity_, ui::colour::kWhite);
+
+  picture_ = panel->window()->findChild<QLabel*>(QStringLiteral("Picture1"));
+  if (!picture_) {
+    picture_ = new QLabel(panel);
+    picture_->setObjectName(QStringLiteral("Picture1"));
+  }
+  ui::PlaceTwips(picture_, 10200, 1320, 4860, 3660);
+  picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  ui::SetBackColor(picture_, ui::colour::kWhite);
+  picture_->show();
+
+  buttons_[1] = design::Button(panel, QStringLiteral("Cmd1(1)"), {7680, 150, 2415, 1065},
+                               QStringLiteral("Kaydet"), false);
+  buttons_[0] = design::Button(panel, QStringLiteral("Cmd1(0)"), {10170, 150, 2415, 1065},
+                               QStringLiteral("Düzelt"), false);
+  for (int k = 0; k < 2; ++k)
+    connect(buttons_[k], &QPushButton::clicked, this, [this, k] { Save(k); });
+  QPushButton* take = design::Button(panel, QStringLiteral("ResimCmd(1)"),
+                                     {7680, 2100, 2415, 1065}, QStringLiteral("Resim Çek"), true);
+  QPushButton* remove = design::Button(panel, QStringLiteral("ResimCmd(0)"),
+                                       {7680, 3210, 2415, 1065}, QStringLiteral("Resim Sil"), true);
+  connect(take, &QPushButton::clicked, this, [this] { TakePicture(); });
+  connect(remove, &QPushButton::clicked, this, [this] { RemovePicture(); });
+
+  design::StepButton(panel, QStringLiteral("UpCmd1(0)"), {14130, 1320, 945, 1365}, true, false);
+  design::StepButton(panel, QStringLiteral("UpCmd1(1)"), {14130, 3180, 945, 1365}, false, false);
+}
+
+void StockScreen::BoxChanged(int i) {
+  if (IsNumberBox(i)) KeepNumeric(*boxes_[i]);
+  if (form_.state().FocusedField == 1 && boxes_[1]->text().isEmpty() && !filling_) Reset();
+}
+
+void StockScreen::Reset() {
+  if (resetting_) return;  // clearing the boxes below comes back here; once is enough
+  FlagScope guard(resetting_);
+  SetPicture(QImage());
+  if (auto* cursor = form_.control<ui::TextBox>(QStringLiteral("Cursortxt")))
+    cursor->setText(QString());
+  SetQuantity(QVariant());
+  shown_.Forget();
+  form_.clearAllTextBoxes();
+  ui::RequestFocus(form_.searchBox(1));
+}
+
+void StockScreen::BoxGotFocus(int i) {
+  ui::TextBox& box = *boxes_[i];
+  ui::TextBox* search = form_.searchBox(1);
+  MarkFocusedField(form_, box, i);
+  box.setText(search->text());
+  form_.state().KeyTarget = &box;
+  search->setText(QString());
+  ui::RequestFocus(search);
+}
+
+void StockScreen::SearchMissed() {
+  buttons_[1]->setEnabled(true);
+  buttons_[0]->setEnabled(false);
+  boxes_[0]->setEnabled(true);
+  if (auto* cursor = form_.control<ui::TextBox>(QStringLiteral("Cursortxt")))
+    cursor->setText(QString());
+  SetQuantity(QVariant());
+  shown_.Forget();
+}
+
+void StockScreen::SearchHit() {
+  SetPicture(QImage());
+  buttons_[1]->setEnabled(false);
+  buttons_[0]->setEnabled(true);
+  picture_->hide();
+}
+
+void StockScreen::Take(const std::shared_ptr<store::RecordSet>& set) {
+  {
+    FlagScope filling(filling_);
+    for (int k = 0; k < 4; ++k) boxes_[k]->setText(store::ValueText(set->Field(k)));
+  }
+  SetQuantity(set->Field(4));
+  ShowPictureFile(set->Field(7));
+  boxes_[0]->setEnabled(false);
+  buttons_[0]->setEnabled(true);
+  buttons_[1]->setEnabled(false);
+  ui::RequestFocus(form_.searchBox(static_cast<int>(form_.state().CurrentScreen)));
+  if (auto* cursor = form_.control<ui::TextBox>(QStringLiteral("Cursortxt")))
+    cursor->setText(boxes_[1]->text());
+  shown_.Remember(set);
+}
+
+void StockScreen::Forget() {
+  shown_.Forget();
+  SetQuantity(QVariant());
+  SetPicture(QImage());
+}
+
+void StockScreen::Save(int k) {
+  const bool newRecord = k == 1;
+  if (!newRecord && !shown_.CheckShown(form_.window())) return;
+  RunSave(form_, buttons_[1], newRecord, [&] {
+    const std::shared_ptr<store::RecordSet> set = WritableSet(form_.dataStok());
+    form_.searchBox(1)->setText(QString());
+    store::RecordSet* target = set.get();
+    if (newRecord) {
+      buttons_[1]->setEnabled(false);
+      set->AddNew();
+      set->SetField(0, boxes_[0]->text());
+    } else {
+      target = &shown_.BeginEdit();  // the item the boxes show; its code stays
+    }
+    target->SetField(1, boxes_[1]->text());
+    for (int i = 2; i < 4; ++i) {
+      const std::optional<double> number = ReadNumber(boxes_[i]->text());
+      if (!number)
+        throw store::StoreError(QStringLiteral("\"%1\" bir sayı değil.").arg(boxes_[i]->text()));
+      target->SetField(i, *number);
+    }
+    target->Update();
+    ui::RequestFocus(form_.searchBox(1));
+    if (newRecord) shown_.RememberAdded(set);
+  });
+}
+
+void StockScreen::RemovePicture() {
+  if (!shown_.CheckShown(form_.window())) return;
+  ui::RunHandler(form_.window(), [&] {
+    SetPicture(QImage());
+    store::RecordSet& set = shown_.BeginEdit();
+    set.SetField(7, 0);  // Resim; the picture file stays on disk
+    set.Update();
+  });
+}
+
+void StockScreen::TakePicture() {
+  ui::RunHandler(form_.window(), [&] {
+    camera::OpenCameraWindow(form_.window(), form_.applicationFolder(), *this);
+  });
+}
+
+void StockScreen::storePictureNumber(int n) {
+  try {
+    store::RecordSet& set = shown_.BeginEdit();
+    set.SetField(QStringLiteral("Resim"), n);
+    set.Update();
+  } catch (const store::StoreError&) {
+    store::CancelAllPendingUpdates();
+    throw;
+  }
+}
+
+void StockScreen::showPicture(int, const QImage& picture) { SetPicture(picture); }
+
+void StockScreen::ShowPictureFile(const QVariant& number) {
+  bool ok = false;
+  const double n = number.toDouble(&ok);
+  if (!ok || !(n > 0)) return;  // no picture: the box stays as the search left it
+  if (n != std::floor(n) || n > std::numeric_limits<int>::max()) return SetPicture(QImage());
+  // A missing or unreadable file shows an empty box.
+  SetPicture(camera::LoadPicture(form_.applicationFolder(), static_cast<int>(n)));
+}
+
+void StockScreen::SetPicture(const QImage& image) {
+  if (image.isNull()) {
+    picture_->clear();
+    return;
+  }
+  // The box takes the picture's size; its top-left corner stays.
+  picture_->setPixmap(QPixmap::fromImage(image));
+  picture_->resize(image.size());
+}
+
+void StockScreen::SetQuantity(const QVariant& adet) {
+  const QString text = store::ValueText(adet);
+  quantity_->setText((text.isEmpty() ? QStringLiteral("0") : text) + QLatin1Char(' '));
+}
+
+}  // namespace records

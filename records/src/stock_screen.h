@@ -1,0 +1,57 @@
+// The stock item screen (panel 1): code, name, cost and price boxes, the quantity display,
+// the item's picture, "Kaydet" (new item), "Düzelt" (save the item shown), "Resim Çek"
+// (camera window) and "Resim Sil". All typing goes through the search box: a field that
+// gets the focus takes the search box's text and hands the focus back.
+#pragma once
+
+#include <QLabel>
+#include <QObject>
+#include <QPushButton>
+#include <array>
+
+#include "camera/camera_window.h"
+#include "search_screen.h"
+#include "shown_record.h"
+#include "toolkit/form.h"
+#include "toolkit/text_box.h"
+
+namespace records {
+
+class StockScreen : public QObject, public SearchScreen, public camera::PictureTarget {
+ public:
+  explicit StockScreen(ui::Form& form);
+
+  void SearchMissed() override;
+  void SearchHit() override;
+  void Take(const std::shared_ptr<store::RecordSet>& set) override;
+  // The screen was blanked or closed: no item shown, quantity display "0 ", no picture.
+  void Forget();
+
+  // The camera window's door: it acts on the item the screen shows.
+  bool hasItem() const override { return shown_.has(); }
+  void storePictureNumber(int n) override;
+  void showPicture(int n, const QImage& picture) override;
+
+ private:
+  void BuildControls();
+  void BoxChanged(int i);
+  void BoxGotFocus(int i);
+  void Reset();
+  void Save(int k);
+  void RemovePicture();
+  void TakePicture();
+  void ShowPictureFile(const QVariant& number);
+  void SetPicture(const QImage& image);
+  void SetQuantity(const QVariant& adet);
+
+  ui::Form& form_;
+  std::array<ui::TextBox*, 4> boxes_{};    // Text1(i) shows column i
+  std::array<QPushButton*, 2> buttons_{};  // Cmd1(0) "Düzelt", Cmd1(1) "Kaydet"
+  QLabel* quantity_ = nullptr;             // Label1(5)
+  QLabel* picture_ = nullptr;              // Picture1
+  ShownRecord shown_;
+  bool filling_ = false;    // a take is filling the boxes: the reset waits
+  bool resetting_ = false;  // the reset's own clearing changes the boxes again
+};
+
+}  // namespace records
