@@ -1,0 +1,76 @@
+#include "table_reader.h"
+
+#include "byte_reader.h"
+#include "data_page.h"
+#include "format.h"
+#include "page_error.h"
+#include "row_decoder.h"
+#include "usage_map.h"
+
+namespace jet {
+namespace {
+
+// A pointer names the final body; a few hops are tolerated, a cycle is not.
+constexpr int kMaxPointerHops = 8;
+
+}  // namespace
+
+Status ForEachRow(PageSource& src, const TableDef& def, const RowVisitor& visit) {
+  JET_ASSIGN_OR_RETURN(UsageMap owned, ReadUsageMap(src, def.ownedMap));
+  if (owned.pagesPastEnd > 0) {
+    return PageCorruption(src, def.page, "table " + def.name + " owns " +
+                                             std::to_string(owned.pagesPastEnd) +
+                                             " page(s) past the end of the file");
+  }
+  Page page;
+  Page body;
+  for (uint32_t number : owned.pages) {
+    JET_RETURN_IF_ERROR(src.ReadPage(number, page));
+    JET_ASSIGN_OR_RETURN(uint16_t count, DataPageSlotCount(src, number, page));
+    uint32_t owner = ByteReader(page).U32(fmt::kDataOwner);
+    if (owner != def.page) {
+      return PageCorruption(src, number, "data page of table " + def.name +
+                                             " belongs to table definition " +
+                                             std::to_string(owner));
+    }
+    for (uint16_t slot = 0; slot < count; ++slot) {
+      JET_ASSIGN_OR_RETURN(RowSlot row, DataPageSlot(src, number, page, slot));
+      if (row.flags & fmt::kSlotMoved) continue;  // deleted, or a body read via its pointer
+      RowId id{number, slot};
+      if (!(row.flags & fmt::kSlotPointer)) {
+        JET_RETURN_IF_ERROR(visit(id, row.bytes, number));
+        continue;
+      }
+      uint32_t at = number;
+      bool deleted = false;
+      for (int hop = 0;; ++hop) {
+        ByteReader r(row.bytes);
+        uint32_t pointer = r.U32(0);
+        if (r.overrun()) return PageCorruption(src, at, "relocated row pointer too short");
+        if (hop == kMaxPointerHops) return PageCorruption(src, at, "relocated row pointers loop");
+        JET_ASSIGN_OR_RETURN(row, ReadRowAt(src, pointer, body));
+        at = fmt::PointerPage(pointer);
+        if (ByteReader(body).U32(fmt::kDataOwner) != def.page) {
+          return PageCorruption(src, at, "relocated row of table " + def.name +
+                                             " lies on another table's page");
+        }
+        deleted = (row.flags & fmt::kSlotMoved) && (row.flags & fmt::kSlotPointer);
+        if (deleted || !(row.flags & fmt::kSlotPointer)) break;
+      }
+      if (!deleted) JET_RETURN_IF_ERROR(visit(id, row.bytes, at));
+    }
+  }
+  return Status::Ok();
+}
+
+Status ReadRows(PageSource& src, const TableDef& def, std::vector<RowId>& ids,
+                std::vector<std::vector<Value>>& rows, const std::vector<bool>* wanted) {
+  return ForEachRow(src, def, [&](RowId id, std::span<const uint8_t> bytes, uint32_t at) {
+    JET_ASSIGN_OR_RETURN(auto values, DecodeRow(src, def, bytes, at, wanted));
+    ids.push_back(id);
+    rows.push_back(std::move(values));
+    return Status::Ok();
+  });
+}
+
+}  // namespace jet

@@ -1,0 +1,26 @@
+// Walks a table's live rows in storage order: owned data pages in usage-map order, slots
+// in slot order. Deleted slots and relocated bodies are skipped; a relocated row is read
+// at its original slot by following the pointer there, and keeps that slot's RowId.
+#pragma once
+
+#include <functional>
+#include <span>
+
+#include "jet/database.h"
+#include "jet/status.h"
+#include "page_source.h"
+#include "table_def.h"
+
+namespace jet {
+
+// `bytes` is valid during the call only; `bodyPage` is the page that holds them.
+using RowVisitor =
+    std::function<Status(RowId id, std::span<const uint8_t> bytes, uint32_t bodyPage)>;
+
+Status ForEachRow(PageSource& src, const TableDef& def, const RowVisitor& visit);
+
+// The live rows of a table, decoded; `wanted` as for DecodeRow.
+Status ReadRows(PageSource& src, const TableDef& def, std::vector<RowId>& ids,
+                std::vector<std::vector<Value>>& rows, const std::vector<bool>* wanted = nullptr);
+
+}  // namespace jet

@@ -1,0 +1,37 @@
+// The pelvora-mdb sub-commands. Each lives in its own file and returns the exit code:
+// 0 success, 1 the file or input has problems (check, apply), 2 usage, open or I/O error.
+// A new command is one more file and one more row in the table in main.cc.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "jet/database.h"
+
+namespace jet::tool {
+
+constexpr int kExitOk = 0;
+constexpr int kExitProblems = 1;
+constexpr int kExitError = 2;
+
+struct Command {
+  const char* name;
+  const char* arguments;  // shown in the usage text
+  size_t argumentCount;
+  int (*run)(const std::vector<std::string>& args);
+};
+
+int RunTables(const std::vector<std::string>& args);
+int RunSchema(const std::vector<std::string>& args);
+int RunExport(const std::vector<std::string>& args);
+int RunCheck(const std::vector<std::string>& args);
+
+// Prints "pelvora-mdb: <message>" on standard error and returns kExitError.
+int ReportError(const std::string& message);
+// Writes the bytes to standard output; false when the write failed.
+bool WriteOut(const std::string& text);
+// Opens FILE read-only; on failure reports it and leaves `db` empty.
+std::shared_ptr<Database> OpenOrReport(const std::string& path);
+
+}  // namespace jet::tool

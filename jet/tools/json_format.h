@@ -1,0 +1,24 @@
+// The normalized JSON form of cells and strings that pelvora-mdb prints: JavaScript's
+// JSON.stringify escaping and number forms, exact currency/decimal strings, ISO dates
+// without a zone, upper-case braced GUIDs, base64 for binary data.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "jet/value.h"
+
+namespace jet::tool {
+
+void AppendJsonString(std::string_view utf8, std::string& out);
+// Shortest round-trip form, laid out as JavaScript's Number#toString lays it out.
+std::string FormatJsNumber(double v);
+std::string FormatDateTime(double days);
+std::string FormatCurrency(int64_t scaled);
+std::string FormatDecimal(const Decimal& d);
+std::string FormatGuid(const Guid& g);
+std::string Base64(const Bytes& bytes);
+// One cell in the normalized form (JSON text, strings quoted).
+void AppendJsonValue(const Value& v, std::string& out);
+
+}  // namespace jet::tool

@@ -1,0 +1,60 @@
+// pelvora-mdb: reads (and, with later commands, changes) Access 2000 databases from the
+// command line, in the normalized JSON form the tests compare against.
+#include <cstdio>
+#include <cstring>
+
+#include "command.h"
+
+namespace jet::tool {
+namespace {
+
+const Command kCommands[] = {
+    {"tables", "FILE", 1, RunTables},
+    {"schema", "FILE", 1, RunSchema},
+    {"export", "FILE TABLE", 2, RunExport},
+    {"check", "FILE", 1, RunCheck},
+};
+
+int Usage() {
+  std::string text = "usage:\n";
+  for (const Command& c : kCommands) {
+    text += std::string("  pelvora-mdb ") + c.name + " " + c.arguments + "\n";
+  }
+  std::fputs(text.c_str(), stderr);
+  return kExitError;
+}
+
+}  // namespace
+
+int ReportError(const std::string& message) {
+  std::fprintf(stderr, "pelvora-mdb: %s\n", message.c_str());
+  return kExitError;
+}
+
+bool WriteOut(const std::string& text) {
+  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+}
+
+std::shared_ptr<Database> OpenOrReport(const std::string& path) {
+  auto db = Database::Open(path);
+  if (!db.ok()) {
+    ReportError(db.status().message());
+    return nullptr;
+  }
+  return *db;
+}
+
+}  // namespace jet::tool
+
+int main(int argc, char** argv) {
+  using namespace jet::tool;
+  if (argc < 2) return Usage();
+  for (const Command& c : kCommands) {
+    if (std::strcmp(argv[1], c.name) != 0) continue;
+    if (size_t(argc - 2) != c.argumentCount) return Usage();
+    int code = c.run(std::vector<std::string>(argv + 2, argv + argc));
+    if (std::fflush(stdout) != 0 && code == kExitOk) return ReportError("cannot write the output");
+    return code;
+  }
+  return Usage();
+}
