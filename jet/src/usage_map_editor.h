@@ -1,0 +1,21 @@
+// Adds pages to and removes pages from usage maps through the pager, and allocates new
+// pages (appended to the file and marked used in the global map). An inline map that
+// must cover a page outside its 512-page window first moves its start page; if its pages
+// cannot fit one window it becomes a reference map with bitmap pages, as Jet does.
+#pragma once
+
+#include <cstdint>
+
+#include "pager.h"
+
+namespace jet {
+
+// `mapPointer` is the row pointer to the map's row.
+Status AddToUsageMap(Pager& pager, uint32_t mapPointer, uint32_t page);
+Status RemoveFromUsageMap(Pager& pager, uint32_t mapPointer, uint32_t page);
+Result<bool> UsageMapContains(Pager& pager, uint32_t mapPointer, uint32_t page);
+
+// A new zero-filled page at the end of the file, marked used in the global map.
+Result<uint32_t> AllocatePage(Pager& pager);
+
+}  // namespace jet
