@@ -10,7 +10,7 @@ const QRegularExpression& NumericPattern() {
   // Whole part either plain digits or grouped in threes; the fraction may be empty ("12,")
   // as long as some digit stands in the text.
   static const QRegularExpression re(
-      QStringLiteral(R"(^\s*([+-]?)\s*(\d+|\d{1,3}(?:\.\d{3})+)?(?:,(\d*))?\s*$)"));
+      QStringLiteral(R"(^\s*([+-]?)\s*([0-9]+|[0-9]{1,3}(?:\.[0-9]{3})+)?(?:,([0-9]*))?\s*$)"));
   return re;
 }
 

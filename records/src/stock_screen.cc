@@ -126,7 +126,9 @@ void StockScreen::BoxGotFocus(int i) {
   box.setText(search->text());
   form_.state().KeyTarget = &box;
   search->setText(QString());
-  ui::RequestFocus(search);
+  // The search box takes the keys again, also when the reset has already put the focus
+  // there (a request for the box that has it runs no focus reaction).
+  if (ui::RequestFocus(search)) form_.state().KeyTarget = search;
 }
 
 void StockScreen::SearchMissed() {

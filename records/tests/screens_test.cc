@@ -1,0 +1,279 @@
+// The customer and stock screens: box rules, modes, the focus rule, the stock reset, saves
+// read back from the data files, and the item's picture.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+
+#include "test_form.h"
+
+namespace records::testing {
+namespace {
+
+std::string S(const jet::Value& v) {
+  return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : "<not text>";
+}
+double D(const jet::Value& v) {
+  if (std::holds_alternative<double>(v)) return std::get<double>(v);
+  if (std::holds_alternative<int64_t>(v)) return static_cast<double>(std::get<int64_t>(v));
+  return -999;
+}
+void Click(TestForm& form, const char* button) { form.control<QPushButton>(button)->click(); }
+
+TEST(NumberBoxes, KeepOnlyNumericText) {
+  DataFiles files;
+  TestForm form(files);
+  struct Case {
+    const char* box;
+    int screen;
+    QString given;
+    QString kept;
+  };
+  const std::vector<Case> cases = {
+      {"Text0(3)", 0, "12a3", "12"},   {"Text0(4)", 0, "0532 1", "0532 "},
+      {"Text0(5)", 0, "Ali", ""},      {"Text0(4)", 0, "-3", "-3"},
+      {"Text1(2)", 1, "1.234,5", "1.234,5"}, {"Text1(3)", 1, "12,", "12,"},
+      {"Text1(2)", 1, "7x", "7"},      {"Text0(2)", 0, "Cad. 5", "Cad. 5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    form.Box(c.box)->setText(c.given);
+    EXPECT_EQ(form.Text(c.box), c.kept);
+  }
+}
+
+TEST(CustomerScreen, LettersMovedIntoGsmDisappear) {
+  TestForm form(DataFiles{});
+  form.Open(0);
+  form.Type("ABC");  // a miss: new-record mode
+  ASSERT_TRUE(form.Enabled("Cmd0(1)"));
+  form.Touch("Text0(3)");
+  EXPECT_EQ(form.Text("Text0(3)"), "");
+  EXPECT_EQ(form.Text("KlvTxt(0)"), "");
+  EXPECT_EQ(form.state().FocusedField, 3);
+  EXPECT_EQ(form.state().KeyTarget, form.Box("Text0(3)"));
+  // A field of index 2 or more takes the keys directly.
+  form.Type("53");
+  EXPECT_EQ(form.Text("Text0(3)"), "53");
+}
+
+TEST(CustomerScreen, NewRecordSaveStoresEveryBoxAndEditGoesToTheAccountShown) {
+  DataFiles files;
+  files.accounts = {Account("A1", "Ali"), Account("B1", "Bora")};
+  TestForm form(files);
+  form.Open(0);
+  // New account: type a value into the search box, then touch its box.
+  form.Type("C1");
+  ASSERT_TRUE(form.Enabled("Cmd0(1)"));
+  form.Touch("Text0(0)");
+  form.Type("CEM");  // keys for fields 0 and 1 go through the search box
+  form.Touch("Text0(1)");
+  EXPECT_EQ(form.Text("Text0(0)"), "C1");
+  EXPECT_EQ(form.Text("Text0(1)"), "CEM");
+  form.Touch("Text0(4)");
+  form.Type("444");
+  Click(form, "Cmd0(1)");
+  EXPECT_FALSE(form.Enabled("Cmd0(1)"));
+  EXPECT_FALSE(form.Enabled("Cmd0(0)"));
+  auto rows = form.ReadTable("DataCari.Mdb", "DataCari");
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(S(rows[2][0]), "C1");
+  EXPECT_EQ(S(rows[2][1]), "CEM");
+  EXPECT_EQ(S(rows[2][2]), "");  // an empty box stores an empty text
+  EXPECT_EQ(S(rows[2][4]), "444");
+
+  // Take Bora, then let a search move the data source elsewhere: "Düzelt" still edits Bora.
+  form.Open(0);
+  form.Type("B");
+  TestForm::DoubleClick(form.cariList(), TestForm::Entries(form.cariList()).indexOf("B1"));
+  ASSERT_EQ(form.Text("Text0(0)"), "B1");
+  form.Type("A");  // a hit: the data source now stands on A1
+  form.Key("Sil");
+  form.Touch("Text0(5)");
+  form.Type("9");
+  Click(form, "Cmd0(0)");
+  EXPECT_TRUE(form.messages.isEmpty()) << form.messages.join("|").toStdString();
+  rows = form.ReadTable("DataCari.Mdb", "DataCari");
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(S(rows[0][5]), "");
+  EXPECT_EQ(S(rows[1][0]), "B1");
+  EXPECT_EQ(S(rows[1][5]), "9");
+
+  // The new account is found by the next search.
+  form.Open(0);
+  form.Type("CE");
+  EXPECT_EQ(form.cariList().SelectedText(), "CEM");
+}
+
+TEST(CustomerScreen, EditModeLeavesBoxesAndSearchTextAlone) {
+  DataFiles files;
+  files.accounts = {Account("A1", "Ali", "555")};
+  TestForm form(files);
+  form.Open(0);
+  form.Type("A");
+  TestForm::DoubleClick(form.cariList(), 0);
+  form.Type("A");  // a hit changes neither button on this screen
+  ASSERT_FALSE(form.Enabled("Cmd0(1)"));
+  form.Touch("Text0(1)");
+  EXPECT_EQ(form.Text("Text0(1)"), "Ali");
+  EXPECT_EQ(form.Text("KlvTxt(0)"), "A");
+  EXPECT_EQ(form.state().FocusedField, 1);
+  form.Touch("Text0(0)");  // disabled in edit mode: takes no focus
+  EXPECT_EQ(form.state().FocusedField, 1);
+  EXPECT_EQ(form.Text("Text0(0)"), "A1");
+}
+
+TEST(StockScreen, FocusRuleMovesSearchTextInEveryMode) {
+  TestForm form(DataFiles{});
+  form.Open(1);
+  form.Type("ABC");
+  form.Touch("Text1(3)");  // letters into the price box: removed again
+  EXPECT_EQ(form.Text("Text1(3)"), "");
+  EXPECT_EQ(form.Text("KlvTxt(1)"), "");
+  EXPECT_EQ(form.state().KeyTarget, form.searchBox(1));
+  form.Type("12,5");
+  form.Touch("Text1(2)");
+  EXPECT_EQ(form.Text("Text1(2)"), "12,5");
+  EXPECT_EQ(form.state().FocusedField, 2);
+}
+
+TEST(StockScreen, SaveWritesNameCostAndPriceIntoTheRightRecord) {
+  DataFiles files;
+  files.items = {Item("S1", T("Vida"), 1, 2, N(5)), Item("S2", T("Somun"), 3, 4)};
+  TestForm form(files);
+  form.Open(1);
+  form.Type("N1");  // a miss
+  form.Touch("Text1(0)");
+  form.Type("Nal");
+  form.Touch("Text1(1)");
+  form.Type("1.234,5");
+  form.Touch("Text1(2)");
+  form.Type("-3");
+  form.Touch("Text1(3)");
+  Click(form, "Cmd1(1)");
+  ASSERT_TRUE(form.messages.isEmpty()) << form.messages.join("|").toStdString();
+  auto rows = form.ReadTable("DataStok.Mdb", "DataStok");
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(S(rows[2][0]), "N1");
+  EXPECT_EQ(S(rows[2][1]), "Nal");
+  EXPECT_DOUBLE_EQ(D(rows[2][2]), 1234.5);
+  EXPECT_DOUBLE_EQ(D(rows[2][3]), -3);
+  EXPECT_FALSE(form.Enabled("Cmd1(1)"));
+
+  // A hit enables "Düzelt"; it still goes to the item just stored, which the boxes show.
+  form.Type("S");
+  ASSERT_TRUE(form.Enabled("Cmd1(0)"));
+  form.Key("Sil");
+  form.Touch("Text1(3)");  // empty search box: an empty price, stored as 0
+  Click(form, "Cmd1(0)");
+  rows = form.ReadTable("DataStok.Mdb", "DataStok");
+  EXPECT_EQ(S(rows[2][1]), "Nal");
+  EXPECT_DOUBLE_EQ(D(rows[2][3]), 0);
+  EXPECT_DOUBLE_EQ(D(rows[1][3]), 4);
+
+  // Take Somun, step the data source away from it, then save: Somun changes, Vida not.
+  form.Open(1);
+  form.Type("SO");
+  TestForm::DoubleClick(form.stokList(), TestForm::Entries(form.stokList()).indexOf("Somun"));
+  ASSERT_EQ(form.Text("Text1(1)"), "Somun");
+  form.control<QPushButton>("UpCmd1(1)")->click();
+  form.Touch("Text1(3)");
+  Click(form, "Cmd1(0)");
+  rows = form.ReadTable("DataStok.Mdb", "DataStok");
+  EXPECT_DOUBLE_EQ(D(rows[1][3]), 0);
+  EXPECT_EQ(S(rows[1][1]), "Somun");
+  EXPECT_DOUBLE_EQ(D(rows[0][3]), 2);
+  EXPECT_EQ(form.state().KeyTarget, form.searchBox(1));
+}
+
+TEST(StockScreen, EditWithNothingShownSaysSoAndChangesNothing) {
+  DataFiles files;
+  files.items = {Item("S1", T("Vida"), 1, 2)};
+  TestForm form(files);
+  form.Open(1);
+  form.Type("V");  // a hit enables "Düzelt" before any take
+  ASSERT_TRUE(form.Enabled("Cmd1(0)"));
+  Click(form, "Cmd1(0)");
+  Click(form, "ResimCmd(0)");
+  ASSERT_EQ(form.messages.size(), 2);
+  const auto rows = form.ReadTable("DataStok.Mdb", "DataStok");
+  EXPECT_DOUBLE_EQ(D(rows[0][3]), 2);
+  EXPECT_EQ(form.Text("KlvTxt(1)"), "V");
+}
+
+TEST(StockScreen, TouchingTheNameBoxWithEmptySearchResetsTheScreen) {
+  DataFiles files;
+  files.items = {Item("S1", T("Vida"), 1, 2, N(5))};
+  TestForm form(files);
+  form.Open(1);
+  form.Type("V");
+  TestForm::DoubleClick(form.stokList(), 0);
+  ASSERT_EQ(form.Text("Text1(1)"), "Vida");
+  ASSERT_EQ(form.control<QLabel>("Label1(5)")->text(), "5 ");
+  form.Touch("Text1(1)");
+  for (const char* box : {"Text1(0)", "Text1(1)", "Text1(2)", "Text1(3)", "Cursortxt", "KlvTxt(1)"})
+    EXPECT_EQ(form.Text(box), "") << box;
+  EXPECT_EQ(form.control<QLabel>("Label1(5)")->text(), "0 ");
+  EXPECT_EQ(form.state().KeyTarget, form.searchBox(1));
+  EXPECT_EQ(form.Box("KlvTxt(1)")->backColor(), ui::colour::kCyan);
+  // The reset forgot the item: "Düzelt" now says so instead of blanking it.
+  Click(form, "Cmd1(0)");
+  EXPECT_EQ(form.messages.size(), 1);
+
+  // A take right after the reset fills every box, the code included.
+  form.Type("V");
+  TestForm::DoubleClick(form.stokList(), 0);
+  EXPECT_EQ(form.Text("Text1(0)"), "S1");
+  EXPECT_EQ(form.Text("Text1(1)"), "Vida");
+  EXPECT_EQ(form.Text("Text1(2)"), "1");
+  EXPECT_FALSE(form.Enabled("Text1(0)"));
+}
+
+TEST(StockScreen, PictureShownFromBitmapNamedJpgAndRemovedKeepingTheFile) {
+  DataFiles files;
+  files.items = {Item("S1", T("Vida"), 0, 0, Null(), L(3)), Item("S2", T("Çivi"), 0, 0, Null(), L(4))};
+  TestForm form(files);
+  QImage image(40, 30, QImage::Format_RGB888);
+  image.fill(Qt::red);
+  const QString file = QDir(form.applicationFolder()).filePath("Resim3.Jpg");
+  ASSERT_TRUE(image.save(file, "BMP"));
+  form.Open(1);
+  form.Type("V");
+  TestForm::DoubleClick(form.stokList(), TestForm::Entries(form.stokList()).indexOf("Vida"));
+  auto* picture = form.control<QLabel>("Picture1");
+  ASSERT_FALSE(picture->pixmap().isNull());
+  EXPECT_EQ(picture->size(), QSize(40, 30));
+  EXPECT_TRUE(form.Shown("Picture1"));
+
+  Click(form, "ResimCmd(0)");
+  EXPECT_TRUE(picture->pixmap().isNull());
+  EXPECT_TRUE(QFile::exists(file));
+  EXPECT_EQ(D(form.ReadTable("DataStok.Mdb", "DataStok")[0][7]), 0);
+
+  // An item whose picture file is missing shows an empty box, without a message.
+  form.Touch("Text1(1)");  // start over
+  form.Type("Ç");
+  TestForm::DoubleClick(form.stokList(), 0);
+  EXPECT_EQ(form.Text("Text1(1)"), "Çivi");
+  EXPECT_TRUE(picture->pixmap().isNull());
+  EXPECT_TRUE(form.messages.isEmpty());
+}
+
+TEST(StockScreen, ClosingForgetsTheItemAndQuantity) {
+  DataFiles files;
+  files.items = {Item("S1", T("Vida"), 1, 2, N(2.5))};
+  TestForm form(files);
+  form.Open(1);
+  form.Type("V");
+  TestForm::DoubleClick(form.stokList(), 0);
+  EXPECT_EQ(form.control<QLabel>("Label1(5)")->text(), "2,5 ");
+  Click(form, "ExitCmd(1)");
+  EXPECT_EQ(form.control<QLabel>("Label1(5)")->text(), "0 ");
+  EXPECT_FALSE(form.Enabled("Cmd1(0)"));
+}
+
+}  // namespace
+}  // namespace records::testing
