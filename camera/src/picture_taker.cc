@@ -1,0 +1,65 @@
+#include "picture_taker.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QSettings>
+
+#include "camera/camera_window.h"
+#include "camera/picture_file.h"
+#include "camera/vfw.h"
+#include "camera_texts.h"
+#include "store/store_error.h"
+#include "stored_values.h"
+#include "toolkit/ui.h"
+
+namespace camera {
+
+PictureTaker::PictureTaker(QWidget* window, QString appFolder, QSettings& settings,
+                           PictureTarget& target)
+    : window_(window), appFolder_(std::move(appFolder)), settings_(settings), target_(target) {}
+
+int PictureTaker::take(CaptureWindow* capture, QLabel* picNormal) {
+  if (!target_.hasItem()) {
+    ui::ShowMessage(window_, texts::kNoItem);
+    return 0;
+  }
+  // A failed copy leaves whatever the clipboard held before; that is not our frame.
+  const QImage picture =
+      CapEditCopy(capture) ? QGuiApplication::clipboard()->image() : QImage();
+  if (picture.isNull()) {
+    ui::ShowMessage(window_, texts::kNoFrame);
+    return 0;
+  }
+  picNormal->setPixmap(QPixmap::fromImage(picture));
+  picNormal->adjustSize();
+
+  const int n = ReadPictureCounter(settings_.value(texts::kCounterKey, "0").toString()) + 1;
+  if (!WritePicture(appFolder_, n, picture)) {
+    ui::ShowMessage(window_, texts::kFileNotWritten.arg(PictureFileName(n)));
+    return 0;
+  }
+  if (!storeCounter(n)) {
+    ui::ShowMessage(window_, texts::kCounterNotStored);
+    return 0;
+  }
+  try {
+    target_.storePictureNumber(n);
+  } catch (const store::StoreError& error) {
+    ui::ShowMessage(window_, error.message());
+    return 0;
+  }
+  target_.showPicture(n, picture);
+  return n;
+}
+
+bool PictureTaker::storeCounter(int n) {
+  const QString text = QString::number(n);
+  settings_.setValue(texts::kCounterKey, text);
+  settings_.sync();
+  return settings_.status() == QSettings::NoError &&
+         settings_.value(texts::kCounterKey).toString() == text;
+}
+
+}  // namespace camera

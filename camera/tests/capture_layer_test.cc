@@ -1,0 +1,148 @@
+// The capture layer with the test pattern in place of a device: listing drivers into the
+// menu, connecting with its preview, status and clipboard copy, and failed connects.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QWidget>
+
+#include "camera/cap_app.h"
+#include "camera/capture_sources.h"
+#include "camera/capture_window.h"
+#include "camera/driver_menu.h"
+#include "camera/vfw.h"
+
+namespace camera {
+namespace {
+
+// Lists drivers 0 to 9 as the given sources, answering nothing for a connect.
+class ListedOnly : public PlatformSources {
+ public:
+  explicit ListedOnly(std::set<int> indices) : PlatformSources(false, std::move(indices)) {}
+  GstElement* createSource(int) const override { return nullptr; }
+};
+
+struct ListingCase {
+  std::set<int> drivers;
+  int count;
+  std::vector<int> entries;  // menu entries after the listing
+};
+
+TEST(EnumerateCaptureDrivers, EntryIndexIsTheDriverIndex) {
+  const ListingCase cases[] = {
+      {{}, 0, {0}},
+      {{0}, 1, {0}},
+      {{1, 3}, 2, {0, 1, 3}},
+      {{0, 2}, 2, {0, 2}},
+      {{9}, 0, {0}},  // index 9 is never probed
+      {{0, 1, 2, 3, 4, 5, 6, 7, 8}, 9, {0, 1, 2, 3, 4, 5, 6, 7, 8}},
+  };
+  for (const ListingCase& c : cases) {
+    const ListedOnly sources(c.drivers);
+    const ScopedCaptureSources scope(sources);
+    QMenu options;
+    DriverMenu menu(&options);
+    EXPECT_EQ(EnumerateCaptureDrivers(menu), c.count);
+    std::vector<int> entries;
+    for (int i = 0; i < 12; ++i) {
+      if (menu.entry(i) != nullptr) entries.push_back(i);
+    }
+    EXPECT_EQ(entries, c.entries);
+    ASSERT_EQ(options.actions().size(), static_cast<int>(c.entries.size()));
+    for (size_t k = 0; k < c.entries.size(); ++k) {  // menu order is index order
+      EXPECT_EQ(options.actions()[k], menu.entry(c.entries[k]));
+    }
+    for (int i : c.entries) {
+      const bool listed = c.drivers.count(i) != 0;
+      EXPECT_EQ(menu.entry(i)->isEnabled(), listed) << i;
+      EXPECT_EQ(menu.entry(i)->text(),
+                listed ? QStringLiteral("Test Kamerası 320x240") : QStringLiteral("<none>"));
+    }
+  }
+}
+
+TEST(EnumerateCaptureDrivers, WithoutCamerasTheMenuKeepsNone) {
+  const PlatformSources none(false);
+  const ScopedCaptureSources scope(none);
+  QMenu options;
+  DriverMenu menu(&options);
+  EXPECT_EQ(EnumerateCaptureDrivers(menu), 0);
+  EXPECT_EQ(menu.entry(0)->text(), "<none>");
+  EXPECT_FALSE(menu.entry(0)->isEnabled());
+}
+
+class CaptureLayer : public ::testing::Test {
+ protected:
+  PlatformSources sources_{false, {0}};
+  ScopedCaptureSources scope_{sources_};
+  QWidget parent_;
+};
+
+TEST_F(CaptureLayer, ConnectStartsThePreviewAndReportsTheFrameSize) {
+  CaptureWindow* window = CreateCaptureWindow("Kamera", 0, 0, 160, 120, &parent_);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->geometry(), QRect(0, 0, 160, 120));
+  CapStatus status;
+  EXPECT_FALSE(CapGetStatus(window, status));
+
+  ASSERT_TRUE(ConnectCaptureDriver(window, 0));
+  EXPECT_TRUE(window->previewing());
+  EXPECT_EQ(window->previewRate(), 66);
+  status.uiImageWidth = 7;
+  ASSERT_TRUE(CapGetStatus(window, status));
+  EXPECT_EQ(status.uiImageWidth, 320u);
+  EXPECT_EQ(status.uiImageHeight, 240u);
+  EXPECT_EQ(window->size(), QSize(320, 240));  // fitted, with no camera window around it
+
+  ASSERT_TRUE(CapEditCopy(window));
+  EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(320, 240));
+
+  EXPECT_TRUE(CapDriverDisconnect(window));
+  EXPECT_FALSE(window->previewing());
+  EXPECT_FALSE(CapGetStatus(window, status));
+  EXPECT_EQ(status.uiImageWidth, 0u);  // zeroed before the request
+  EXPECT_FALSE(CapEditCopy(window));
+  EXPECT_FALSE(CapDriverDisconnect(window));
+}
+
+TEST_F(CaptureLayer, AFailedConnectStartsNothing) {
+  CaptureWindow* window = CreateCaptureWindow("Kamera", 0, 0, 160, 120, &parent_);
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(ConnectCaptureDriver(window, 4));  // no driver there
+  EXPECT_FALSE(window->previewing());
+  EXPECT_EQ(window->previewRate(), 0);
+  EXPECT_EQ(window->size(), QSize(160, 120));
+}
+
+TEST_F(CaptureLayer, AMissingDeviceDoesNotConnect) {
+  // A device that is not there: the pipeline fails while starting.
+  class Gone : public PlatformSources {
+   public:
+    Gone() : PlatformSources(true) {}
+    std::optional<DriverDescription> describe(int) const override {
+      return DriverDescription{"Gone", "1.0"};
+    }
+  };
+  const Gone gone;
+  const ScopedCaptureSources scope(gone);
+  CaptureWindow* window = CreateCaptureWindow("Kamera", 0, 0, 160, 120, &parent_);
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(CapDriverConnect(window, 8));
+  EXPECT_FALSE(window->connected());
+}
+
+TEST(CaptureMessages, TheNullWindowHandlesNothing) {
+  CapStatus status;
+  EXPECT_FALSE(CapDriverConnect(nullptr, 0));
+  EXPECT_FALSE(CapDriverDisconnect(nullptr));
+  EXPECT_FALSE(CapEditCopy(nullptr));
+  EXPECT_FALSE(CapPreview(nullptr, true));
+  EXPECT_FALSE(CapPreviewRate(nullptr, 66));
+  EXPECT_FALSE(CapGetStatus(nullptr, status));
+  FitCaptureWindow(nullptr);
+}
+
+}  // namespace
+}  // namespace camera
