@@ -25,14 +25,22 @@ class DataSource : public QObject {
   void setRecordSource(const RecordSource& source);
 
   // Re-opens the record set from the file and the record source. A missing or unreadable
-  // file gives an empty set, without an error.
+  // file gives an empty set, without an error; saving into that set throws StoreError
+  // with the reason. An unchanged file re-opens at almost no cost; a change made by
+  // another program is seen. A record source naming a column the table lacks gives an
+  // empty set and throws.
   void Refresh();
+  // Never null: before the first Refresh, an empty set.
   std::shared_ptr<RecordSet> Recordset() const;
 
  Q_SIGNALS:
   void repositioned();  // the current record changed (also after Refresh)
   void reset();         // a new record set was opened
   void rowsChanged();   // a row was added, changed or deleted through the set
+  // The same, row by row (positions in the set's order), for lists and grids.
+  void rowInserted(int row);
+  void rowChanged(int row);
+  void rowRemoved(int row);
 
  private:
   struct Impl;
@@ -45,9 +53,13 @@ class DataSource : public QObject {
 // destructor rolls back an uncommitted scope.
 class TransactionScope {
  public:
+  // Throws StoreError when the file cannot be opened or locked for writing, or when a
+  // scope is already open on it.
   explicit TransactionScope(DataSource& anyOnFile);
   ~TransactionScope();
   void Commit();  // throws StoreError; after a failure nothing of the scope is stored
+  // Drops every change of the scope; record sets forget the rows they showed for it.
+  void Rollback();
 
  private:
   struct Impl;

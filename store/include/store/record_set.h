@@ -1,12 +1,21 @@
 // An open record set: the rows of one record source in its order, with a current record.
 // Held by shared_ptr; a reference taken before a Refresh stays readable afterwards.
-// Operations that the original platform raised errors for throw StoreError (moves on an
-// empty set, reading a field with no current record, a failed Update or Delete).
+// Failing operations throw StoreError (moves on an empty set, reading a field with no
+// current record, a failed Update or Delete). FindFirst on an empty set is no failure: it
+// sets NoMatch. Rows added through the set show at its end until the next Refresh.
 #pragma once
 
 #include <QString>
 #include <QVariant>
+#include <cstdio>
 #include <memory>
+
+// The record set's end-of-set test is named EOF, as the screens have always called it. The
+// C library's EOF macro (read in above, so that no later include brings it back) would
+// swallow the name; C++ code reaches the end-of-file value as std::char_traits::eof().
+#ifdef EOF
+#undef EOF
+#endif
 
 #include "store/criterion.h"
 #include "store/store_error.h"
@@ -48,6 +57,14 @@ class RecordSet {
   virtual void SetField(const QString& name, const QVariant& value) = 0;
   virtual int FieldCount() const = 0;
   virtual QString FieldName(int ordinal) const = 0;
+  // Ordinal of a column by name, letter case ignored as the database does; -1 when none.
+  virtual int FieldOrdinal(const QString& name) const = 0;
+
+  // Any row of the set by its position in the set's order, without moving the current
+  // record (lists and grids draw from these). Throws for a position or column out of range.
+  virtual QVariant ValueAt(int row, int ordinal) const = 0;
+  // The same as a box shows it (store::ValueText): "" for no value.
+  virtual QString TextAt(int row, int ordinal) const = 0;
 };
 
 }  // namespace store

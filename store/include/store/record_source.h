@@ -23,8 +23,11 @@ struct RecordSource {
     return {"StokHareket", "Tarih", false, "StokKod", stockCode};
   }
   // The fixed statements the screens use, e.g. "Select * From DataCari Order By Unvan Asc",
-  // or a bare table name. Anything else is not a record source (returns an empty table).
+  // or a bare table name. Anything else is not a record source (an empty table name, which
+  // opens an empty set).
   static RecordSource FromStatement(const QString& statement);
+  // A readable form for diagnostics and captions; not meant to be parsed back.
+  QString ToStatement() const;
 
   bool operator==(const RecordSource&) const = default;
 };

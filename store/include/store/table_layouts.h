@@ -1,0 +1,20 @@
+// The three tables of the program with their column order, which is part of the file
+// format (screens read and write most columns by ordinal), and a way to make the two data
+// files empty, for a first start and for tests that need real files.
+#pragma once
+
+#include <QString>
+
+#include "jet/database.h"
+
+namespace store {
+
+jet::TableSchema DataCariTable();     // in DataCari.Mdb
+jet::TableSchema DataStokTable();     // in DataStok.Mdb
+jet::TableSchema StokHareketTable();  // in DataStok.Mdb, StokKod last (ordinal 8)
+
+// Creates DataCari.Mdb and DataStok.Mdb in `folder` with empty tables; a file that
+// already exists is left alone.
+jet::Status CreateDataFiles(const QString& folder);
+
+}  // namespace store

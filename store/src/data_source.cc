@@ -1,0 +1,88 @@
+#include "store/data_source.h"
+
+#include "jet_record_set.h"
+#include "messages.h"
+#include "snapshot_view.h"
+#include "store/database_opener.h"
+
+namespace store {
+
+struct DataSource::Impl final : RecordSetObserver {
+  explicit Impl(DataSource* self) : self(self) {}
+  ~Impl() override {
+    if (set) set->SetObserver(nullptr);
+  }
+
+  void Repositioned() override { Q_EMIT self->repositioned(); }
+  void RowInserted(int row) override {
+    Q_EMIT self->rowInserted(row);
+    Q_EMIT self->rowsChanged();
+  }
+  void RowChanged(int row) override {
+    Q_EMIT self->rowChanged(row);
+    Q_EMIT self->rowsChanged();
+  }
+  void RowRemoved(int row) override {
+    Q_EMIT self->rowRemoved(row);
+    Q_EMIT self->rowsChanged();
+  }
+
+  // Opens the set for the current file and record source; throws only for a record
+  // source naming a column the table lacks (after leaving an empty set behind).
+  std::shared_ptr<JetRecordSet> Open(QString& error) const {
+    if (databaseName.isEmpty()) return std::make_shared<JetRecordSet>(msg::DatabaseNotSet());
+    auto db = OpenDatabase(databaseName);
+    if (!db.ok()) return std::make_shared<JetRecordSet>(msg::CannotOpen(databaseName, db.status()));
+    if (source.table.isEmpty()) return std::make_shared<JetRecordSet>(msg::UnknownTable(source.table));
+    const std::string table = source.table.toStdString();
+    auto snapshot = (*db)->Read(table);
+    if (!snapshot.ok()) {
+      return std::make_shared<JetRecordSet>(snapshot.status().code() == jet::Code::kNotFound
+                                                ? msg::UnknownTable(source.table)
+                                                : msg::CannotOpen(databaseName, snapshot.status()));
+    }
+    auto view = ViewOf((*db)->path(), table, std::move(*snapshot));
+    try {
+      auto order = view->Order(source);
+      return std::make_shared<JetRecordSet>(std::move(*db), table, std::move(view), std::move(order));
+    } catch (const StoreError& e) {
+      error = e.message();
+      return std::make_shared<JetRecordSet>(e.message());
+    }
+  }
+
+  DataSource* self;
+  QString name;
+  QString databaseName;
+  RecordSource source;
+  std::shared_ptr<JetRecordSet> set = std::make_shared<JetRecordSet>(msg::DatabaseNotSet());
+};
+
+DataSource::DataSource(const QString& name, QObject* parent)
+    : QObject(parent), d_(std::make_unique<Impl>(this)) {
+  d_->name = name;
+  setObjectName(name);
+}
+
+DataSource::~DataSource() = default;
+
+QString DataSource::name() const { return d_->name; }
+QString DataSource::DatabaseName() const { return d_->databaseName; }
+void DataSource::setDatabaseName(const QString& path) { d_->databaseName = path; }
+RecordSource DataSource::recordSource() const { return d_->source; }
+void DataSource::setRecordSource(const RecordSource& source) { d_->source = source; }
+std::shared_ptr<RecordSet> DataSource::Recordset() const { return d_->set; }
+
+void DataSource::Refresh() {
+  QString error;
+  auto set = d_->Open(error);
+  // The old set stays readable for whoever holds it, but no longer speaks for us.
+  d_->set->SetObserver(nullptr);
+  d_->set = std::move(set);
+  d_->set->SetObserver(d_.get());
+  Q_EMIT reset();
+  Q_EMIT repositioned();
+  if (!error.isEmpty()) throw StoreError(error);
+}
+
+}  // namespace store

@@ -1,0 +1,39 @@
+#include "store/data_sources.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include "store/data_source.h"
+#include "store/store_error.h"
+
+namespace store {
+
+void RefreshDataSource(DataSource& source) {
+  QCoreApplication::processEvents();
+  IgnoreErrors([&] { source.Refresh(); });
+  const auto set = source.Recordset();
+  if (set->RecordCount() == 0) return;
+  IgnoreErrors([&] { if (!set->BOF()) set->MoveLast(); });
+  IgnoreErrors([&] { if (!set->EOF()) set->MoveFirst(); });
+}
+
+void OpenDataSources(const QString& appFolder, DataSource& cari, DataSource& stok,
+                     DataSource& stokHar) {
+  const QDir folder(appFolder);
+  cari.setDatabaseName(folder.filePath(QStringLiteral("DataCari.Mdb")));
+  stok.setDatabaseName(folder.filePath(QStringLiteral("DataStok.Mdb")));
+  stokHar.setDatabaseName(folder.filePath(QStringLiteral("DataStok.Mdb")));
+  cari.setRecordSource(RecordSource::FromStatement(
+      QStringLiteral("Select * From DataCari Order By Unvan Asc")));
+  stok.setRecordSource(RecordSource::FromStatement(
+      QStringLiteral("Select * From DataStok Order By StokAd Asc")));
+  // DataStokHar keeps the record source of the window's design: the whole movement table.
+  if (stokHar.recordSource().table.isEmpty()) {
+    stokHar.setRecordSource(RecordSource::Table(QStringLiteral("StokHareket")));
+  }
+  RefreshDataSource(cari);
+  RefreshDataSource(stok);
+  RefreshDataSource(stokHar);
+}
+
+}  // namespace store

@@ -1,0 +1,317 @@
+#include "jet_record_set.h"
+
+#include "messages.h"
+#include "pending_updates.h"
+#include "store/value_text.h"
+#include "transaction_registry.h"
+#include "turkish_text.h"
+#include "value_convert.h"
+
+namespace store {
+
+JetRecordSet::JetRecordSet(std::shared_ptr<jet::Database> db, std::string table,
+                           std::shared_ptr<SnapshotView> view,
+                           std::shared_ptr<const std::vector<uint32_t>> order)
+    : db_(std::move(db)), table_(std::move(table)), view_(std::move(view)),
+      order_(std::move(order)) {
+  RegisterRecordSet(this);
+  if (!order_->empty()) pos_ = 0;  // a set opens on its first record
+}
+
+JetRecordSet::JetRecordSet(QString whyNot)
+    : order_(std::make_shared<const std::vector<uint32_t>>()), whyNot_(std::move(whyNot)) {
+  RegisterRecordSet(this);
+}
+
+JetRecordSet::~JetRecordSet() { UnregisterRecordSet(this); }
+
+// ---- rows and columns ----
+
+const std::vector<jet::Column>& JetRecordSet::Columns() const {
+  static const std::vector<jet::Column> kNone;
+  return view_ ? view_->snapshot().schema.columns : kNone;
+}
+
+int JetRecordSet::FieldCount() const { return static_cast<int>(Columns().size()); }
+
+QString JetRecordSet::FieldName(int ordinal) const {
+  CheckOrdinal(ordinal);
+  return QString::fromStdString(Columns()[ordinal].name);
+}
+
+int JetRecordSet::FieldOrdinal(const QString& name) const {
+  return view_ ? view_->ColumnIndex(name) : -1;
+}
+
+int JetRecordSet::CheckedOrdinal(const QString& name) const {
+  const int ordinal = FieldOrdinal(name);
+  if (ordinal < 0) throw StoreError(msg::UnknownColumn(name));
+  return ordinal;
+}
+
+void JetRecordSet::CheckOrdinal(int ordinal) const {
+  if (ordinal < 0 || ordinal >= FieldCount()) throw StoreError(msg::UnknownColumn(ordinal));
+}
+
+bool JetRecordSet::IsPlainSnapshotRow(uint32_t index) const {
+  return index < static_cast<uint32_t>(view_->rowCount()) && !changed_.contains(index);
+}
+
+const std::vector<jet::Value>& JetRecordSet::RowValues(uint32_t index) const {
+  if (const auto it = changed_.find(index); it != changed_.end()) return it->second;
+  const auto base = static_cast<uint32_t>(view_->rowCount());
+  return index < base ? view_->snapshot().rows[index] : added_[index - base].values;
+}
+
+jet::RowId JetRecordSet::RowIdOf(uint32_t index) const {
+  const auto base = static_cast<uint32_t>(view_->rowCount());
+  return index < base ? view_->snapshot().ids[index] : added_[index - base].id;
+}
+
+uint32_t JetRecordSet::CurrentIndex() const {
+  if (currentDeleted_) throw StoreError(msg::RecordDeleted());
+  if (BOF() || EOF()) throw StoreError(msg::NoCurrentRecord());
+  return (*order_)[pos_];
+}
+
+int JetRecordSet::PositionOf(uint32_t index) const {
+  for (size_t p = 0; p < order_->size(); ++p) {
+    if ((*order_)[p] == index) return static_cast<int>(p);
+  }
+  return -1;
+}
+
+std::vector<uint32_t>& JetRecordSet::MutableOrder() {
+  if (!ownOrder_) {
+    ownOrder_ = std::make_shared<std::vector<uint32_t>>(*order_);
+    order_ = ownOrder_;
+  }
+  return *ownOrder_;
+}
+
+QVariant JetRecordSet::Field(int ordinal) const {
+  CheckOrdinal(ordinal);
+  if (pending_) return ToVariant(pending_->values[ordinal]);
+  return ToVariant(RowValues(CurrentIndex())[ordinal]);
+}
+
+QVariant JetRecordSet::Field(const QString& name) const { return Field(CheckedOrdinal(name)); }
+
+QVariant JetRecordSet::ValueAt(int row, int ordinal) const {
+  CheckOrdinal(ordinal);
+  if (row < 0 || row >= RecordCount()) throw StoreError(msg::NoCurrentRecord());
+  return ToVariant(RowValues((*order_)[row])[ordinal]);
+}
+
+QString JetRecordSet::TextAt(int row, int ordinal) const {
+  CheckOrdinal(ordinal);
+  if (row < 0 || row >= RecordCount()) throw StoreError(msg::NoCurrentRecord());
+  const uint32_t index = (*order_)[row];
+  if (IsPlainSnapshotRow(index)) return view_->Texts(ordinal)[index];
+  return ValueText(ToVariant(RowValues(index)[ordinal]));
+}
+
+// ---- moving ----
+
+void JetRecordSet::GoTo(int pos) {
+  pending_.reset();  // moving away drops an unsaved change, as it always has
+  pos_ = pos;
+  currentDeleted_ = false;
+  if (observer_) observer_->Repositioned();
+}
+
+void JetRecordSet::MoveFirst() {
+  if (RecordCount() == 0) throw StoreError(msg::NoCurrentRecord());
+  GoTo(0);
+}
+
+void JetRecordSet::MoveLast() {
+  if (RecordCount() == 0) throw StoreError(msg::NoCurrentRecord());
+  GoTo(RecordCount() - 1);
+}
+
+void JetRecordSet::MoveNext() {
+  if (RecordCount() == 0) throw StoreError(msg::NoCurrentRecord());
+  // After a delete the position already names the record that followed the deleted one.
+  if (currentDeleted_) return GoTo(std::min(pos_, RecordCount()));
+  if (EOF()) throw StoreError(msg::NoCurrentRecord());
+  GoTo(pos_ + 1);
+}
+
+void JetRecordSet::MovePrevious() {
+  if (RecordCount() == 0) throw StoreError(msg::NoCurrentRecord());
+  if (currentDeleted_) return GoTo(std::max(pos_ - 1, -1));
+  if (BOF()) throw StoreError(msg::NoCurrentRecord());
+  GoTo(pos_ - 1);
+}
+
+int JetRecordSet::AbsolutePosition() const {
+  return (currentDeleted_ || BOF() || EOF()) ? -1 : pos_;
+}
+
+void JetRecordSet::SetAbsolutePosition(int row) {
+  if (row < 0 || row >= RecordCount()) throw StoreError(msg::NoCurrentRecord());
+  GoTo(row);
+}
+
+bool JetRecordSet::Matches(uint32_t index, int column, const Criterion& c,
+                           const QString& folded) const {
+  const QString* text;
+  QString computed;
+  if (IsPlainSnapshotRow(index)) {
+    if (jet::IsNull(view_->snapshot().rows[index][column])) return false;
+    if (c.op == Criterion::Op::kBeginsWith) {
+      return BeginsWithFolded(view_->Folded(column)[index], folded);
+    }
+    text = &view_->Texts(column)[index];
+  } else {
+    const jet::Value& v = RowValues(index)[column];
+    if (jet::IsNull(v)) return false;
+    computed = ValueText(ToVariant(v));
+    if (c.op == Criterion::Op::kBeginsWith) return BeginsWithFolded(TurkishFold(computed), folded);
+    text = &computed;
+  }
+  return *text == c.text;
+}
+
+void JetRecordSet::FindFirst(const Criterion& criterion) {
+  // An empty or unopened set finds nothing; the search relies on NoMatch, not an error.
+  if (RecordCount() == 0) {
+    noMatch_ = true;
+    return;
+  }
+  const int column = CheckedOrdinal(criterion.column);
+  const QString folded = TurkishFold(criterion.text);
+  for (size_t p = 0; p < order_->size(); ++p) {
+    if (Matches((*order_)[p], column, criterion, folded)) {
+      noMatch_ = false;
+      GoTo(static_cast<int>(p));
+      return;
+    }
+  }
+  noMatch_ = true;  // the current record stays where it was
+}
+
+// ---- changing ----
+
+void JetRecordSet::RequireChangeable() const {
+  if (!whyNot_.isEmpty()) throw StoreError(whyNot_);
+}
+
+void JetRecordSet::AddNew() {
+  RequireChangeable();
+  pending_ = Pending{true, 0, std::vector<jet::Value>(Columns().size(), jet::Null{})};
+}
+
+void JetRecordSet::Edit() {
+  RequireChangeable();
+  const uint32_t index = CurrentIndex();
+  pending_ = Pending{false, index, RowValues(index)};
+}
+
+void JetRecordSet::CancelUpdate() { pending_.reset(); }
+
+void JetRecordSet::SetField(int ordinal, const QVariant& value) {
+  CheckOrdinal(ordinal);
+  if (!pending_) throw StoreError(msg::NotEditing());
+  pending_->values[ordinal] = ToColumnValue(value, Columns()[ordinal]);
+}
+
+void JetRecordSet::SetField(const QString& name, const QVariant& value) {
+  SetField(CheckedOrdinal(name), value);
+}
+
+void JetRecordSet::Save(const std::function<jet::Status(jet::Transaction&)>& change,
+                        QString (*failure)(const jet::Status&), std::function<void()> undo) {
+  if (OpenTransaction* open = FindOpenTransaction(db_.get())) {
+    if (open->failed) throw StoreError(msg::TransactionFailed());
+    if (jet::Status s = change(*open->transaction); !s.ok()) {
+      open->failed = true;
+      throw StoreError(failure(s));
+    }
+    open->undo.push_back(std::move(undo));
+    return;
+  }
+  auto transaction = db_->Begin();
+  if (!transaction.ok()) throw StoreError(failure(transaction.status()));
+  // Leaving early destroys the transaction, which rolls it back: nothing half-written.
+  if (jet::Status s = change(**transaction); !s.ok()) throw StoreError(failure(s));
+  if (jet::Status s = (*transaction)->Commit(); !s.ok()) throw StoreError(failure(s));
+}
+
+void JetRecordSet::Update() {
+  RequireChangeable();
+  if (!pending_) throw StoreError(msg::NotEditing());
+  std::weak_ptr<JetRecordSet> self = weak_from_this();
+  if (pending_->adding) {
+    jet::RowId id;
+    const auto index = static_cast<uint32_t>(view_->rowCount() + added_.size());
+    Save(
+        [&](jet::Transaction& t) {
+          auto r = t.Insert(table_, pending_->values);
+          if (r.ok()) id = *r;
+          return r.ok() ? jet::Status::Ok() : r.status();
+        },
+        msg::SaveFailed,
+        [self, index] { if (auto s = self.lock()) s->UndoInsert(index); });
+    added_.push_back({id, std::move(pending_->values)});
+    pending_.reset();
+    MutableOrder().push_back(index);  // the current record stays where it was
+    if (observer_) observer_->RowInserted(RecordCount() - 1);
+    return;
+  }
+  const uint32_t index = pending_->index;
+  std::optional<std::vector<jet::Value>> before;
+  if (const auto it = changed_.find(index); it != changed_.end()) before = it->second;
+  Save([&](jet::Transaction& t) { return t.Update(table_, RowIdOf(index), pending_->values); },
+       msg::SaveFailed,
+       [self, index, before] { if (auto s = self.lock()) s->UndoChange(index, before); });
+  changed_[index] = std::move(pending_->values);
+  pending_.reset();
+  if (observer_) observer_->RowChanged(PositionOf(index));
+}
+
+void JetRecordSet::Delete() {
+  RequireChangeable();
+  const uint32_t index = CurrentIndex();
+  pending_.reset();
+  const int pos = pos_;
+  std::weak_ptr<JetRecordSet> self = weak_from_this();
+  Save([&](jet::Transaction& t) { return t.Delete(table_, RowIdOf(index)); }, msg::DeleteFailed,
+       [self, index, pos] { if (auto s = self.lock()) s->UndoDelete(index, pos); });
+  MutableOrder().erase(MutableOrder().begin() + pos);
+  currentDeleted_ = true;  // no current record until the next move
+  if (observer_) observer_->RowRemoved(pos);
+}
+
+// ---- undoing this set's view after a rollback ----
+
+void JetRecordSet::UndoInsert(uint32_t index) {
+  const int pos = PositionOf(index);
+  if (pos < 0) return;
+  MutableOrder().erase(MutableOrder().begin() + pos);
+  if (pos_ > pos) --pos_;
+  if (observer_) observer_->RowRemoved(pos);
+}
+
+void JetRecordSet::UndoChange(uint32_t index, std::optional<std::vector<jet::Value>> before) {
+  if (before) {
+    changed_[index] = std::move(*before);
+  } else {
+    changed_.erase(index);
+  }
+  if (const int pos = PositionOf(index); pos >= 0 && observer_) observer_->RowChanged(pos);
+}
+
+void JetRecordSet::UndoDelete(uint32_t index, int pos) {
+  pos = std::min(pos, RecordCount());
+  MutableOrder().insert(MutableOrder().begin() + pos, index);
+  if (currentDeleted_ && pos_ == pos) {
+    currentDeleted_ = false;  // the record comes back as the current one
+  } else if (pos_ >= pos) {
+    ++pos_;
+  }
+  if (observer_) observer_->RowInserted(pos);
+}
+
+}  // namespace store

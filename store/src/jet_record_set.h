@@ -1,0 +1,114 @@
+// The record set over the engine: the rows of one record source, in the order a
+// SnapshotView worked out, with a current record and the rows this set itself saved.
+// Saves go to the engine at once (or into the file's open TransactionScope); the set shows
+// them until the data source re-opens, without re-reading the table.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "jet/database.h"
+#include "snapshot_view.h"
+#include "store/record_set.h"
+
+namespace store {
+
+// What a data source hears from the set it has open.
+class RecordSetObserver {
+ public:
+  virtual ~RecordSetObserver() = default;
+  virtual void Repositioned() = 0;
+  virtual void RowInserted(int row) = 0;
+  virtual void RowChanged(int row) = 0;
+  virtual void RowRemoved(int row) = 0;
+};
+
+class JetRecordSet final : public RecordSet,
+                           public std::enable_shared_from_this<JetRecordSet> {
+ public:
+  JetRecordSet(std::shared_ptr<jet::Database> db, std::string table,
+               std::shared_ptr<SnapshotView> view, std::shared_ptr<const std::vector<uint32_t>> order);
+  // A set with no rows that refuses every change with `whyNot` (a file that could not be
+  // opened, a record source naming no table).
+  explicit JetRecordSet(QString whyNot);
+  ~JetRecordSet() override;
+
+  void SetObserver(RecordSetObserver* observer) { observer_ = observer; }
+
+  void AddNew() override;
+  void Edit() override;
+  void Update() override;
+  void CancelUpdate() override;
+  void Delete() override;
+  void MoveFirst() override;
+  void MoveLast() override;
+  void MoveNext() override;
+  void MovePrevious() override;
+  void FindFirst(const Criterion& criterion) override;
+  bool NoMatch() const override { return noMatch_; }
+  int RecordCount() const override { return static_cast<int>(order_->size()); }
+  bool BOF() const override { return RecordCount() == 0 || pos_ < 0; }
+  bool EOF() const override { return RecordCount() == 0 || pos_ >= RecordCount(); }
+  int AbsolutePosition() const override;
+  void SetAbsolutePosition(int row) override;
+  QVariant Field(int ordinal) const override;
+  QVariant Field(const QString& name) const override;
+  void SetField(int ordinal, const QVariant& value) override;
+  void SetField(const QString& name, const QVariant& value) override;
+  int FieldCount() const override;
+  QString FieldName(int ordinal) const override;
+  int FieldOrdinal(const QString& name) const override;
+  QVariant ValueAt(int row, int ordinal) const override;
+  QString TextAt(int row, int ordinal) const override;
+
+ private:
+  struct Pending {
+    bool adding = false;
+    uint32_t index = 0;  // the row being edited
+    std::vector<jet::Value> values;
+  };
+  struct Added {
+    jet::RowId id;
+    std::vector<jet::Value> values;
+  };
+
+  const std::vector<jet::Column>& Columns() const;
+  int CheckedOrdinal(const QString& name) const;
+  void CheckOrdinal(int ordinal) const;
+  // The row index (into the snapshot, or past it for added rows) of the current record.
+  uint32_t CurrentIndex() const;
+  const std::vector<jet::Value>& RowValues(uint32_t index) const;
+  bool IsPlainSnapshotRow(uint32_t index) const;
+  jet::RowId RowIdOf(uint32_t index) const;
+  bool Matches(uint32_t index, int column, const Criterion& c, const QString& folded) const;
+  std::vector<uint32_t>& MutableOrder();
+  int PositionOf(uint32_t index) const;
+  void GoTo(int pos);
+  void RequireChangeable() const;
+  // Runs change in the file's open transaction, or in one of its own that it commits.
+  // `undo` restores this set's view if an open transaction is rolled back later.
+  void Save(const std::function<jet::Status(jet::Transaction&)>& change,
+            QString (*failure)(const jet::Status&), std::function<void()> undo);
+  void UndoInsert(uint32_t index);
+  void UndoChange(uint32_t index, std::optional<std::vector<jet::Value>> before);
+  void UndoDelete(uint32_t index, int pos);
+
+  std::shared_ptr<jet::Database> db_;
+  std::string table_;
+  std::shared_ptr<SnapshotView> view_;
+  std::shared_ptr<const std::vector<uint32_t>> order_;
+  std::shared_ptr<std::vector<uint32_t>> ownOrder_;  // order_ once this set changed it
+  std::map<uint32_t, std::vector<jet::Value>> changed_;
+  std::vector<Added> added_;
+  int pos_ = -1;  // -1 before the first record, RecordCount() after the last
+  bool currentDeleted_ = false;
+  bool noMatch_ = false;
+  std::optional<Pending> pending_;
+  QString whyNot_;
+  RecordSetObserver* observer_ = nullptr;
+};
+
+}  // namespace store

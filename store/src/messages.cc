@@ -1,0 +1,69 @@
+#include "messages.h"
+
+#include <QFileInfo>
+
+namespace store::msg {
+namespace {
+
+// Why the engine refused, in words for the counter, not for a developer.
+QString Reason(const jet::Status& why) {
+  switch (why.code()) {
+    case jet::Code::kOk: return {};
+    case jet::Code::kNotFound: return QStringLiteral("Dosya ya da tablo bulunamadı.");
+    case jet::Code::kCorruption: return QStringLiteral("Veri dosyası bozuk.");
+    case jet::Code::kIoError: return QStringLiteral("Diske yazılamadı ya da diskten okunamadı.");
+    case jet::Code::kInvalidArgument: return QStringLiteral("Girilen değer alana uymuyor.");
+    case jet::Code::kNotSupported: return QStringLiteral("Bu veri dosyası desteklenmiyor.");
+    case jet::Code::kBusy: return QStringLiteral("Veri dosyası başka bir programda kullanımda.");
+    case jet::Code::kConstraint: return QStringLiteral("Aynı anahtarla başka bir kayıt var.");
+  }
+  return {};
+}
+
+}  // namespace
+
+QString NoCurrentRecord() { return QStringLiteral("Seçili kayıt yok."); }
+QString RecordDeleted() { return QStringLiteral("Kayıt silinmiş."); }
+QString NotEditing() { return QStringLiteral("Kayıt değiştirmeye açılmamış."); }
+QString UnknownColumn(const QString& name) {
+  return QStringLiteral("'%1' alanı bulunamadı.").arg(name);
+}
+QString UnknownColumn(int ordinal) {
+  return QStringLiteral("%1 numaralı alan bulunamadı.").arg(ordinal);
+}
+QString NotANumber(const QString& column, const QString& text) {
+  return QStringLiteral("'%1' alanına sayı girilmeli: \"%2\" sayı değil.").arg(column, text);
+}
+QString NotADate(const QString& column, const QString& text) {
+  return QStringLiteral("'%1' alanına tarih girilmeli: \"%2\" tarih değil.").arg(column, text);
+}
+QString NumberTooLarge(const QString& column) {
+  return QStringLiteral("'%1' alanı için sayı çok büyük.").arg(column);
+}
+QString TextTooLong(const QString& column, int maxChars) {
+  return QStringLiteral("'%1' alanı en çok %2 karakter alır.").arg(column).arg(maxChars);
+}
+QString ColumnReadOnly(const QString& column) {
+  return QStringLiteral("'%1' alanı değiştirilemez.").arg(column);
+}
+QString DatabaseNotSet() { return QStringLiteral("Veri dosyası belirtilmemiş."); }
+QString UnknownTable(const QString& name) {
+  return QStringLiteral("'%1' tablosu bulunamadı.").arg(name);
+}
+QString CannotOpen(const QString& fileName, const jet::Status& why) {
+  return QStringLiteral("%1 açılamadı. %2").arg(QFileInfo(fileName).fileName(), Reason(why));
+}
+QString SaveFailed(const jet::Status& why) {
+  return QStringLiteral("Kayıt kaydedilemedi. %1").arg(Reason(why));
+}
+QString DeleteFailed(const jet::Status& why) {
+  return QStringLiteral("Kayıt silinemedi. %1").arg(Reason(why));
+}
+QString TransactionFailed() {
+  return QStringLiteral("Kayıt kaydedilemedi; hiçbir değişiklik yazılmadı.");
+}
+QString TransactionOpen() {
+  return QStringLiteral("Bu veri dosyasında süren bir kayıt işlemi var.");
+}
+
+}  // namespace store::msg

@@ -1,0 +1,31 @@
+// The short Turkish sentences a failed record operation shows the user. One place for all
+// of them, so the screens read alike and the tests can name them.
+#pragma once
+
+#include <QString>
+
+#include "jet/status.h"
+
+namespace store::msg {
+
+QString NoCurrentRecord();                 // a move or read with no current record
+QString RecordDeleted();                   // reading the record just deleted
+QString NotEditing();                      // a field set or Update without AddNew/Edit
+QString UnknownColumn(const QString& name);
+QString UnknownColumn(int ordinal);
+QString NotANumber(const QString& column, const QString& text);
+QString NotADate(const QString& column, const QString& text);
+QString NumberTooLarge(const QString& column);
+QString TextTooLong(const QString& column, int maxChars);
+QString ColumnReadOnly(const QString& column);
+QString DatabaseNotSet();
+QString UnknownTable(const QString& name);   // a record source naming no table
+// The data file could not be opened (missing, unreadable, not a database).
+QString CannotOpen(const QString& fileName, const jet::Status& why);
+// The engine refused a save or a delete; the sentence ends with the reason.
+QString SaveFailed(const jet::Status& why);
+QString DeleteFailed(const jet::Status& why);
+QString TransactionFailed();               // an earlier step of the transaction failed
+QString TransactionOpen();                 // a second transaction on the same file
+
+}  // namespace store::msg

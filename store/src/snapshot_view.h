@@ -1,0 +1,53 @@
+// One table as the engine read it at one moment, with what record sets derive from it
+// computed once and shared: each column as text, folded for "begins with", and the row
+// order of every record source opened on it. While the file is unchanged the engine hands
+// back the same snapshot, ViewOf hands back the same view, and re-opening costs nothing.
+#pragma once
+
+#include <QString>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "jet/database.h"
+#include "store/record_source.h"
+
+namespace store {
+
+class SnapshotView {
+ public:
+  explicit SnapshotView(std::shared_ptr<const jet::TableSnapshot> snapshot);
+
+  const jet::TableSnapshot& snapshot() const { return *snapshot_; }
+  int rowCount() const { return static_cast<int>(snapshot_->rows.size()); }
+  // Column ordinal by name, letter case ignored as the database does; -1 when none.
+  int ColumnIndex(const QString& name) const;
+
+  // The value of column c in every row as the screens show it ("" for no value); use
+  // the snapshot's Value to tell no value from a zero-length text.
+  const std::vector<QString>& Texts(int c);
+  const std::vector<QString>& Folded(int c);
+
+  // Indexes into snapshot().rows of the record source's set: filtered, then sorted with
+  // ties in storage order. Throws StoreError for a column the table does not have.
+  std::shared_ptr<const std::vector<uint32_t>> Order(const RecordSource& source);
+
+ private:
+  using OrderKey = std::tuple<QString, bool, QString, QString>;
+  // Stable sort of row indexes on column's key; compare is three-way on two keys.
+  template <class KeyOf, class Compare>
+  void SortRows(std::vector<uint32_t>& rows, int column, bool descending, KeyOf keyOf,
+                Compare compare) const;
+  std::shared_ptr<const jet::TableSnapshot> snapshot_;
+  std::vector<std::unique_ptr<std::vector<QString>>> texts_, folded_;
+  std::map<OrderKey, std::shared_ptr<const std::vector<uint32_t>>> orders_;
+};
+
+// The shared view of `snapshot`: the cached one when the engine returned the same snapshot
+// for this file and table as last time, a fresh one (replacing it) otherwise.
+std::shared_ptr<SnapshotView> ViewOf(const std::string& path, const std::string& table,
+                                     std::shared_ptr<const jet::TableSnapshot> snapshot);
+
+}  // namespace store

@@ -1,0 +1,24 @@
+// The transaction a TransactionScope holds open on one database. Record sets of that file
+// find it here, so their saves join it instead of committing alone; on rollback the undo
+// steps they left restore their own view of the rows.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "jet/database.h"
+
+namespace store {
+
+struct OpenTransaction {
+  jet::Transaction* transaction = nullptr;
+  bool failed = false;                      // a change was refused: Commit must not run
+  std::vector<std::function<void()>> undo;  // run in reverse order on rollback
+};
+
+OpenTransaction* FindOpenTransaction(const jet::Database* db);
+// False when db already has one open.
+bool RegisterOpenTransaction(const jet::Database* db, OpenTransaction* t);
+void UnregisterOpenTransaction(const jet::Database* db);
+
+}  // namespace store

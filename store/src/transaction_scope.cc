@@ -1,0 +1,64 @@
+#include <algorithm>
+
+#include "messages.h"
+#include "store/data_source.h"
+#include "store/database_opener.h"
+#include "store/store_error.h"
+#include "transaction_registry.h"
+
+namespace store {
+
+struct TransactionScope::Impl {
+  std::shared_ptr<jet::Database> db;
+  std::unique_ptr<jet::Transaction> transaction;
+  OpenTransaction open;
+  bool finished = false;
+
+  void Finish(bool undo) {
+    finished = true;
+    UnregisterOpenTransaction(db.get());
+    if (!undo) return;
+    for (auto it = open.undo.rbegin(); it != open.undo.rend(); ++it) (*it)();
+  }
+};
+
+TransactionScope::TransactionScope(DataSource& anyOnFile) : d_(std::make_unique<Impl>()) {
+  const QString path = anyOnFile.DatabaseName();
+  if (path.isEmpty()) throw StoreError(msg::DatabaseNotSet());
+  auto db = OpenDatabase(path);
+  if (!db.ok()) throw StoreError(msg::CannotOpen(path, db.status()));
+  d_->db = std::move(*db);
+  if (FindOpenTransaction(d_->db.get())) throw StoreError(msg::TransactionOpen());
+  auto transaction = d_->db->Begin();
+  if (!transaction.ok()) throw StoreError(msg::SaveFailed(transaction.status()));
+  d_->transaction = std::move(*transaction);
+  d_->open.transaction = d_->transaction.get();
+  RegisterOpenTransaction(d_->db.get(), &d_->open);
+}
+
+TransactionScope::~TransactionScope() {
+  if (!d_->finished) Rollback();
+}
+
+void TransactionScope::Commit() {
+  if (d_->finished) return;
+  if (d_->open.failed) {
+    Rollback();
+    throw StoreError(msg::TransactionFailed());
+  }
+  const jet::Status s = d_->transaction->Commit();
+  if (!s.ok()) {
+    d_->transaction->Rollback();
+    d_->Finish(/*undo=*/true);
+    throw StoreError(msg::SaveFailed(s));
+  }
+  d_->Finish(/*undo=*/false);
+}
+
+void TransactionScope::Rollback() {
+  if (d_->finished) return;
+  d_->transaction->Rollback();
+  d_->Finish(/*undo=*/true);
+}
+
+}  // namespace store

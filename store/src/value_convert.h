@@ -1,0 +1,25 @@
+// Between the engine's cells and the values the screens handle. Reading gives QVariant
+// (null for no value, QString, double, qlonglong, bool, QDateTime); writing converts what a
+// screen hands over, mostly text from a box, to the column's type the Turkish way, and
+// throws StoreError with a short Turkish message when it does not fit.
+#pragma once
+
+#include <QDateTime>
+#include <QVariant>
+
+#include "jet/schema.h"
+#include "jet/value.h"
+
+namespace store {
+
+QVariant ToVariant(const jet::Value& v);
+
+// "" is a zero-length text in a Text or Memo column and no value (NULL) in any other;
+// a null QVariant is no value everywhere.
+jet::Value ToColumnValue(const QVariant& v, const jet::Column& column);
+
+// Days since 1899-12-30 with the time as the fraction, as the file keeps dates.
+jet::DateTime ToJetDate(const QDateTime& t);
+QDateTime FromJetDate(jet::DateTime d);
+
+}  // namespace store
