@@ -5,6 +5,7 @@
 #include "database_header.h"
 #include "file_page_source.h"
 #include "table_reader.h"
+#include "write_transaction.h"
 
 namespace jet {
 namespace {
@@ -39,6 +40,8 @@ Result<std::shared_ptr<FileDatabase>> FileDatabase::OpenFile(const std::string& 
                                                              FileSystem* fs) {
   std::shared_ptr<FileDatabase> db(new FileDatabase(path, fs));
   std::lock_guard<std::mutex> lock(db->mu_);
+  ReadSection reading(*db->locks_);
+  JET_RETURN_IF_ERROR(reading.status());
   JET_RETURN_IF_ERROR(db->RefreshLocked());
   return db;
 }
@@ -83,6 +86,8 @@ Result<const TableDef*> FileDatabase::FindTableLocked(const std::string& table) 
 
 Result<std::vector<std::string>> FileDatabase::TableNames() {
   std::lock_guard<std::mutex> lock(mu_);
+  ReadSection reading(*locks_);
+  JET_RETURN_IF_ERROR(reading.status());
   JET_RETURN_IF_ERROR(RefreshLocked());
   std::vector<std::string> names;
   for (const auto& t : catalog_) {
@@ -93,12 +98,16 @@ Result<std::vector<std::string>> FileDatabase::TableNames() {
 
 Result<TableSchema> FileDatabase::Schema(const std::string& table) {
   std::lock_guard<std::mutex> lock(mu_);
+  ReadSection reading(*locks_);
+  JET_RETURN_IF_ERROR(reading.status());
   JET_ASSIGN_OR_RETURN(const TableDef* def, FindTableLocked(table));
   return def->Schema();
 }
 
 Result<std::shared_ptr<const TableSnapshot>> FileDatabase::Read(const std::string& table) {
   std::lock_guard<std::mutex> lock(mu_);
+  ReadSection reading(*locks_);
+  JET_RETURN_IF_ERROR(reading.status());
   JET_ASSIGN_OR_RETURN(const TableDef* def, FindTableLocked(table));
   auto cached = snapshots_.find(def->page);
   if (cached != snapshots_.end()) return cached->second;
@@ -111,7 +120,15 @@ Result<std::shared_ptr<const TableSnapshot>> FileDatabase::Read(const std::strin
 }
 
 Result<std::unique_ptr<Transaction>> FileDatabase::Begin() {
-  return Status::NotSupported(path_ + ": this build of the engine only reads databases");
+  // A commit drops every cached page, definition and snapshot: the next read sees it even
+  // when the file's size and time stamp did not change.
+  std::weak_ptr<Database> self = weak_from_this();
+  return BeginWriteTransaction(shared_from_this(), fs_, locks_, [this, self] {
+    if (auto alive = self.lock()) {
+      std::lock_guard<std::mutex> lock(mu_);
+      ForgetLocked();
+    }
+  });
 }
 
 }  // namespace jet

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "catalog.h"
+#include "file_lock.h"
 #include "jet/database.h"
 #include "page_source.h"
 #include "table_def.h"
@@ -29,7 +30,8 @@ class FileDatabase : public Database {
   Result<std::unique_ptr<Transaction>> Begin() override;
 
  protected:
-  FileDatabase(std::string path, FileSystem* fs) : path_(std::move(path)), fs_(fs) {}
+  FileDatabase(std::string path, FileSystem* fs)
+      : path_(std::move(path)), fs_(fs), locks_(std::make_shared<FileLockState>(fs, path_)) {}
 
   // Brings the page source and catalog up to date with the file. Callers hold mu_.
   Status RefreshLocked();
@@ -40,6 +42,7 @@ class FileDatabase : public Database {
   const std::string path_;
   FileSystem* const fs_;
   std::mutex mu_;
+  std::shared_ptr<FileLockState> locks_;  // shared lock per read; shared with transactions
   std::optional<FileStamp> stamp_;
   std::unique_ptr<PageSource> source_;
   std::vector<CatalogTable> catalog_;

@@ -38,6 +38,17 @@ class Pager final : public PageSource {
   Status Commit();
   void Rollback();  // forgets every change
 
+  // The changes so far, to return to when one operation of a transaction fails halfway.
+  struct Savepoint {
+    std::map<uint32_t, Page> dirty;
+    uint32_t pageCount = 0;
+  };
+  Savepoint Mark() const { return {dirty_, pageCount_}; }
+  void RestoreTo(Savepoint mark) {
+    dirty_ = std::move(mark.dirty);
+    pageCount_ = mark.pageCount;
+  }
+
  private:
   Status WriteBack();
 

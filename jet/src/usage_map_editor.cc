@@ -17,17 +17,19 @@ constexpr uint32_t kBitsPerBitmapPage = fmt::kMapPagesPerBitmapPage;
 struct MapRow {
   uint32_t number = 0;  // the host page
   Page page{};
-  std::span<uint8_t> bytes;
+  size_t offset = 0, length = 0;
+  std::span<uint8_t> Bytes() { return std::span<uint8_t>(page).subspan(offset, length); }
 };
 
 Result<MapRow> LoadMapRow(Pager& pager, uint32_t pointer) {
   MapRow m;
   m.number = fmt::PointerPage(pointer);
   JET_RETURN_IF_ERROR(ReadRowAt(pager, pointer, m.page).status());
-  RowPageEditor editor(m.page);
-  m.bytes = editor.Row(uint16_t(fmt::PointerRow(pointer)));
-  if (m.bytes.size() < fmt::kMapInlineBitmap ||
-      (m.bytes[0] != fmt::kMapInline && m.bytes[0] != fmt::kMapReference)) {
+  std::span<uint8_t> row = RowPageEditor(m.page).Row(uint16_t(fmt::PointerRow(pointer)));
+  m.offset = size_t(row.data() - m.page.data());
+  m.length = row.size();
+  if (row.size() < fmt::kMapInlineBitmap ||
+      (row[0] != fmt::kMapInline && row[0] != fmt::kMapReference)) {
     return Status::Corruption(pager.path() + ", page " + std::to_string(m.number) +
                               ": not a usage map row");
   }
@@ -43,15 +45,15 @@ void SetBit(std::span<uint8_t> bitmap, uint32_t bit, bool on) {
 // Sets or clears one page's bit in a reference map, creating its bitmap page if needed.
 Status SetReferenceBit(Pager& pager, MapRow& m, uint32_t page, bool on) {
   uint32_t index = page / kBitsPerBitmapPage;
-  if (1 + 4 * (index + 1) > m.bytes.size()) {
+  if (1 + 4 * (index + 1) > m.Bytes().size()) {
     return Status::NotSupported(pager.path() + ": page " + std::to_string(page) +
                                 " lies beyond what the usage map can describe");
   }
-  uint32_t bitmapPage = Get32(&m.bytes[1 + 4 * index]);
+  uint32_t bitmapPage = Get32(&m.Bytes()[1 + 4 * index]);
   if (bitmapPage == 0) {
     if (!on) return Status::Ok();
     JET_ASSIGN_OR_RETURN(bitmapPage, AllocatePage(pager));
-    Put32(&m.bytes[1 + 4 * index], bitmapPage);
+    Put32(&m.Bytes()[1 + 4 * index], bitmapPage);
     Page fresh{};
     fresh[0] = fmt::kPageUsageBitmap;
     fresh[1] = 0x01;
@@ -73,28 +75,28 @@ Status AddOutsideWindow(Pager& pager, MapRow& m, uint32_t mapPointer, uint32_t p
   pages.push_back(page);
   auto [lo, hi] = std::minmax_element(pages.begin(), pages.end());
   uint32_t start = *lo / 8 * 8;
-  std::span<uint8_t> bitmap = m.bytes.subspan(fmt::kMapInlineBitmap);
+  std::span<uint8_t> bitmap = m.Bytes().subspan(fmt::kMapInlineBitmap);
   std::fill(bitmap.begin(), bitmap.end(), 0);
   if (*hi - start < bitmap.size() * 8) {
-    Put32(&m.bytes[1], start);
+    Put32(&m.Bytes()[1], start);
     for (uint32_t p : pages) SetBit(bitmap, p - start, true);
     return pager.WritePage(m.number, m.page);
   }
   // Promote to a reference map: the row keeps its length and holds bitmap-page pointers.
-  std::fill(m.bytes.begin(), m.bytes.end(), 0);
-  m.bytes[0] = fmt::kMapReference;
+  std::fill(m.Bytes().begin(), m.Bytes().end(), 0);
+  m.Bytes()[0] = fmt::kMapReference;
   for (uint32_t p : pages) JET_RETURN_IF_ERROR(SetReferenceBit(pager, m, p, true));
   return pager.WritePage(m.number, m.page);
 }
 
 Status Change(Pager& pager, uint32_t mapPointer, uint32_t page, bool on) {
   JET_ASSIGN_OR_RETURN(MapRow m, LoadMapRow(pager, mapPointer));
-  if (m.bytes[0] == fmt::kMapReference) {
+  if (m.Bytes()[0] == fmt::kMapReference) {
     JET_RETURN_IF_ERROR(SetReferenceBit(pager, m, page, on));
     return pager.WritePage(m.number, m.page);
   }
-  uint32_t start = Get32(&m.bytes[1]);
-  std::span<uint8_t> bitmap = m.bytes.subspan(fmt::kMapInlineBitmap);
+  uint32_t start = Get32(&m.Bytes()[1]);
+  std::span<uint8_t> bitmap = m.Bytes().subspan(fmt::kMapInlineBitmap);
   if (page >= start && page - start < bitmap.size() * 8) {
     SetBit(bitmap, page - start, on);
     return pager.WritePage(m.number, m.page);
@@ -123,9 +125,9 @@ Result<uint32_t> AllocatePage(Pager& pager) {
   // The global map marks free pages; pages past its window count as free already and
   // are left alone, as other writers do.
   JET_ASSIGN_OR_RETURN(MapRow m, LoadMapRow(pager, MakeRowPointer(fmt::kGlobalUsageMapPage, 0)));
-  if (m.bytes[0] == fmt::kMapInline) {
-    uint32_t start = Get32(&m.bytes[1]);
-    std::span<uint8_t> bitmap = m.bytes.subspan(fmt::kMapInlineBitmap);
+  if (m.Bytes()[0] == fmt::kMapInline) {
+    uint32_t start = Get32(&m.Bytes()[1]);
+    std::span<uint8_t> bitmap = m.Bytes().subspan(fmt::kMapInlineBitmap);
     if (number >= start && number - start < bitmap.size() * 8) {
       SetBit(bitmap, number - start, false);
       JET_RETURN_IF_ERROR(pager.WritePage(m.number, m.page));

@@ -1,0 +1,64 @@
+#include "file_lock.h"
+
+#include <thread>
+
+#include "rollback_journal.h"
+
+namespace jet {
+
+Status LockWithin(File& file, LockMode mode, std::chrono::milliseconds wait) {
+  auto deadline = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    Status s = file.Lock(mode);
+    if (s.code() != Code::kBusy) return s;
+    if (std::chrono::steady_clock::now() >= deadline) return s;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+Status RecoverInterruptedSave(FileSystem* fs, const std::string& path) {
+  const std::string journal = RollbackJournal::PathFor(path);
+  if (!fs->Exists(journal)) return Status::Ok();
+  auto file = fs->Open(path, OpenMode::kReadWrite);
+  if (!file.ok()) {
+    return Status::IoError(path + ": an interrupted save must be undone first (" + journal +
+                           "), but the file cannot be opened for writing: " +
+                           file.status().message());
+  }
+  JET_RETURN_IF_ERROR(LockWithin(**file, LockMode::kExclusive));
+  Status s = RollbackJournal::RollBackIfPresent(fs, path, **file);
+  (void)(*file)->Lock(LockMode::kUnlocked);
+  if (!s.ok()) {
+    return Status::IoError(path + ": an interrupted save could not be undone: " + s.message());
+  }
+  return Status::Ok();
+}
+
+Status FileLockState::BeginRead() {
+  if (depth_++ > 0 || ownWriter_) return Status::Ok();
+  Status s = RecoverInterruptedSave(fs_, path_);
+  if (s.ok()) {
+    auto file = fs_->Open(path_, OpenMode::kReadOnly);
+    if (file.ok()) file_ = std::move(*file);
+    else s = file.status();
+  }
+  if (s.ok()) {
+    s = LockWithin(*file_, LockMode::kShared);
+    if (s.code() == Code::kBusy) {
+      s = Status::Busy(path_ + " is being changed by another program; try again");
+    }
+  }
+  if (!s.ok()) {
+    --depth_;
+    file_.reset();
+  }
+  return s;
+}
+
+void FileLockState::EndRead() {
+  if (--depth_ > 0 || !file_) return;
+  (void)file_->Lock(LockMode::kUnlocked);
+  file_.reset();  // a file replaced meanwhile is opened afresh by the next read
+}
+
+}  // namespace jet

@@ -1,0 +1,45 @@
+// Inserts, updates and deletes rows of one table through the pager, the way Jet does:
+// a new row goes to a page of the table's free-space map with room, or to a new page
+// entered in both of its usage maps; an edited row stays in its slot when its page has
+// room, otherwise its body moves to another page and the slot keeps a pointer to it (the
+// row id never changes); a delete marks the slot and gives its bytes back to the page.
+// The TDEF row count follows every change. Indexes are not maintained here: callers refuse
+// tables that have any.
+#pragma once
+
+#include <vector>
+
+#include "jet/database.h"
+#include "pager.h"
+#include "table_def.h"
+
+namespace jet {
+
+class TableWriter {
+ public:
+  // `def` is updated (row count) as rows come and go.
+  TableWriter(Pager& pager, TableDef& def) : pager_(pager), def_(def) {}
+
+  Result<RowId> Insert(const std::vector<Value>& row);
+  Status Update(RowId id, const std::vector<Value>& row);
+  Status Delete(RowId id);
+
+ private:
+  struct Located {
+    Page page;
+    uint16_t flags = 0;
+  };
+  // The page holding row `id`'s slot, checked to be a live row of this table.
+  Result<Located> Locate(RowId id);
+  // Stores `row` with slot `flags` on a page of the table with room; returns where.
+  Result<RowId> Place(const std::vector<uint8_t>& row, uint16_t flags);
+  Status ReplaceSlot(RowId at, const std::vector<uint8_t>& row, uint16_t flags, bool* fitted);
+  Status FreeSlot(RowId at);
+  Status AdjustRowCount(int delta);
+  Result<std::vector<uint8_t>> Encode(const std::vector<Value>& row);
+
+  Pager& pager_;
+  TableDef& def_;
+};
+
+}  // namespace jet

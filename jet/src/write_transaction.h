@@ -1,0 +1,21 @@
+// The Transaction behind Database::Begin. It opens its own read-write handle on the file;
+// at its first change it takes the exclusive lock (waiting up to kLockWait), rolls back an
+// interrupted save, and from then on sees the file through a Pager. Each operation is
+// all-or-nothing within the transaction; Commit makes them all durable at once, then
+// releases the lock and calls `committed` so cached reads are dropped.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "file_lock.h"
+#include "jet/database.h"
+
+namespace jet {
+
+Result<std::unique_ptr<Transaction>> BeginWriteTransaction(std::shared_ptr<Database> owner,
+                                                           FileSystem* fs,
+                                                           std::shared_ptr<FileLockState> locks,
+                                                           std::function<void()> committed);
+
+}  // namespace jet
