@@ -1,0 +1,199 @@
+// The archiver on its own: what goes in and in which order, refusals, the shared lock and
+// the journal, and that an archive of the same name is replaced only by a checked one.
+#include "backup/zip_archiver.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <thread>
+
+#include "test_files.h"
+
+namespace backup {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::FilesUnder;
+using testing::NamesOf;
+using testing::ReadFile;
+using testing::ReadZip;
+using testing::SomeBytes;
+using testing::WriteFile;
+
+class ZipArchiverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(tmp_.isValid());
+    QDir().mkpath(App());
+    QDir().mkpath(Out());
+    Put("DataStok.Mdb", SomeBytes(300000, 1));
+    Put("DataCari.Mdb", SomeBytes(120000, 2));
+    Put("StokHarGrid.Dat", "\"Tarih\",1500,#TRUE#\r\n");
+    Put("Müşteri notları.txt", "Ödeme günü: Çarşamba\n");
+  }
+
+  QString App() const { return tmp_.path() + "/app"; }
+  QString Out() const { return tmp_.path() + "/out"; }
+  QString Archive() const { return Out() + "/140509Data.ZIP"; }
+  void Put(const QString& name, const QByteArray& bytes) { WriteFile(App() + "/" + name, bytes); }
+
+  // Adds the backup's three patterns, in the backup's order unless told otherwise.
+  void AddPatterns(ZipArchiver& zip, const QStringList& patterns = {"*.Mdb", "*.Dat", "*.txt"}) {
+    for (const QString& p : patterns) zip.AddFiles(App() + "/" + p);
+  }
+  int32_t Make(jet::FileSystem* fs = jet::FileSystem::Default(),
+               std::chrono::milliseconds lockWait = 2s) {
+    ZipArchiver zip(fs, lockWait);
+    zip.SetArchiveName(Archive());
+    zip.SetCompressionLevel(0);
+    AddPatterns(zip);
+    int32_t result = zip.Make();
+    failure_ = zip.FailureText();
+    return result;
+  }
+  void ExpectHoldsAppFiles() {
+    for (const auto& m : ReadZip(Archive())) {
+      EXPECT_EQ(m.bytes, ReadFile(App() + "/" + m.name)) << m.name.toStdString();
+    }
+  }
+
+  QTemporaryDir tmp_;
+  QString failure_;
+};
+
+TEST_F(ZipArchiverTest, TakesThePatternsInTheOrderGivenAndByNameWithin) {
+  const std::vector<std::pair<QStringList, QStringList>> cases = {
+      {{"*.Mdb", "*.Dat", "*.txt"},
+       {"DataCari.Mdb", "DataStok.Mdb", "StokHarGrid.Dat", "Müşteri notları.txt"}},
+      {{"*.txt", "*.Mdb"}, {"Müşteri notları.txt", "DataCari.Mdb", "DataStok.Mdb"}},
+      {{"*.Mdb", "DataCari.*"}, {"DataCari.Mdb", "DataStok.Mdb"}},  // once, where first matched
+  };
+  for (const auto& [patterns, members] : cases) {
+    ZipArchiver zip;
+    zip.SetArchiveName(Archive());
+    AddPatterns(zip, patterns);
+    ASSERT_EQ(zip.Make(), ZipArchiver::kMade) << zip.FailureText().toStdString();
+    EXPECT_TRUE(zip.FailureText().isEmpty());
+    EXPECT_EQ(NamesOf(ReadZip(Archive())), members) << patterns.join(' ').toStdString();
+    ExpectHoldsAppFiles();
+    EXPECT_EQ(FilesUnder(Out()), QStringList{"140509Data.ZIP"});
+  }
+}
+
+TEST_F(ZipArchiverTest, RefusesWhatItCannotDoAndWritesNothing) {
+  struct Case {
+    const char* what;
+    QString archive;
+    int32_t level;
+    QString option;
+    QStringList patterns;
+    int32_t result;
+    QString says;
+  };
+  const std::vector<Case> cases = {
+      {"no archive name", "", 0, "", {"*.Mdb"}, ZipArchiver::kInvalidCall, "adı verilmedi"},
+      {"setting too high", Archive(), 10, "", {"*.Mdb"}, ZipArchiver::kInvalidCall, "ayarı 10"},
+      {"negative setting", Archive(), -1, "", {"*.Mdb"}, ZipArchiver::kInvalidCall, "ayarı -1"},
+      {"unknown option", Archive(), 0, "-r", {"*.Mdb"}, ZipArchiver::kInvalidCall, "-r"},
+      {"nothing matches", Archive(), 0, "", {"*.xls", "*.doc"}, ZipArchiver::kNothingToAdd, "*.xls"},
+  };
+  for (const Case& c : cases) {
+    ZipArchiver zip;
+    zip.SetArchiveName(c.archive);
+    zip.SetCompressionLevel(c.level);
+    for (const QString& p : c.patterns) zip.AddFiles(App() + "/" + p, c.option);
+    EXPECT_EQ(zip.Make(), c.result) << c.what;
+    EXPECT_TRUE(zip.FailureText().contains(c.says)) << c.what << ": " << zip.FailureText().toStdString();
+    EXPECT_TRUE(FilesUnder(Out()).isEmpty()) << c.what;
+  }
+}
+
+TEST_F(ZipArchiverTest, NeverTakesAJournalAndRefusesADatabaseWithAHotOne) {
+  Put("DataCari.Mdb-journal", "");  // an empty journal holds nothing to roll back
+  ZipArchiver all;
+  all.SetArchiveName(Archive());
+  all.AddFiles(App() + "/*");
+  ASSERT_EQ(all.Make(), ZipArchiver::kMade) << all.FailureText().toStdString();
+  EXPECT_FALSE(NamesOf(ReadZip(Archive())).contains("DataCari.Mdb-journal"));
+
+  QFile::remove(Archive());
+  Put("DataStok.Mdb-journal", SomeBytes(4200, 3));
+  EXPECT_EQ(Make(), ZipArchiver::kReadFailed);
+  EXPECT_TRUE(failure_.contains("DataStok.Mdb")) << failure_.toStdString();
+  EXPECT_TRUE(FilesUnder(Out()).isEmpty());
+}
+
+// A writer's exclusive lock, as a transaction holds it, from another open file.
+class WriterLock {
+ public:
+  explicit WriterLock(const QString& path) {
+    auto file = jet::FileSystem::Default()->Open(QFile::encodeName(path).toStdString(),
+                                                 jet::OpenMode::kReadWrite);
+    EXPECT_TRUE(file.ok());
+    if (!file.ok()) return;
+    file_ = std::move(*file);
+    EXPECT_TRUE(file_->Lock(jet::LockMode::kExclusive).ok());
+  }
+  void Release() { (void)file_->Lock(jet::LockMode::kUnlocked); }
+
+ private:
+  std::unique_ptr<jet::File> file_;
+};
+
+TEST_F(ZipArchiverTest, WaitsForAWriterToFinishAndGivesUpClearly) {
+  WriterLock writer(App() + "/DataStok.Mdb");
+  EXPECT_EQ(Make(jet::FileSystem::Default(), 150ms), ZipArchiver::kReadFailed);
+  EXPECT_TRUE(failure_.contains("DataStok.Mdb")) << failure_.toStdString();
+  EXPECT_TRUE(FilesUnder(Out()).isEmpty());
+
+  std::thread commit([&] {
+    std::this_thread::sleep_for(200ms);
+    writer.Release();
+  });
+  EXPECT_EQ(Make(jet::FileSystem::Default(), 2s), ZipArchiver::kMade) << failure_.toStdString();
+  commit.join();
+  ExpectHoldsAppFiles();
+}
+
+TEST_F(ZipArchiverTest, AnArchiveThatFailsItsCheckIsRemovedAndTheEarlierOneStays) {
+  ASSERT_EQ(Make(), ZipArchiver::kMade);
+  const QByteArray earlier = ReadFile(Archive());
+  Put("DataCari.Mdb", SomeBytes(120000, 9));
+
+  testing::FlakyFileSystem fs;
+  fs.GarbleReadsOf(".ZIP.tmp");  // the bytes on disk differ from what was packed
+  EXPECT_EQ(Make(&fs), ZipArchiver::kCheckFailed);
+  EXPECT_TRUE(failure_.contains("doğrulanamadı")) << failure_.toStdString();
+  EXPECT_EQ(ReadFile(Archive()), earlier);
+  EXPECT_EQ(FilesUnder(Out()), QStringList{"140509Data.ZIP"});
+
+  EXPECT_EQ(Make(), ZipArchiver::kMade);
+  ExpectHoldsAppFiles();
+}
+
+// Every write path step failing in turn: the archive's name holds either the earlier
+// archive or a complete, checked new one, and no temporary file is left behind.
+TEST_F(ZipArchiverTest, EachFailingWriteStepLeavesTheEarlierArchiveOrACheckedNewOne) {
+  ASSERT_EQ(Make(), ZipArchiver::kMade);
+  const QByteArray earlier = ReadFile(Archive());
+  Put("DataStok.Mdb", SomeBytes(250000, 7));
+
+  testing::FlakyFileSystem fs;
+  int failures = 0;
+  for (int n = 1; n < 100; ++n) {
+    fs.FailMutation(n);
+    const int32_t result = Make(&fs);
+    EXPECT_EQ(FilesUnder(Out()), QStringList{"140509Data.ZIP"}) << "step " << n;
+    if (result == ZipArchiver::kMade) break;
+    ++failures;
+    EXPECT_EQ(result, ZipArchiver::kWriteFailed) << failure_.toStdString();
+    EXPECT_TRUE(failure_.contains("injected")) << failure_.toStdString();
+    if (ReadFile(Archive()) != earlier) ExpectHoldsAppFiles();  // renamed, folder sync failed
+  }
+  EXPECT_EQ(failures, 5);  // remove a stale temporary, write, sync, rename, folder sync
+  ExpectHoldsAppFiles();
+}
+
+}  // namespace
+}  // namespace backup
