@@ -52,8 +52,8 @@ PlatformSources::PlatformSources(bool devices, std::set<int> testIndices, QSize 
 
 std::optional<DriverDescription> PlatformSources::describe(int index) const {
   if (testIndices_.count(index) != 0) {
-    return DriverDescription{QStringLiteral("Test Kamerası"),
-                             QStringLiteral("%1x%2").arg(testSize_.width()).arg(testSize_.height())};
+    const QString size = QStringLiteral("%1x%2").arg(testSize_.width()).arg(testSize_.height());
+    return DriverDescription{QStringLiteral("Test Kamerası"), size};
   }
   if (!devices_) return std::nullopt;
   return ProbeV4l2Device(V4l2DevicePath(index));

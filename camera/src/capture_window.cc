@@ -71,8 +71,15 @@ bool CaptureWindow::copyFrame() {
 void CaptureWindow::pullFrame() {
   if (pipeline_ == nullptr) return;
   QImage next = pipeline_->pullLatest();
-  if (next.isNull()) return;  // no new frame (or the device failed): keep the last one
-  frame_ = std::move(next);
+  if (!next.isNull()) {
+    frame_ = std::move(next);
+  } else if (pipeline_->failed() && !frame_.isNull()) {
+    // The device has gone: its last frame is no longer the current one.
+    frame_ = QImage();
+    preview_.stop();
+  } else {
+    return;  // no new frame yet: the last one stays current
+  }
   update();
 }
 

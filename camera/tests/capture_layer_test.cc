@@ -6,13 +6,16 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QTest>
 #include <QWidget>
+#include <gst/gst.h>
 
 #include "camera/cap_app.h"
 #include "camera/capture_sources.h"
 #include "camera/capture_window.h"
 #include "camera/driver_menu.h"
 #include "camera/vfw.h"
+#include "v4l2_probe.h"
 
 namespace camera {
 namespace {
@@ -131,6 +134,47 @@ TEST_F(CaptureLayer, AMissingDeviceDoesNotConnect) {
   ASSERT_NE(window, nullptr);
   EXPECT_FALSE(CapDriverConnect(window, 8));
   EXPECT_FALSE(window->connected());
+}
+
+// A camera made from a pipeline description, e.g. one that ends after a few frames as an
+// unplugged camera does.
+class Described : public PlatformSources {
+ public:
+  explicit Described(const char* description)
+      : PlatformSources(false, {0}), description_(description) {}
+  GstElement* createSource(int) const override {
+    return gst_parse_bin_from_description(description_, TRUE, nullptr);
+  }
+
+ private:
+  const char* description_;
+};
+
+TEST_F(CaptureLayer, ADeviceThatEndsBeforeItsFirstFrameDoesNotConnect) {
+  const Described ends("videotestsrc is-live=true num-buffers=0");
+  const ScopedCaptureSources scope(ends);
+  CaptureWindow* window = CreateCaptureWindow("Kamera", 0, 0, 160, 120, &parent_);
+  EXPECT_FALSE(ConnectCaptureDriver(window, 0));
+  EXPECT_FALSE(window->connected());
+}
+
+TEST_F(CaptureLayer, ADeviceThatStopsLeavesNoCurrentFrame) {
+  const Described stops(
+      "videotestsrc is-live=true num-buffers=2 ! video/x-raw,width=320,height=240");
+  const ScopedCaptureSources scope(stops);
+  CaptureWindow* window = CreateCaptureWindow("Kamera", 0, 0, 160, 120, &parent_);
+  ASSERT_TRUE(ConnectCaptureDriver(window, 0));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->currentFrame().isNull(); }, 5000));
+  CapStatus status;
+  EXPECT_FALSE(CapGetStatus(window, status));
+  EXPECT_FALSE(CapEditCopy(window));
+  EXPECT_FALSE(window->previewing());
+}
+
+TEST(V4l2Probe, OnlyVideoCaptureNodesAreDrivers) {
+  EXPECT_EQ(V4l2DevicePath(3), "/dev/video3");
+  EXPECT_FALSE(ProbeV4l2Device("/dev/null").has_value());  // not a V4L2 node at all
+  EXPECT_FALSE(ProbeV4l2Device("/no/such/device").has_value());
 }
 
 TEST(CaptureMessages, TheNullWindowHandlesNothing) {
