@@ -59,6 +59,7 @@ constexpr uint32_t kTdefLength = 8;
 constexpr uint32_t kTdefRowCount = 16;
 constexpr uint32_t kTdefAutoNumber = 20;
 constexpr uint32_t kTdefTableType = 40;
+constexpr uint8_t kTableTypeSystem = 0x53;  // 0x4E for user tables
 constexpr uint32_t kTdefMaxColumns = 41;
 constexpr uint32_t kTdefVarColumns = 43;
 constexpr uint32_t kTdefColumnCount = 45;

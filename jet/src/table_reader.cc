@@ -8,12 +8,28 @@
 #include "usage_map.h"
 
 namespace jet {
-namespace {
 
-// A pointer names the final body; a few hops are tolerated, a cycle is not.
-constexpr int kMaxPointerHops = 8;
-
-}  // namespace
+Result<bool> FollowRelocation(PageSource& src, const TableDef& def, RowSlot& row, uint32_t& at,
+                              Page& body) {
+  if (!(row.flags & fmt::kSlotPointer)) return true;
+  ByteReader r(row.bytes);
+  uint32_t pointer = r.U32(0);
+  if (r.overrun()) return PageCorruption(src, at, "relocated row pointer too short");
+  JET_ASSIGN_OR_RETURN(row, ReadRowAt(src, pointer, body));
+  at = fmt::PointerPage(pointer);
+  if (ByteReader(body).U32(fmt::kDataOwner) != def.page) {
+    return PageCorruption(src, at, "relocated row of table " + def.name +
+                                       " lies on another table's page");
+  }
+  // The pointer names the final body (0x8000); a deleted one (0xC000) ends the row.
+  if (row.flags == (fmt::kSlotMoved | fmt::kSlotPointer)) return false;
+  if (row.flags != fmt::kSlotMoved) {
+    return PageCorruption(src, at, "relocated row pointer names row " +
+                                       std::to_string(fmt::PointerRow(pointer)) +
+                                       ", which is not a relocated row");
+  }
+  return true;
+}
 
 Status ForEachRow(PageSource& src, const TableDef& def, const RowVisitor& visit) {
   JET_ASSIGN_OR_RETURN(UsageMap owned, ReadUsageMap(src, def.ownedMap));
@@ -36,28 +52,9 @@ Status ForEachRow(PageSource& src, const TableDef& def, const RowVisitor& visit)
     for (uint16_t slot = 0; slot < count; ++slot) {
       JET_ASSIGN_OR_RETURN(RowSlot row, DataPageSlot(src, number, page, slot));
       if (row.flags & fmt::kSlotMoved) continue;  // deleted, or a body read via its pointer
-      RowId id{number, slot};
-      if (!(row.flags & fmt::kSlotPointer)) {
-        JET_RETURN_IF_ERROR(visit(id, row.bytes, number));
-        continue;
-      }
       uint32_t at = number;
-      bool deleted = false;
-      for (int hop = 0;; ++hop) {
-        ByteReader r(row.bytes);
-        uint32_t pointer = r.U32(0);
-        if (r.overrun()) return PageCorruption(src, at, "relocated row pointer too short");
-        if (hop == kMaxPointerHops) return PageCorruption(src, at, "relocated row pointers loop");
-        JET_ASSIGN_OR_RETURN(row, ReadRowAt(src, pointer, body));
-        at = fmt::PointerPage(pointer);
-        if (ByteReader(body).U32(fmt::kDataOwner) != def.page) {
-          return PageCorruption(src, at, "relocated row of table " + def.name +
-                                             " lies on another table's page");
-        }
-        deleted = (row.flags & fmt::kSlotMoved) && (row.flags & fmt::kSlotPointer);
-        if (deleted || !(row.flags & fmt::kSlotPointer)) break;
-      }
-      if (!deleted) JET_RETURN_IF_ERROR(visit(id, row.bytes, at));
+      JET_ASSIGN_OR_RETURN(bool live, FollowRelocation(src, def, row, at, body));
+      if (live) JET_RETURN_IF_ERROR(visit(RowId{number, slot}, row.bytes, at));
     }
   }
   return Status::Ok();

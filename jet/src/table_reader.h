@@ -8,6 +8,7 @@
 
 #include "jet/database.h"
 #include "jet/status.h"
+#include "data_page.h"
 #include "page_source.h"
 #include "table_def.h"
 
@@ -16,6 +17,11 @@ namespace jet {
 // `bytes` is valid during the call only; `bodyPage` is the page that holds them.
 using RowVisitor =
     std::function<Status(RowId id, std::span<const uint8_t> bytes, uint32_t bodyPage)>;
+
+// Follows the pointer of a relocated row (flag 0x4000) to its body; `row` and `at` (its
+// page) then describe the body, held in `body`. False when the body is deleted.
+Result<bool> FollowRelocation(PageSource& src, const TableDef& def, RowSlot& row, uint32_t& at,
+                              Page& body);
 
 Status ForEachRow(PageSource& src, const TableDef& def, const RowVisitor& visit);
 

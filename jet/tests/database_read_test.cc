@@ -1,0 +1,81 @@
+// Reading through the public Database door: typed values, row ids of relocated rows,
+// one handle per file, snapshots reused until the file changes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "jet/database.h"
+#include "sample_copy.h"
+
+namespace jet {
+namespace {
+
+using testing::SampleCopy;
+
+TEST(DatabaseRead, DecodesEveryBasicTypeToItsValueKind) {
+  SampleCopy copy("testV2000.mdb");
+  auto db = Database::Open(copy.path());
+  ASSERT_TRUE(db.ok()) << db.status().ToString();
+  auto snap = (*db)->Read("Table1");
+  ASSERT_TRUE(snap.ok()) << snap.status().ToString();
+  ASSERT_EQ((*snap)->rows.size(), 2u);
+  const auto& row = (*snap)->rows[0];
+  std::vector<Value> expected = {std::string("abcdefg"), std::string("hijklmnop"), int64_t(2),
+                                 int64_t(222), int64_t(333333333), 444.555,
+                                 DateTime{27293.0}, Currency{35000}, true};
+  EXPECT_EQ(row, expected);
+  EXPECT_EQ((*snap)->schema.columns.size(), 9u);
+  EXPECT_EQ((*snap)->schema.rowCount, 2u);
+}
+
+TEST(DatabaseRead, ListsUserTablesOnlyAndRefusesUnknownOnes) {
+  SampleCopy copy("indexTestV2000.mdb");
+  auto db = Database::Open(copy.path());
+  ASSERT_TRUE(db.ok()) << db.status().ToString();
+  auto names = (*db)->TableNames();
+  ASSERT_TRUE(names.ok());
+  EXPECT_EQ(*names, (std::vector<std::string>{"Table1", "Table2", "Table3"}));
+  EXPECT_EQ((*db)->Read("MSysObjects").status().code(), Code::kNotFound);
+  EXPECT_EQ((*db)->Schema("NoSuchTable").status().code(), Code::kNotFound);
+  auto lower = (*db)->Schema("table2");  // Access names ignore letter case
+  ASSERT_TRUE(lower.ok());
+  EXPECT_EQ(lower->name, "Table2");
+}
+
+TEST(DatabaseRead, RelocatedRowsKeepTheIdOfTheirOriginalSlot) {
+  SampleCopy copy("overflowTestV2000.mdb");
+  auto db = Database::Open(copy.path());
+  ASSERT_TRUE(db.ok());
+  auto snap = (*db)->Read("Table1");
+  ASSERT_TRUE(snap.ok()) << snap.status().ToString();
+  ASSERT_EQ((*snap)->ids.size(), 7u);
+  for (size_t i = 1; i < (*snap)->ids.size(); ++i) {
+    EXPECT_LT((*snap)->ids[i - 1], (*snap)->ids[i]) << "storage order, each id once";
+  }
+}
+
+TEST(DatabaseRead, OneHandlePerFileAndSnapshotsReusedUntilTheFileChanges) {
+  SampleCopy copy("overflowTestV2000.mdb");
+  auto first = Database::Open(copy.path());
+  auto second = Database::Open(copy.path());
+  ASSERT_TRUE(first.ok() && second.ok());
+  EXPECT_EQ(first->get(), second->get());
+
+  auto a = (*first)->Read("Table1");
+  auto b = (*first)->Read("Table1");
+  ASSERT_TRUE(a.ok() && b.ok());
+  EXPECT_EQ(a->get(), b->get()) << "an unchanged file is not decoded again";
+
+  // Another program replaces the contents: a table of the same name, other rows.
+  auto stamp = std::filesystem::last_write_time(copy.path());
+  copy.Write(SampleCopy("compIndexTestV2000.mdb").Bytes());
+  std::filesystem::last_write_time(copy.path(), stamp + std::chrono::seconds(2));
+  auto c = (*first)->Read("Table1");
+  ASSERT_TRUE(c.ok()) << c.status().ToString();
+  EXPECT_NE(c->get(), a->get());
+  EXPECT_EQ((*c)->rows.size(), 512u);
+  EXPECT_EQ((*a)->rows.size(), 7u) << "a snapshot already handed out stays as it was";
+}
+
+}  // namespace
+}  // namespace jet
