@@ -26,6 +26,8 @@ int RunTables(const std::vector<std::string>& args);
 int RunSchema(const std::vector<std::string>& args);
 int RunExport(const std::vector<std::string>& args);
 int RunCheck(const std::vector<std::string>& args);
+int RunCreate(const std::vector<std::string>& args);
+int RunApply(const std::vector<std::string>& args);
 
 // Prints "pelvora-mdb: <message>" on standard error and returns kExitError.
 int ReportError(const std::string& message);

@@ -13,6 +13,8 @@ const Command kCommands[] = {
     {"schema", "FILE", 1, RunSchema},
     {"export", "FILE TABLE", 2, RunExport},
     {"check", "FILE", 1, RunCheck},
+    {"create", "FILE SCHEMA.json", 2, RunCreate},
+    {"apply", "FILE  (JSON lines on standard input)", 1, RunApply},
 };
 
 int Usage() {

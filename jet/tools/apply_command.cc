@@ -1,0 +1,176 @@
+// pelvora-mdb apply FILE: JSON lines from standard input, applied as ONE transaction:
+//   {"insert":"T","row":[one value per column, in column order]}
+//   {"update":"T","where":{"COL":value,...},"set":{"COL":value,...}}
+//   {"delete":"T","where":{"COL":value,...}}
+// Values are in the normalized form of `export`; `where` keys must all match, text
+// exactly. Later lines see the effect of earlier ones. Any error applies nothing.
+#include <iostream>
+#include <map>
+
+#include "command.h"
+#include "json_cells.h"
+#include "json_format.h"
+#include "json_value.h"
+
+namespace jet::tool {
+namespace {
+
+// A table as this transaction sees it: the committed rows plus its own changes.
+struct TableView {
+  TableSchema schema;
+  std::vector<RowId> ids;
+  std::vector<std::vector<Value>> rows;
+};
+
+struct Counts {
+  size_t inserted = 0, updated = 0, deleted = 0;
+};
+
+class Applier {
+ public:
+  Applier(Database& db, Transaction& tx) : db_(db), tx_(tx) {}
+
+  Status Line(const JsonValue& op, Counts& counts) {
+    if (op.kind != JsonValue::Kind::kObject) return Status::InvalidArgument("expected a JSON object");
+    if (const JsonValue* t = op.Find("insert")) return Insert(*t, op.Find("row"), counts);
+    if (const JsonValue* t = op.Find("update")) return Update(*t, op.Find("where"), op.Find("set"), counts);
+    if (const JsonValue* t = op.Find("delete")) return Delete(*t, op.Find("where"), counts);
+    return Status::InvalidArgument("expected \"insert\", \"update\" or \"delete\"");
+  }
+
+ private:
+  Result<TableView*> View(const JsonValue& name) {
+    if (name.kind != JsonValue::Kind::kString) return Status::InvalidArgument("the table name must be text");
+    auto it = views_.find(name.text);
+    if (it != views_.end()) return &it->second;
+    JET_ASSIGN_OR_RETURN(auto snapshot, db_.Read(name.text));
+    if (!snapshot->schema.indexes.empty()) {  // refused even when no row would match
+      return Status::NotSupported(db_.path() + ": table " + snapshot->schema.name +
+                                  " has indexes, which this engine cannot keep up to date yet; "
+                                  "the table is read-only");
+    }
+    TableView view{snapshot->schema, snapshot->ids, snapshot->rows};
+    return &(views_[name.text] = std::move(view));
+  }
+
+  static Result<size_t> ColumnIndex(const TableView& v, const std::string& name) {
+    for (size_t i = 0; i < v.schema.columns.size(); ++i) {
+      if (v.schema.columns[i].name == name) return i;
+    }
+    return Status::InvalidArgument("table " + v.schema.name + " has no column " + name);
+  }
+
+  // (column, value) pairs of a "where" or "set" object.
+  static Result<std::vector<std::pair<size_t, Value>>> Cells(const TableView& v, const JsonValue* obj,
+                                                             const char* what) {
+    if (!obj || obj->kind != JsonValue::Kind::kObject) {
+      return Status::InvalidArgument(std::string("expected a \"") + what + "\" object");
+    }
+    std::vector<std::pair<size_t, Value>> out;
+    for (const auto& [name, json] : obj->members) {
+      JET_ASSIGN_OR_RETURN(size_t i, ColumnIndex(v, name));
+      JET_ASSIGN_OR_RETURN(Value value, CellFromJson(json, v.schema.columns[i]));
+      out.emplace_back(i, std::move(value));
+    }
+    return out;
+  }
+
+  // Compared in the normalized form, so "6.23" matches a stored 6.2300 and dates match
+  // to the millisecond.
+  static bool Matches(const std::vector<Value>& row, const std::vector<std::pair<size_t, Value>>& where) {
+    for (const auto& [i, want] : where) {
+      std::string a, b;
+      AppendJsonValue(row[i], a);
+      AppendJsonValue(want, b);
+      if (a != b) return false;
+    }
+    return true;
+  }
+
+  Status Insert(const JsonValue& table, const JsonValue* row, Counts& counts) {
+    JET_ASSIGN_OR_RETURN(TableView* v, View(table));
+    if (!row || row->kind != JsonValue::Kind::kArray || row->items.size() != v->schema.columns.size()) {
+      return Status::InvalidArgument("table " + v->schema.name + " needs a \"row\" of " +
+                                     std::to_string(v->schema.columns.size()) + " values");
+    }
+    std::vector<Value> values;
+    for (size_t i = 0; i < row->items.size(); ++i) {
+      JET_ASSIGN_OR_RETURN(Value value, CellFromJson(row->items[i], v->schema.columns[i]));
+      values.push_back(std::move(value));
+    }
+    JET_ASSIGN_OR_RETURN(RowId id, tx_.Insert(v->schema.name, values));
+    v->ids.push_back(id);
+    v->rows.push_back(std::move(values));
+    ++counts.inserted;
+    return Status::Ok();
+  }
+
+  Status Update(const JsonValue& table, const JsonValue* where, const JsonValue* set, Counts& counts) {
+    JET_ASSIGN_OR_RETURN(TableView* v, View(table));
+    JET_ASSIGN_OR_RETURN(auto match, Cells(*v, where, "where"));
+    JET_ASSIGN_OR_RETURN(auto changes, Cells(*v, set, "set"));
+    for (size_t r = 0; r < v->rows.size(); ++r) {
+      if (!Matches(v->rows[r], match)) continue;
+      std::vector<Value> values = v->rows[r];
+      for (const auto& [i, value] : changes) values[i] = value;
+      JET_RETURN_IF_ERROR(tx_.Update(v->schema.name, v->ids[r], values));
+      v->rows[r] = std::move(values);
+      ++counts.updated;
+    }
+    return Status::Ok();
+  }
+
+  Status Delete(const JsonValue& table, const JsonValue* where, Counts& counts) {
+    JET_ASSIGN_OR_RETURN(TableView* v, View(table));
+    JET_ASSIGN_OR_RETURN(auto match, Cells(*v, where, "where"));
+    for (size_t r = 0; r < v->rows.size();) {
+      if (!Matches(v->rows[r], match)) {
+        ++r;
+        continue;
+      }
+      JET_RETURN_IF_ERROR(tx_.Delete(v->schema.name, v->ids[r]));
+      v->rows.erase(v->rows.begin() + int64_t(r));
+      v->ids.erase(v->ids.begin() + int64_t(r));
+      ++counts.deleted;
+    }
+    return Status::Ok();
+  }
+
+  Database& db_;
+  Transaction& tx_;
+  std::map<std::string, TableView> views_;
+};
+
+int Fail(const Status& s, const std::string& prefix) {
+  ReportError(prefix + s.message());
+  bool environment = s.code() == Code::kIoError || s.code() == Code::kBusy;
+  return environment ? kExitError : kExitProblems;
+}
+
+}  // namespace
+
+int RunApply(const std::vector<std::string>& args) {
+  auto db = OpenOrReport(args[0]);
+  if (!db) return kExitError;
+  auto tx = db->Begin();
+  if (!tx.ok()) return Fail(tx.status(), "");
+  Applier applier(*db, **tx);
+  Counts counts;
+  std::string line;
+  for (size_t number = 1; std::getline(std::cin, line); ++number) {
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    const std::string where = "line " + std::to_string(number) + ": ";
+    auto op = ParseJson(line);
+    if (!op.ok()) return Fail(op.status(), where);  // the transaction rolls back
+    Status s = applier.Line(*op, counts);
+    if (!s.ok()) return Fail(s, where);
+  }
+  if (std::cin.bad()) return ReportError("cannot read standard input");
+  Status s = (*tx)->Commit();
+  if (!s.ok()) return Fail(s, "");
+  WriteOut(std::to_string(counts.inserted) + " inserted, " + std::to_string(counts.updated) +
+           " updated, " + std::to_string(counts.deleted) + " deleted\n");
+  return kExitOk;
+}
+
+}  // namespace jet::tool

@@ -1,0 +1,103 @@
+// pelvora-mdb create FILE SCHEMA.json: a new database holding the tables of SCHEMA.json,
+// which may be the output of `pelvora-mdb schema` as it stands. Table and column names,
+// types, sizes (Text: bytes, twice the characters), precision and scale are used; `file`,
+// `rowCount` and the column flags are ignored. Indexes are refused until the engine keeps
+// them. An existing FILE is refused.
+#include <fstream>
+#include <sstream>
+
+#include "command.h"
+#include "json_cells.h"
+#include "json_value.h"
+
+namespace jet::tool {
+namespace {
+
+Result<uint16_t> SmallNumber(const JsonValue* v, const std::string& what, uint32_t max) {
+  if (!v || v->kind == JsonValue::Kind::kNull) return uint16_t(0);
+  if (!v->IsInteger() || v->number < 0 || v->number > max) {
+    return Status::InvalidArgument(what + " must be a whole number from 0 to " + std::to_string(max));
+  }
+  return uint16_t(v->number);
+}
+
+Result<Column> ColumnFrom(const JsonValue& j, const std::string& table) {
+  const JsonValue* name = j.Find("name");
+  const JsonValue* type = j.Find("type");
+  if (j.kind != JsonValue::Kind::kObject || !name || name->kind != JsonValue::Kind::kString ||
+      !type || type->kind != JsonValue::Kind::kString) {
+    return Status::InvalidArgument("table " + table + ": every column needs a \"name\" and a \"type\"");
+  }
+  Column c;
+  c.name = name->text;
+  auto t = ColumnTypeFromName(type->text);
+  if (!t) return Status::InvalidArgument("column " + c.name + ": unknown type \"" + type->text + "\"");
+  c.type = *t;
+  const std::string where = "column " + c.name + " of table " + table + ": ";
+  auto size = SmallNumber(j.Find("size"), where + "size", 510);
+  auto precision = SmallNumber(j.Find("precision"), where + "precision", 28);
+  auto scale = SmallNumber(j.Find("scale"), where + "scale", 28);
+  if (!size.ok()) return size.status();
+  if (!precision.ok()) return precision.status();
+  if (!scale.ok()) return scale.status();
+  c.size = *size;
+  c.precision = uint8_t(*precision);
+  c.scale = uint8_t(*scale);
+  if (c.type == ColumnType::kNumeric && c.precision == 0) c.precision = 18;
+  return c;
+}
+
+Result<std::vector<TableSchema>> TablesFrom(const JsonValue& doc) {
+  const JsonValue* tables = doc.Find("tables");
+  if (doc.kind != JsonValue::Kind::kObject || !tables || tables->kind != JsonValue::Kind::kArray) {
+    return Status::InvalidArgument("the schema needs a \"tables\" list");
+  }
+  std::vector<TableSchema> out;
+  for (const JsonValue& t : tables->items) {
+    const JsonValue* name = t.Find("name");
+    const JsonValue* columns = t.Find("columns");
+    if (t.kind != JsonValue::Kind::kObject || !name || name->kind != JsonValue::Kind::kString ||
+        !columns || columns->kind != JsonValue::Kind::kArray) {
+      return Status::InvalidArgument("every table needs a \"name\" and a \"columns\" list");
+    }
+    TableSchema schema;
+    schema.name = name->text;
+    if (const JsonValue* indexes = t.Find("indexes");
+        indexes && indexes->kind == JsonValue::Kind::kArray && !indexes->items.empty()) {
+      return Status::InvalidArgument("table " + schema.name +
+                                     " has indexes; creating indexes is not supported yet");
+    }
+    for (const JsonValue& c : columns->items) {
+      JET_ASSIGN_OR_RETURN(Column column, ColumnFrom(c, schema.name));
+      schema.columns.push_back(std::move(column));
+    }
+    out.push_back(std::move(schema));
+  }
+  return out;
+}
+
+}  // namespace
+
+int RunCreate(const std::vector<std::string>& args) {
+  const std::string& file = args[0];
+  std::ifstream in(args[1], std::ios::binary);
+  if (!in) return ReportError("cannot read " + args[1]);
+  std::stringstream text;
+  text << in.rdbuf();
+  auto doc = ParseJson(text.str());
+  if (!doc.ok()) return ReportError(args[1] + ": " + doc.status().message()), kExitProblems;
+  auto tables = TablesFrom(*doc);
+  if (!tables.ok()) return ReportError(args[1] + ": " + tables.status().message()), kExitProblems;
+  if (FileSystem::Default()->Exists(file)) {
+    return ReportError(file + " already exists; create makes new files only"), kExitProblems;
+  }
+  auto db = Database::Create(file, *tables);
+  if (!db.ok()) {
+    Code code = db.status().code();
+    ReportError(db.status().message());
+    return code == Code::kIoError || code == Code::kBusy ? kExitError : kExitProblems;
+  }
+  return kExitOk;
+}
+
+}  // namespace jet::tool

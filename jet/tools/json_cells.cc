@@ -1,0 +1,195 @@
+#include "json_cells.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace jet::tool {
+namespace {
+
+Status Bad(const Column& c, const std::string& why) {
+  return Status::InvalidArgument("column " + c.name + ": " + why);
+}
+
+// "-12.3400" -> digits "123400", negative, 4 fraction digits. False if not a decimal.
+bool SplitDecimal(const std::string& s, bool& negative, std::string& digits, int& fraction) {
+  size_t i = 0;
+  negative = false;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
+  digits.clear();
+  fraction = -1;
+  for (; i < s.size(); ++i) {
+    if (s[i] == '.' && fraction < 0) fraction = 0;
+    else if (s[i] >= '0' && s[i] <= '9') {
+      digits += s[i];
+      if (fraction >= 0) ++fraction;
+    } else return false;
+  }
+  if (fraction < 0) fraction = 0;
+  return !digits.empty();
+}
+
+Result<Value> CurrencyFrom(const JsonValue& j, const Column& c) {
+  bool negative;
+  std::string digits;
+  int fraction;
+  if ((j.kind != JsonValue::Kind::kString && j.kind != JsonValue::Kind::kNumber) ||
+      !SplitDecimal(j.text, negative, digits, fraction) || fraction > 4) {
+    return Bad(c, "expected an amount with at most 4 decimals, such as \"6.2300\"");
+  }
+  digits.append(size_t(4 - fraction), '0');
+  __int128 v = 0;
+  for (char d : digits) {
+    v = v * 10 + (d - '0');
+    if (v > INT64_MAX) return Bad(c, "amount out of range");
+  }
+  return Value(Currency{int64_t(negative ? -v : v)});
+}
+
+Result<Value> DecimalFrom(const JsonValue& j, const Column& c) {
+  bool negative;
+  std::string digits;
+  int fraction;
+  if ((j.kind != JsonValue::Kind::kString && j.kind != JsonValue::Kind::kNumber) ||
+      !SplitDecimal(j.text, negative, digits, fraction) || fraction > 28) {
+    return Bad(c, "expected a decimal number such as \"-12.34\"");
+  }
+  Decimal d;
+  d.negative = negative;
+  d.scale = uint8_t(fraction);
+  d.precision = c.precision;
+  for (char ch : digits) {  // magnitude = magnitude * 10 + digit, 96 bits
+    uint64_t carry = uint64_t(ch - '0');
+    for (auto& w : d.magnitude) {
+      uint64_t x = uint64_t(w) * 10 + carry;
+      w = uint32_t(x);
+      carry = x >> 32;
+    }
+    if (carry) return Bad(c, "number has too many digits");
+  }
+  return Value(d);
+}
+
+// Days from 1899-12-30 to the given civil date (proleptic Gregorian).
+int64_t DaysFromEpoch(int64_t y, int64_t m, int64_t d) {
+  y -= m <= 2;
+  int64_t era = (y >= 0 ? y : y - 399) / 400;
+  int64_t yoe = y - era * 400;
+  int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468 + 25569;  // 719468: 0000-03-01 to 1970-01-01
+}
+
+Result<Value> DateFrom(const JsonValue& j, const Column& c) {
+  int y, mo, d, h, mi, s, ms = 0, used = 0;
+  const std::string& t = j.text;
+  bool ok = j.kind == JsonValue::Kind::kString &&
+            std::sscanf(t.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &used) == 6 &&
+            used == 19;
+  if (ok && t.size() > 19) ok = t.size() == 23 && t[19] == '.' && std::sscanf(t.c_str() + 20, "%3d", &ms) == 1;
+  if (!ok || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59) {
+    return Bad(c, "expected a date such as \"2024-03-01T14:30:00\"");
+  }
+  int64_t days = DaysFromEpoch(y, mo, d);
+  double time = (h * 3600000.0 + mi * 60000.0 + s * 1000.0 + ms) / 86400000.0;
+  // Before 1899-12-30 Access counts the time of day away from zero as well.
+  return Value(DateTime{days >= 0 ? double(days) + time : double(days) - time});
+}
+
+Result<Value> BytesFrom(const JsonValue& j, const Column& c) {
+  if (j.kind != JsonValue::Kind::kString) return Bad(c, "expected base64 text");
+  Bytes out;
+  uint32_t acc = 0;
+  int bits = 0;
+  size_t pad = 0;
+  for (char ch : j.text) {
+    int v = ch >= 'A' && ch <= 'Z' ? ch - 'A' : ch >= 'a' && ch <= 'z' ? ch - 'a' + 26
+            : ch >= '0' && ch <= '9' ? ch - '0' + 52 : ch == '+' ? 62 : ch == '/' ? 63 : -1;
+    if (ch == '=') { ++pad; continue; }
+    if (v < 0 || pad) return Bad(c, "expected base64 text");
+    acc = acc << 6 | uint32_t(v);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out.push_back(uint8_t(acc >> bits));
+    }
+  }
+  if ((j.text.size() % 4) != 0 || pad > 2) return Bad(c, "expected padded base64 text");
+  return Value(out);
+}
+
+Result<Value> GuidFrom(const JsonValue& j, const Column& c) {
+  unsigned a, b, d, e[8];
+  unsigned f[2];
+  int used = 0;
+  if (j.kind != JsonValue::Kind::kString ||
+      std::sscanf(j.text.c_str(), "{%8x-%4x-%4x-%2x%2x-%2x%2x%2x%2x%2x%2x}%n", &a, &b, &d, &f[0],
+                  &f[1], &e[0], &e[1], &e[2], &e[3], &e[4], &e[5], &used) != 11 ||
+      used != 38) {
+    return Bad(c, "expected a GUID such as \"{00000000-0000-0000-0000-000000000000}\"");
+  }
+  Guid g;
+  for (int i = 0; i < 4; ++i) g.bytes[i] = uint8_t(a >> (8 * i));
+  g.bytes[4] = uint8_t(b);
+  g.bytes[5] = uint8_t(b >> 8);
+  g.bytes[6] = uint8_t(d);
+  g.bytes[7] = uint8_t(d >> 8);
+  g.bytes[8] = uint8_t(f[0]);
+  g.bytes[9] = uint8_t(f[1]);
+  for (int i = 0; i < 6; ++i) g.bytes[10 + i] = uint8_t(e[i]);
+  return Value(g);
+}
+
+}  // namespace
+
+std::optional<ColumnType> ColumnTypeFromName(const std::string& name) {
+  static const std::pair<const char*, ColumnType> kNames[] = {
+      {"boolean", ColumnType::kBoolean}, {"byte", ColumnType::kByte},
+      {"integer", ColumnType::kInteger}, {"long", ColumnType::kLong},
+      {"currency", ColumnType::kCurrency}, {"float", ColumnType::kSingle},
+      {"double", ColumnType::kDouble}, {"datetime", ColumnType::kDateTime},
+      {"binary", ColumnType::kBinary}, {"text", ColumnType::kText}, {"ole", ColumnType::kOle},
+      {"memo", ColumnType::kMemo}, {"repid", ColumnType::kGuid}, {"numeric", ColumnType::kNumeric}};
+  for (const auto& [n, t] : kNames) {
+    if (name == n) return t;
+  }
+  return std::nullopt;
+}
+
+Result<Value> CellFromJson(const JsonValue& j, const Column& c) {
+  using K = JsonValue::Kind;
+  if (j.kind == K::kNull) return Value(Null{});
+  switch (c.type) {
+    case ColumnType::kBoolean:
+      if (j.kind != K::kBool) return Bad(c, "expected true or false");
+      return Value(j.boolean);
+    case ColumnType::kByte:
+    case ColumnType::kInteger:
+    case ColumnType::kLong:
+      if (!j.IsInteger() || j.text.size() > 19) return Bad(c, "expected a whole number");
+      return Value(int64_t(std::strtoll(j.text.c_str(), nullptr, 10)));
+    case ColumnType::kCurrency: return CurrencyFrom(j, c);
+    case ColumnType::kSingle:
+    case ColumnType::kDouble: {
+      double v;
+      if (j.kind == K::kNumber) v = j.number;
+      else if (j.kind == K::kString && j.text == "NaN") v = std::nan("");
+      else if (j.kind == K::kString && j.text == "Infinity") v = HUGE_VAL;
+      else if (j.kind == K::kString && j.text == "-Infinity") v = -HUGE_VAL;
+      else return Bad(c, "expected a number");
+      if (c.type == ColumnType::kSingle) return Value(float(v));
+      return Value(v);
+    }
+    case ColumnType::kDateTime: return DateFrom(j, c);
+    case ColumnType::kText:
+    case ColumnType::kMemo:
+      if (j.kind != K::kString) return Bad(c, "expected text");
+      return Value(j.text);
+    case ColumnType::kBinary:
+    case ColumnType::kOle: return BytesFrom(j, c);
+    case ColumnType::kGuid: return GuidFrom(j, c);
+    case ColumnType::kNumeric: return DecimalFrom(j, c);
+  }
+  return Bad(c, "unknown column type");
+}
+
+}  // namespace jet::tool

@@ -1,0 +1,31 @@
+// A small JSON reader for the tool's input (schema files, apply lines): the whole of
+// RFC 8259, objects keeping their key order, numbers kept as their source text too so
+// integers beyond 2^53 are not rounded. Errors say where the text went wrong.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "jet/status.h"
+
+namespace jet::tool {
+
+struct JsonValue {
+  enum class Kind { kNull, kBool, kNumber, kString, kArray, kObject };
+  Kind kind = Kind::kNull;
+  bool boolean = false;
+  double number = 0;
+  std::string text;  // kString: the string; kNumber: the number as written
+  std::vector<JsonValue> items;
+  std::vector<std::pair<std::string, JsonValue>> members;
+
+  const JsonValue* Find(const std::string& key) const;
+  bool IsInteger() const;  // a number written without fraction or exponent
+};
+
+Result<JsonValue> ParseJson(std::string_view text);
+
+}  // namespace jet::tool
