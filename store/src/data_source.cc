@@ -14,6 +14,8 @@ struct DataSource::Impl final : RecordSetObserver {
   }
 
   void Repositioned() override { Q_EMIT self->repositioned(); }
+  void RowAboutToBeInserted(int row) override { Q_EMIT self->rowAboutToBeInserted(row); }
+  void RowAboutToBeRemoved(int row) override { Q_EMIT self->rowAboutToBeRemoved(row); }
   void RowInserted(int row) override {
     Q_EMIT self->rowInserted(row);
     Q_EMIT self->rowsChanged();

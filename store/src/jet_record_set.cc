@@ -256,8 +256,7 @@ void JetRecordSet::Update() {
         [self, index] { if (auto s = self.lock()) s->UndoInsert(index); });
     added_.push_back({id, std::move(pending_->values)});
     pending_.reset();
-    MutableOrder().push_back(index);  // the current record stays where it was
-    if (observer_) observer_->RowInserted(RecordCount() - 1);
+    InsertAt(RecordCount(), index);  // at the end; the current record stays where it was
     return;
   }
   const uint32_t index = pending_->index;
@@ -279,8 +278,19 @@ void JetRecordSet::Delete() {
   std::weak_ptr<JetRecordSet> self = weak_from_this();
   Save([&](jet::Transaction& t) { return t.Delete(table_, RowIdOf(index)); }, msg::DeleteFailed,
        [self, index, pos] { if (auto s = self.lock()) s->UndoDelete(index, pos); });
-  MutableOrder().erase(MutableOrder().begin() + pos);
+  RemoveAt(pos);
   currentDeleted_ = true;  // no current record until the next move
+}
+
+void JetRecordSet::InsertAt(int pos, uint32_t index) {
+  if (observer_) observer_->RowAboutToBeInserted(pos);
+  MutableOrder().insert(MutableOrder().begin() + pos, index);
+  if (observer_) observer_->RowInserted(pos);
+}
+
+void JetRecordSet::RemoveAt(int pos) {
+  if (observer_) observer_->RowAboutToBeRemoved(pos);
+  MutableOrder().erase(MutableOrder().begin() + pos);
   if (observer_) observer_->RowRemoved(pos);
 }
 
@@ -289,9 +299,8 @@ void JetRecordSet::Delete() {
 void JetRecordSet::UndoInsert(uint32_t index) {
   const int pos = PositionOf(index);
   if (pos < 0) return;
-  MutableOrder().erase(MutableOrder().begin() + pos);
+  RemoveAt(pos);
   if (pos_ > pos) --pos_;
-  if (observer_) observer_->RowRemoved(pos);
 }
 
 void JetRecordSet::UndoChange(uint32_t index, std::optional<std::vector<jet::Value>> before) {
@@ -305,13 +314,12 @@ void JetRecordSet::UndoChange(uint32_t index, std::optional<std::vector<jet::Val
 
 void JetRecordSet::UndoDelete(uint32_t index, int pos) {
   pos = std::min(pos, RecordCount());
-  MutableOrder().insert(MutableOrder().begin() + pos, index);
+  InsertAt(pos, index);
   if (currentDeleted_ && pos_ == pos) {
     currentDeleted_ = false;  // the record comes back as the current one
   } else if (pos_ >= pos) {
     ++pos_;
   }
-  if (observer_) observer_->RowInserted(pos);
 }
 
 }  // namespace store

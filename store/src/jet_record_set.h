@@ -21,7 +21,10 @@ class RecordSetObserver {
  public:
   virtual ~RecordSetObserver() = default;
   virtual void Repositioned() = 0;
+  // Each insert and remove comes as a pair around the change of the set's rows.
+  virtual void RowAboutToBeInserted(int row) = 0;
   virtual void RowInserted(int row) = 0;
+  virtual void RowAboutToBeRemoved(int row) = 0;
   virtual void RowChanged(int row) = 0;
   virtual void RowRemoved(int row) = 0;
 };
@@ -92,6 +95,8 @@ class JetRecordSet final : public RecordSet,
   // `undo` restores this set's view if an open transaction is rolled back later.
   void Save(const std::function<jet::Status(jet::Transaction&)>& change,
             QString (*failure)(const jet::Status&), std::function<void()> undo);
+  void InsertAt(int pos, uint32_t index);
+  void RemoveAt(int pos);
   void UndoInsert(uint32_t index);
   void UndoChange(uint32_t index, std::optional<std::vector<jet::Value>> before);
   void UndoDelete(uint32_t index, int pos);

@@ -14,14 +14,15 @@ PickListModel::PickListModel(DataSource& source, const QString& displayField, QO
     Reopen();
     endResetModel();
   });
-  connect(&source_, &DataSource::rowInserted, this, [this](int row) {
-    // The set already holds the row; our own count moves inside the begin/end pair.
-    beginInsertRows({}, row, row);
+  connect(&source_, &DataSource::rowAboutToBeInserted, this,
+          [this](int row) { beginInsertRows({}, row, row); });
+  connect(&source_, &DataSource::rowInserted, this, [this] {
     ++count_;
     endInsertRows();
   });
-  connect(&source_, &DataSource::rowRemoved, this, [this](int row) {
-    beginRemoveRows({}, row, row);
+  connect(&source_, &DataSource::rowAboutToBeRemoved, this,
+          [this](int row) { beginRemoveRows({}, row, row); });
+  connect(&source_, &DataSource::rowRemoved, this, [this] {
     --count_;
     endRemoveRows();
   });

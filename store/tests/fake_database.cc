@@ -1,1 +1,46 @@
+#include "fake_database.h"
 
+namespace store::testing {
+namespace {
+
+class FailingTransaction : public jet::Transaction {
+ public:
+  FailingTransaction(FailingDatabase& db, std::unique_ptr<jet::Transaction> real)
+      : db_(db), real_(std::move(real)) {}
+
+  jet::Result<jet::RowId> Insert(const std::string& t, const std::vector<jet::Value>& r) override {
+    if (db_.failChange) return jet::Status::IoError("disk full");
+    return real_->Insert(t, r);
+  }
+  jet::Status Update(const std::string& t, jet::RowId id, const std::vector<jet::Value>& r) override {
+    if (db_.failChange) return jet::Status::IoError("disk full");
+    return real_->Update(t, id, r);
+  }
+  jet::Status Delete(const std::string& t, jet::RowId id) override {
+    if (db_.failChange) return jet::Status::IoError("disk full");
+    return real_->Delete(t, id);
+  }
+  jet::Status Commit() override {
+    if (db_.failCommit) {
+      real_->Rollback();
+      return jet::Status::IoError("sync failed");
+    }
+    return real_->Commit();
+  }
+  void Rollback() override { real_->Rollback(); }
+
+ private:
+  FailingDatabase& db_;
+  std::unique_ptr<jet::Transaction> real_;
+};
+
+}  // namespace
+
+jet::Result<std::unique_ptr<jet::Transaction>> FailingDatabase::Begin() {
+  auto t = real_->Begin();
+  if (!t.ok()) return t.status();
+  return std::unique_ptr<jet::Transaction>(
+      std::make_unique<FailingTransaction>(*this, std::move(*t)));
+}
+
+}  // namespace store::testing

@@ -1,1 +1,30 @@
+// A database that passes everything to a real one but can be told to refuse the next
+// commit or change, for the failure paths of saves and transactions.
+#pragma once
 
+#include <memory>
+
+#include "jet/database.h"
+
+namespace store::testing {
+
+class FailingDatabase : public jet::Database {
+ public:
+  explicit FailingDatabase(std::shared_ptr<jet::Database> real) : real_(std::move(real)) {}
+
+  bool failCommit = false;  // every Commit fails (after the changes were accepted)
+  bool failChange = false;  // every Insert/Update/Delete fails
+
+  const std::string& path() const override { return real_->path(); }
+  jet::Result<std::vector<std::string>> TableNames() override { return real_->TableNames(); }
+  jet::Result<jet::TableSchema> Schema(const std::string& t) override { return real_->Schema(t); }
+  jet::Result<std::shared_ptr<const jet::TableSnapshot>> Read(const std::string& t) override {
+    return real_->Read(t);
+  }
+  jet::Result<std::unique_ptr<jet::Transaction>> Begin() override;
+
+ private:
+  std::shared_ptr<jet::Database> real_;
+};
+
+}  // namespace store::testing

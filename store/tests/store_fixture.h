@@ -1,1 +1,44 @@
+// A temporary application folder holding DataCari.Mdb and DataStok.Mdb made by the engine,
+// with helpers to put rows into them straight through the engine (as another program
+// would) and to open data sources on them.
+#pragma once
 
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "jet/database.h"
+#include "store/data_source.h"
+
+namespace store::testing {
+
+class StoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  QString Folder() const { return dir_.path(); }
+  QString CariFile() const;
+  QString StokFile() const;
+
+  // Rows given as leading values; missing trailing columns hold no value.
+  void Insert(const QString& file, const std::string& table,
+              const std::vector<std::vector<jet::Value>>& rows);
+  void InsertCari(const std::vector<std::pair<std::string, std::string>>& codeAndTitle);
+  void InsertStok(const std::vector<std::pair<std::string, std::string>>& codeAndName);
+  // Every row of a table as the file holds it now.
+  std::shared_ptr<const jet::TableSnapshot> ReadTable(const QString& file,
+                                                      const std::string& table);
+
+  // A data source on `file` showing `statement`, refreshed.
+  std::unique_ptr<DataSource> Open(const QString& name, const QString& file,
+                                   const QString& statement);
+
+  QTemporaryDir dir_;
+};
+
+}  // namespace store::testing

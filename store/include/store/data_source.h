@@ -37,8 +37,11 @@ class DataSource : public QObject {
   void repositioned();  // the current record changed (also after Refresh)
   void reset();         // a new record set was opened
   void rowsChanged();   // a row was added, changed or deleted through the set
-  // The same, row by row (positions in the set's order), for lists and grids.
+  // The same, row by row (positions in the set's order), for lists and grids; inserts
+  // and removals are announced before the set changes, as item models need.
+  void rowAboutToBeInserted(int row);
   void rowInserted(int row);
+  void rowAboutToBeRemoved(int row);
   void rowChanged(int row);
   void rowRemoved(int row);
 
