@@ -119,6 +119,8 @@ const Damage kDamages[] = {
      "long value chain loops", false},
 };
 
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+
 class DamagedFile : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedFile, ReaderRefusesAndCheckReports) {
