@@ -31,8 +31,6 @@ QAction* DriverMenu::createEntry(int index) {
   return action;
 }
 
-int DriverMenu::highestIndex() const { return entries_.rbegin()->first; }
-
 void DriverMenu::tick(int index) {
   for (const auto& [i, action] : entries_) action->setChecked(i == index);
 }

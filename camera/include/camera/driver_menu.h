@@ -20,7 +20,6 @@ class DriverMenu {
 
   QAction* entry(int index) const;  // nullptr when there is no entry `index`
   QAction* createEntry(int index);  // returns the existing entry when there is one
-  int highestIndex() const;
   // Ticks entry `index` alone (no entry ticked when there is none).
   void tick(int index);
   void setChosenHandler(std::function<void(int index)> handler);
