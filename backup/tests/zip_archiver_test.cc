@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <thread>
 
+#include "jet/database.h"
 #include "test_files.h"
 
 namespace backup {
@@ -153,6 +154,27 @@ TEST_F(ZipArchiverTest, WaitsForAWriterToFinishAndGivesUpClearly) {
   });
   EXPECT_EQ(Make(jet::FileSystem::Default(), 2s), ZipArchiver::kMade) << failure_.toStdString();
   commit.join();
+  ExpectHoldsAppFiles();
+}
+
+// The same through the engine: a save in progress holds the database's exclusive lock from
+// its first change until it commits.
+TEST_F(ZipArchiverTest, AnUnfinishedSaveHoldsTheBackupUntilItCommits) {
+  const QString path = App() + "/DataCari.Mdb";
+  QFile::remove(path);
+  const jet::TableSchema table{"DataCari", {{"CariKod", jet::ColumnType::kText, 100}}, {}, 0};
+  auto db = jet::Database::Create(QFile::encodeName(path).toStdString(), {table});
+  ASSERT_TRUE(db.ok()) << db.status().ToString();
+  auto save = (*db)->Begin();
+  ASSERT_TRUE(save.ok()) << save.status().ToString();
+  ASSERT_TRUE((*save)->Insert("DataCari", {jet::Value(std::string("C-001"))}).ok());
+
+  EXPECT_EQ(Make(jet::FileSystem::Default(), 150ms), ZipArchiver::kReadFailed);
+  EXPECT_TRUE(failure_.contains("DataCari.Mdb")) << failure_.toStdString();
+  EXPECT_TRUE(FilesUnder(Out()).isEmpty());
+
+  ASSERT_TRUE((*save)->Commit().ok());
+  EXPECT_EQ(Make(), ZipArchiver::kMade) << failure_.toStdString();
   ExpectHoldsAppFiles();
 }
 
