@@ -42,7 +42,7 @@ QString TimeName(const QTime& t) { return QString::asprintf("%02d%02d%02d", t.ho
 
 // The backup itself; the message to show, or empty on success.
 QString TakeBackup(const QString& appFolder, const Clock& clock) {
-  const QString root = appFolder + QStringLiteral("/DataYedek");
+  const QString root = QDir(appFolder).absolutePath() + QStringLiteral("/DataYedek");
   if (QString failure = UseOrMakeFolder(root); !failure.isEmpty()) return failure;
   const QString day = root + QLatin1Char('/') + DayName(clock.Today());
   if (QString failure = UseOrMakeFolder(day); !failure.isEmpty()) return failure;
@@ -52,7 +52,7 @@ QString TakeBackup(const QString& appFolder, const Clock& clock) {
   archiver.SetArchiveName(archive);
   archiver.SetCompressionLevel(0);
   for (const char* pattern : {"*.Mdb", "*.Dat", "*.txt"}) {
-    archiver.AddFiles(appFolder + QLatin1Char('/') + QLatin1String(pattern));
+    archiver.AddFiles(QDir(appFolder).absoluteFilePath(QLatin1String(pattern)));
   }
   if (archiver.Make() != ZipArchiver::kMade) return kNotTaken + QLatin1Char('\n') + archiver.FailureText();
   return {};
