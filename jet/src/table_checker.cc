@@ -42,6 +42,7 @@ void TableChecker::Check(const TableDef& def) {
   if (!freeSpace.ok()) Problem(freeSpace.status());
 
   uint32_t live = 0;
+  ValueBudget budget(src_);
   Page page;
   for (uint32_t number : owned->pages) {
     Claim(number, owner);
@@ -50,7 +51,7 @@ void TableChecker::Check(const TableDef& def) {
       Problem(read);
       continue;
     }
-    CheckDataPage(def, number, page, live);
+    CheckDataPage(def, number, page, live, budget);
   }
   if (freeSpace.ok()) {
     std::set<uint32_t> ownedSet(owned->pages.begin(), owned->pages.end());
@@ -71,7 +72,7 @@ void TableChecker::Check(const TableDef& def) {
 }
 
 void TableChecker::CheckDataPage(const TableDef& def, uint32_t number, const Page& page,
-                                 uint32_t& live) {
+                                 uint32_t& live, ValueBudget& budget) {
   auto count = DataPageSlotCount(src_, number, page);
   if (!count.ok()) return Problem(count.status());
   ByteReader r(page);
@@ -99,8 +100,10 @@ void TableChecker::CheckDataPage(const TableDef& def, uint32_t number, const Pag
     }
     if (!*liveRow) continue;
     ++live;
+    if (budget.spent()) continue;  // reported once; counting rows goes on
     auto values = DecodeRow(src_, def, row->bytes, at);
-    if (!values.ok()) Problem(values.status());
+    Status status = values.ok() ? budget.Spend(src_, at, *values) : values.status();
+    if (!status.ok()) return Problem(status);
   }
   uint32_t stored = r.U16(fmt::kDataFreeSpace);
   uint32_t actual = lowest - (fmt::kDataRowTable + 2u * *count);

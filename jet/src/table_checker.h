@@ -10,6 +10,7 @@
 
 #include "page_source.h"
 #include "table_def.h"
+#include "value_budget.h"
 
 namespace jet {
 
@@ -26,7 +27,8 @@ class TableChecker {
 
  private:
   void Claim(uint32_t page, const std::string& owner);
-  void CheckDataPage(const TableDef& def, uint32_t number, const Page& page, uint32_t& live);
+  void CheckDataPage(const TableDef& def, uint32_t number, const Page& page, uint32_t& live,
+                     ValueBudget& budget);
   void CheckIndexes(const TableDef& def);
   void Problem(const Status& status);
 

@@ -6,6 +6,7 @@
 #include "page_error.h"
 #include "row_decoder.h"
 #include "usage_map.h"
+#include "value_budget.h"
 
 namespace jet {
 
@@ -62,8 +63,10 @@ Status ForEachRow(PageSource& src, const TableDef& def, const RowVisitor& visit)
 
 Status ReadRows(PageSource& src, const TableDef& def, std::vector<RowId>& ids,
                 std::vector<std::vector<Value>>& rows, const std::vector<bool>* wanted) {
+  ValueBudget budget(src);
   return ForEachRow(src, def, [&](RowId id, std::span<const uint8_t> bytes, uint32_t at) {
     JET_ASSIGN_OR_RETURN(auto values, DecodeRow(src, def, bytes, at, wanted));
+    JET_RETURN_IF_ERROR(budget.Spend(src, at, values));
     ids.push_back(id);
     rows.push_back(std::move(values));
     return Status::Ok();

@@ -88,7 +88,7 @@ std::string IndexJson(const Index& index, int indent) {
   ObjectWriter o(out, indent);
   o.Field("name", Json(index.name));
   o.Field("primaryKey", Json(index.primaryKey));
-  o.Field("unique", Json(index.unique || index.primaryKey));
+  o.Field("unique", Json(index.unique));
   std::vector<std::string> columns;
   for (const auto& c : index.columns) {
     std::string item;
