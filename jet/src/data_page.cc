@@ -31,7 +31,7 @@ Result<RowSlot> DataPageSlot(const PageSource& src, uint32_t number, const Page&
   uint32_t start = entry & fmt::kSlotOffsetMask;
   uint32_t end = slot == 0 ? kPageSize
                            : r.U16(fmt::kDataRowTable + 2u * (slot - 1)) & fmt::kSlotOffsetMask;
-  if (start < fmt::kDataRowTable + 2u * count || start > end) {
+  if (start < fmt::kDataRowTable + 2u * count || start > end || end > kPageSize) {
     return PageCorruption(src, number, "row " + std::to_string(slot) + " has offsets " +
                                            std::to_string(start) + ".." + std::to_string(end) +
                                            " outside its place on the page");
