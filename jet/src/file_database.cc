@@ -29,7 +29,9 @@ std::map<std::pair<FileSystem*, std::string>, std::weak_ptr<Database>>& Registry
 
 Result<std::shared_ptr<Database>> Database::Open(const std::string& path, FileSystem* fs) {
   std::lock_guard<std::mutex> lock(registryMutex);
-  auto& slot = Registry()[{fs, path}];
+  auto& registry = Registry();
+  std::erase_if(registry, [](const auto& entry) { return entry.second.expired(); });
+  auto& slot = registry[{fs, path}];
   if (auto existing = slot.lock()) return existing;
   JET_ASSIGN_OR_RETURN(auto db, FileDatabase::OpenFile(path, fs));
   slot = db;
