@@ -1,0 +1,47 @@
+// Two handles on one file (as two programs would have): a writer's exclusive lock keeps
+// the other writer and readers out for about two seconds, then they fail cleanly; once it
+// commits, the other handle sees the change at its next read.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "jet/database.h"
+#include "jet/fault_file_system.h"
+#include "write_test_support.h"
+
+namespace jet::testing {
+namespace {
+
+TEST(LockTest, AWriterKeepsOthersOutUntilItCommits) {
+  TempDir dir;
+  const std::string path = dir.File("locked.mdb");
+  ASSERT_TRUE(Database::Create(path, {StockTable()}).ok());
+  FaultFileSystem otherProgram(FileSystem::Default());  // a second handle on the same file
+  auto mine = Database::Open(path);
+  auto theirs = Database::Open(path, &otherProgram);
+  ASSERT_TRUE(mine.ok() && theirs.ok());
+  ASSERT_NE(mine->get(), theirs->get());
+
+  auto tx = MustBegin(**mine);
+  ASSERT_TRUE(tx->Insert("DataStok", StockRow(1, "x")).ok());  // takes the exclusive lock
+
+  auto start = std::chrono::steady_clock::now();
+  auto other = MustBegin(**theirs);
+  auto blocked = other->Insert("DataStok", StockRow(2, "y"));
+  auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(blocked.status().code(), Code::kBusy);
+  EXPECT_GE(waited, std::chrono::milliseconds(1500));
+  EXPECT_LT(waited, std::chrono::milliseconds(5000));
+  EXPECT_EQ((*theirs)->Read("DataStok").status().code(), Code::kBusy);
+
+  ASSERT_TRUE(tx->Commit().ok());
+  auto seen = (*theirs)->Read("DataStok");
+  ASSERT_TRUE(seen.ok()) << seen.status().ToString();
+  EXPECT_EQ((*seen)->rows.size(), 1u);
+  ASSERT_TRUE(other->Insert("DataStok", StockRow(2, "y")).ok());  // now free
+  ASSERT_TRUE(other->Commit().ok());
+  EXPECT_EQ((*mine)->Read("DataStok").value()->rows.size(), 2u);
+}
+
+}  // namespace
+}  // namespace jet::testing

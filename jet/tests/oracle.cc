@@ -1,0 +1,166 @@
+#include "oracle.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "json_format.h"
+#include "json_value.h"
+
+namespace jet::testing {
+namespace {
+
+std::string Quote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+std::string OracleDir() { return std::string(PELVORA_SHARED_DIR) + "/jet4/oracle"; }
+
+std::string ReaderDir() {
+  const char* env = std::getenv("MDB_READER_DIR");
+  return env && *env ? env : PELVORA_ORACLE_DIR;
+}
+
+std::string Run(const std::string& command) {
+  std::string out;
+  FILE* p = popen(command.c_str(), "r");
+  if (!p) return out;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+  pclose(p);
+  return out;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) out.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Table names from a schema dump: every "name" at the table level.
+std::vector<std::string> TableNames(const std::string& schema) {
+  std::vector<std::string> names;
+  const std::string key = "\n      \"name\": \"";
+  for (size_t at = schema.find(key); at != std::string::npos; at = schema.find(key, at + 1)) {
+    size_t start = at + key.size();
+    names.push_back(schema.substr(start, schema.find('"', start) - start));
+  }
+  return names;
+}
+
+}  // namespace
+
+bool OraclesAvailable(std::string* why) {
+  if (std::system("command -v mdb-export >/dev/null 2>&1") != 0) {
+    *why = "mdbtools is not installed";
+    return false;
+  }
+  if (!std::filesystem::exists(ReaderDir() + "/node_modules/mdb-reader")) {
+    *why = "mdb-reader is not installed (scripts/install-deps --test)";
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::string> MdbToolsRows(const std::string& path, const std::string& table) {
+  return Lines(Run("python3 " + Quote(OracleDir() + "/dump-mdbtools.py") + " " + Quote(path) +
+                   " " + Quote(table) + " 2>&1"));
+}
+
+std::vector<std::string> MdbReaderRows(const std::string& path, const std::string& table) {
+  return Lines(Run("MDB_READER_DIR=" + Quote(ReaderDir()) + " node " +
+                   Quote(OracleDir() + "/dump-mdbreader.mjs") + " " + Quote(path) + " " +
+                   Quote(table) + " 2>&1"));
+}
+
+std::vector<std::string> MdbToolsTables(const std::string& path) {
+  return TableNames(Run("python3 " + Quote(OracleDir() + "/dump-mdbtools.py") + " " + Quote(path) + " 2>&1"));
+}
+
+std::vector<std::string> MdbReaderTables(const std::string& path) {
+  return TableNames(Run("MDB_READER_DIR=" + Quote(ReaderDir()) + " node " +
+                        Quote(OracleDir() + "/dump-mdbreader.mjs") + " " + Quote(path) + " 2>&1"));
+}
+
+// The mdbtools dump shows a GUID as the hex of its text form ("{7B3330...7D}").
+std::string HexGuidAsText(const std::string& s) {
+  if (s.size() != 78 || s.rfind("{7B", 0) != 0 || s.substr(s.size() - 3) != "7D}") return s;
+  std::string out;
+  for (size_t i = 1; i + 1 < s.size() - 1; i += 2) out += char(std::stoi(s.substr(i, 2), nullptr, 16));
+  return out;
+}
+
+std::vector<std::string> Loosely(const std::vector<std::string>& rows) {
+  std::vector<std::string> out;
+  for (const std::string& row : rows) {
+    auto parsed = tool::ParseJson(row);
+    if (!parsed.ok() || parsed->kind != tool::JsonValue::Kind::kArray) {
+      out.push_back(row);
+      continue;
+    }
+    std::string line = "[";
+    for (const tool::JsonValue& cell : parsed->items) {
+      if (line.size() > 1) line += ",";
+      char buf[40];
+      switch (cell.kind) {
+        case tool::JsonValue::Kind::kNumber:
+          std::snprintf(buf, sizeof buf, "%.12g", cell.number);
+          line += buf;
+          break;
+        case tool::JsonValue::Kind::kString:
+          if (cell.text.empty()) line += "null";
+          else tool::AppendJsonString(HexGuidAsText(cell.text), line);
+          break;
+        case tool::JsonValue::Kind::kBool: line += cell.boolean ? "true" : "false"; break;
+        default: line += "null"; break;
+      }
+    }
+    out.push_back(line + "]");
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::string RowDifference(const std::vector<std::string>& expected,
+                          const std::vector<std::string>& actual) {
+  if (expected == actual) return "";
+  auto cut = [](const std::string& s) { return s.size() > 300 ? s.substr(0, 300) + "..." : s; };
+  std::string out = std::to_string(expected.size()) + " rows expected, " +
+                    std::to_string(actual.size()) + " found";
+  for (size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
+    std::string e = i < expected.size() ? expected[i] : "(none)";
+    std::string a = i < actual.size() ? actual[i] : "(none)";
+    if (e != a) return out + "\n  expected: " + cut(e) + "\n  found:    " + cut(a);
+  }
+  return out;
+}
+
+std::vector<std::string> OurRows(Database& db, const std::string& table) {
+  std::vector<std::string> out;
+  auto snapshot = db.Read(table);
+  if (!snapshot.ok()) return {"error: " + snapshot.status().ToString()};
+  for (const auto& row : (*snapshot)->rows) {
+    std::string line = "[";
+    for (size_t i = 0; i < row.size(); ++i) {
+      if (i) line += ",";
+      tool::AppendJsonValue(row[i], line);
+    }
+    out.push_back(line + "]");
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace jet::testing

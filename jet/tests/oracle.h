@@ -1,0 +1,27 @@
+// The two independent readers (mdbtools and mdb-reader, through the shared dump scripts)
+// and our own reader, each giving a table's rows as normalized JSON lines, sorted so that
+// readers that order relocated rows differently still compare equal.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "jet/database.h"
+
+namespace jet::testing {
+
+// Empty when the reader is not installed; the message says why.
+bool OraclesAvailable(std::string* why);
+std::vector<std::string> MdbToolsRows(const std::string& path, const std::string& table);
+std::vector<std::string> MdbReaderRows(const std::string& path, const std::string& table);
+std::vector<std::string> OurRows(Database& db, const std::string& table);
+std::vector<std::string> MdbToolsTables(const std::string& path);
+// For comparing with mdbtools, which reports an empty text as null and prints doubles
+// with 15 significant digits: both sides with "" as null and numbers to 12 digits, sorted.
+std::vector<std::string> Loosely(const std::vector<std::string>& rows);
+// "" when equal, else the row counts and the first differing rows, shortened.
+std::string RowDifference(const std::vector<std::string>& expected,
+                          const std::vector<std::string>& actual);
+std::vector<std::string> MdbReaderTables(const std::string& path);
+
+}  // namespace jet::testing

@@ -1,0 +1,109 @@
+#include "write_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace jet::testing {
+
+TempDir::TempDir() {
+  static int counter = 0;
+  dir_ = std::filesystem::temp_directory_path() /
+         ("jet-write-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  std::filesystem::create_directories(dir_);
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
+}
+
+Column MakeColumn(const std::string& name, ColumnType type, uint16_t size) {
+  Column c;
+  c.name = name;
+  c.type = type;
+  c.size = size;
+  return c;
+}
+
+TableSchema EveryTypeTable() {
+  TableSchema t;
+  t.name = "Her Tür";
+  t.columns = {MakeColumn("Evet", ColumnType::kBoolean), MakeColumn("Bayt", ColumnType::kByte),
+               MakeColumn("Tamsayı", ColumnType::kInteger), MakeColumn("Uzun", ColumnType::kLong),
+               MakeColumn("Para", ColumnType::kCurrency), MakeColumn("Tek", ColumnType::kSingle),
+               MakeColumn("Çift", ColumnType::kDouble), MakeColumn("Tarih", ColumnType::kDateTime),
+               MakeColumn("Metin", ColumnType::kText, 100), MakeColumn("Not", ColumnType::kMemo),
+               MakeColumn("İkili", ColumnType::kBinary, 20), MakeColumn("Nesne", ColumnType::kOle),
+               MakeColumn("Kimlik", ColumnType::kGuid), MakeColumn("Ondalık", ColumnType::kNumeric)};
+  t.columns.back().precision = 18;
+  t.columns.back().scale = 2;
+  return t;
+}
+
+std::vector<Value> EveryTypeRow(int n) {
+  std::string memo = n % 2 ? std::string() : "kısa not";
+  for (int i = 0; n % 2 && i < 900; ++i) memo += "Şükrü Öztürk " + std::to_string(i) + " ";
+  Bytes ole(n % 2 ? 9000 : 40);
+  for (size_t i = 0; i < ole.size(); ++i) ole[i] = uint8_t(i * 7 + n);
+  Guid g;
+  for (int i = 0; i < 16; ++i) g.bytes[i] = uint8_t(i * 16 + n);
+  Decimal d;
+  d.negative = n % 3 == 0;
+  d.scale = 2;
+  d.magnitude = {uint32_t(1234 + n), 0, 0};
+  return {n % 2 == 0,
+          int64_t(200 + n % 50),
+          int64_t(-1234 - n),
+          int64_t(123456789 + n),
+          Currency{62300 + n},
+          float(1.5f + n),
+          444.555 + n,
+          DateTime{45000.5 + n},
+          std::string(n % 4 == 0 ? "İĞNE ipliği ışık" : "Çay ve şeker ") + std::to_string(n),
+          memo,
+          Bytes{1, 2, uint8_t(n + 1)},  // mdbtools stops binary data at a trailing zero byte
+          ole,
+          g,
+          d};
+}
+
+TableSchema StockTable() {
+  TableSchema t;
+  t.name = "DataStok";
+  t.columns = {MakeColumn("StokKod", ColumnType::kText, 100), MakeColumn("StokAd", ColumnType::kText, 200),
+               MakeColumn("Maliyet", ColumnType::kDouble), MakeColumn("Fiyat", ColumnType::kDouble),
+               MakeColumn("Adet", ColumnType::kDouble), MakeColumn("AlisMiktar", ColumnType::kDouble),
+               MakeColumn("SatisMiktar", ColumnType::kDouble), MakeColumn("Resim", ColumnType::kLong)};
+  return t;
+}
+
+TableSchema MovementTable() {
+  TableSchema t;
+  t.name = "StokHareket";
+  t.columns = {MakeColumn("CariUnvan", ColumnType::kText, 200), MakeColumn("StokAd", ColumnType::kText, 200),
+               MakeColumn("Miktar", ColumnType::kDouble), MakeColumn("Fiyat", ColumnType::kDouble),
+               MakeColumn("gFiyat", ColumnType::kDouble), MakeColumn("Tutar", ColumnType::kDouble),
+               MakeColumn("Tarih", ColumnType::kDateTime), MakeColumn("Satis", ColumnType::kLong),
+               MakeColumn("StokKod", ColumnType::kText, 100)};
+  return t;
+}
+
+std::vector<Value> StockRow(int n, const std::string& name) {
+  return {"S" + std::to_string(1000 + n), name, 10.25 + n, 15.5 + n, double(n), 0.0, 0.0,
+          n % 3 ? Value(int64_t(n)) : Value(Null{})};
+}
+
+std::vector<Value> MovementRow(int n) {
+  return {std::string("PERAKENDE SATIŞ"), "Ürün " + std::to_string(n % 40), double(1 + n % 5),
+          12.5, n % 7 ? Value(10.0) : Value(Null{}), 12.5 * (1 + n % 5),
+          DateTime{45292.0 + n / 24.0}, int64_t(n % 2), "S" + std::to_string(1000 + n % 40)};
+}
+
+std::unique_ptr<Transaction> MustBegin(Database& db) {
+  auto tx = db.Begin();
+  EXPECT_TRUE(tx.ok()) << tx.status().ToString();
+  return tx.ok() ? std::move(tx).value() : nullptr;
+}
+
+}  // namespace jet::testing

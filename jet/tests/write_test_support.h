@@ -1,0 +1,33 @@
+// Shared pieces of the write tests: a temporary folder, a table of every column type with
+// one row of every type, and the shop tables Pelvora keeps.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "jet/database.h"
+
+namespace jet::testing {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  std::string File(const std::string& name) const { return (dir_ / name).string(); }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+Column MakeColumn(const std::string& name, ColumnType type, uint16_t size = 0);
+TableSchema EveryTypeTable();
+std::vector<Value> EveryTypeRow(int n);  // distinct per n; long memo and OLE for odd n
+TableSchema StockTable();     // DataStok's columns
+TableSchema MovementTable();  // StokHareket's columns
+std::vector<Value> StockRow(int n, const std::string& name);
+std::vector<Value> MovementRow(int n);
+// Begin that fails the test (and returns null) when no transaction can be had.
+std::unique_ptr<Transaction> MustBegin(Database& db);
+
+}  // namespace jet::testing
