@@ -174,22 +174,35 @@ bool JetRecordSet::Matches(uint32_t index, int column, const Criterion& c,
   return *text == c.text;
 }
 
+int JetRecordSet::FindRow(const Criterion& criterion) const {
+  if (RecordCount() == 0) return -1;
+  const int column = CheckedOrdinal(criterion.column);
+  const bool begins = criterion.op == Criterion::Op::kBeginsWith;
+  const QString folded = begins ? TurkishFold(criterion.text) : QString();
+  const auto& order = *order_;
+  if (changed_.empty() && added_.empty()) {
+    // Every row is as read: compare against the shared texts, nothing computed per row.
+    const auto& nulls = view_->Nulls(column);
+    const auto& texts = begins ? view_->Folded(column) : view_->Texts(column);
+    const QString& wanted = begins ? folded : criterion.text;
+    for (size_t p = 0; p < order.size(); ++p) {
+      const uint32_t i = order[p];
+      if (nulls[i]) continue;
+      if (begins ? texts[i].startsWith(wanted) : texts[i] == wanted) return static_cast<int>(p);
+    }
+    return -1;
+  }
+  for (size_t p = 0; p < order.size(); ++p) {
+    if (Matches(order[p], column, criterion, folded)) return static_cast<int>(p);
+  }
+  return -1;
+}
+
 void JetRecordSet::FindFirst(const Criterion& criterion) {
   // An empty or unopened set finds nothing; the search relies on NoMatch, not an error.
-  if (RecordCount() == 0) {
-    noMatch_ = true;
-    return;
-  }
-  const int column = CheckedOrdinal(criterion.column);
-  const QString folded = TurkishFold(criterion.text);
-  for (size_t p = 0; p < order_->size(); ++p) {
-    if (Matches((*order_)[p], column, criterion, folded)) {
-      noMatch_ = false;
-      GoTo(static_cast<int>(p));
-      return;
-    }
-  }
-  noMatch_ = true;  // the current record stays where it was
+  const int row = FindRow(criterion);
+  noMatch_ = row < 0;
+  if (row >= 0) GoTo(row);  // a failed find leaves the current record where it was
 }
 
 // ---- changing ----

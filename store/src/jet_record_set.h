@@ -51,6 +51,7 @@ class JetRecordSet final : public RecordSet,
   void MoveNext() override;
   void MovePrevious() override;
   void FindFirst(const Criterion& criterion) override;
+  int FindRow(const Criterion& criterion) const override;
   bool NoMatch() const override { return noMatch_; }
   int RecordCount() const override { return static_cast<int>(order_->size()); }
   bool BOF() const override { return RecordCount() == 0 || pos_ < 0; }

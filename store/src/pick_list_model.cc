@@ -3,6 +3,7 @@
 #include <QSize>
 
 #include "store/data_source.h"
+#include "store/record_set.h"
 
 namespace store {
 
@@ -65,11 +66,8 @@ QString PickListModel::textAt(int row) const {
 
 int PickListModel::findText(const QString& text) const {
   if (column_ < 0) return -1;
-  const int n = rowCount();
-  for (int row = 0; row < n; ++row) {
-    if (set_->TextAt(row, column_) == text) return row;
-  }
-  return -1;
+  const int row = set_->FindRow(Criterion::Equals(field_, text));
+  return row < rowCount() ? row : -1;
 }
 
 QVariant PickListModel::data(const QModelIndex& index, int role) const {

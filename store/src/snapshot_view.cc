@@ -50,6 +50,7 @@ SnapshotView::SnapshotView(std::shared_ptr<const jet::TableSnapshot> snapshot)
     : snapshot_(std::move(snapshot)) {
   texts_.resize(snapshot_->schema.columns.size());
   folded_.resize(snapshot_->schema.columns.size());
+  nulls_.resize(snapshot_->schema.columns.size());
 }
 
 int SnapshotView::ColumnIndex(const QString& name) const {
@@ -68,6 +69,16 @@ const std::vector<QString>& SnapshotView::Texts(int c) {
     slot = std::make_unique<std::vector<QString>>();
     slot->reserve(snapshot_->rows.size());
     for (const auto& row : snapshot_->rows) slot->push_back(ValueText(ToVariant(row[c])));
+  }
+  return *slot;
+}
+
+const std::vector<uint8_t>& SnapshotView::Nulls(int c) {
+  auto& slot = nulls_[c];
+  if (!slot) {
+    slot = std::make_unique<std::vector<uint8_t>>();
+    slot->reserve(snapshot_->rows.size());
+    for (const auto& row : snapshot_->rows) slot->push_back(jet::IsNull(row[c]) ? 1 : 0);
   }
   return *slot;
 }

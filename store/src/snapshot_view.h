@@ -29,6 +29,8 @@ class SnapshotView {
   // the snapshot's Value to tell no value from a zero-length text.
   const std::vector<QString>& Texts(int c);
   const std::vector<QString>& Folded(int c);
+  // 1 where column c holds no value.
+  const std::vector<uint8_t>& Nulls(int c);
 
   // Indexes into snapshot().rows of the record source's set: filtered, then sorted with
   // ties in storage order. Throws StoreError for a column the table does not have.
@@ -42,6 +44,7 @@ class SnapshotView {
                 Compare compare) const;
   std::shared_ptr<const jet::TableSnapshot> snapshot_;
   std::vector<std::unique_ptr<std::vector<QString>>> texts_, folded_;
+  std::vector<std::unique_ptr<std::vector<uint8_t>>> nulls_;
   std::map<OrderKey, std::shared_ptr<const std::vector<uint32_t>>> orders_;
 };
 

@@ -37,6 +37,9 @@ class RecordSet {
   virtual void MoveNext() = 0;
   virtual void MovePrevious() = 0;
   virtual void FindFirst(const Criterion& criterion) = 0;
+  // Position of the first row satisfying `criterion` in the set's order, -1 when none;
+  // moves nothing and leaves NoMatch alone.
+  virtual int FindRow(const Criterion& criterion) const = 0;
   virtual bool NoMatch() const = 0;
 
   virtual int RecordCount() const = 0;
