@@ -94,12 +94,13 @@ std::vector<std::string> MdbReaderTables(const std::string& path) {
                         Quote(OracleDir() + "/dump-mdbreader.mjs") + " " + Quote(path) + " 2>&1"));
 }
 
-// The mdbtools dump shows a GUID as the hex of its text form ("{7B3330...7D}").
+// The mdbtools dump shows a GUID as the hex of mdbtools' text form, which lacks the
+// last dash: "{7B3330...7D}" is "{30201000-5040-7060-8090A0B0C0D0E0F0}".
 std::string HexGuidAsText(const std::string& s) {
-  if (s.size() != 78 || s.rfind("{7B", 0) != 0 || s.substr(s.size() - 3) != "7D}") return s;
+  if (s.size() != 76 || s.rfind("{7B", 0) != 0 || s.substr(s.size() - 3) != "7D}") return s;
   std::string out;
   for (size_t i = 1; i + 1 < s.size() - 1; i += 2) out += char(std::stoi(s.substr(i, 2), nullptr, 16));
-  return out;
+  return out.insert(24, "-");
 }
 
 std::vector<std::string> Loosely(const std::vector<std::string>& rows) {
@@ -136,13 +137,20 @@ std::vector<std::string> Loosely(const std::vector<std::string>& rows) {
 std::string RowDifference(const std::vector<std::string>& expected,
                           const std::vector<std::string>& actual) {
   if (expected == actual) return "";
-  auto cut = [](const std::string& s) { return s.size() > 300 ? s.substr(0, 300) + "..." : s; };
+  size_t from = 0;  // show the rows from a little before their first difference
+  auto cut = [&from](const std::string& s) {
+    std::string part = s.substr(std::min(from, s.size()), 300);
+    return (from ? "..." : "") + part + (from + 300 < s.size() ? "..." : "");
+  };
   std::string out = std::to_string(expected.size()) + " rows expected, " +
                     std::to_string(actual.size()) + " found";
   for (size_t i = 0; i < std::max(expected.size(), actual.size()); ++i) {
     std::string e = i < expected.size() ? expected[i] : "(none)";
     std::string a = i < actual.size() ? actual[i] : "(none)";
-    if (e != a) return out + "\n  expected: " + cut(e) + "\n  found:    " + cut(a);
+    if (e == a) continue;
+    while (from < e.size() && from < a.size() && e[from] == a[from]) ++from;
+    from = from > 40 ? from - 40 : 0;
+    return out + "\n  expected: " + cut(e) + "\n  found:    " + cut(a);
   }
   return out;
 }
