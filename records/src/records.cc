@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 
+#include "store/pick_list.h"
+
 #include "customer_screen.h"
 #include "record_search.h"
 #include "stock_screen.h"
@@ -9,6 +11,11 @@
 namespace records {
 
 void InstallRecordScreens(ui::Form& form) {
+  // Like the keys, the lists take no focus: a touch on an entry leaves the focus, and with it
+  // the keyboard's target, where it was (hiding a focused list would hand the focus to some
+  // field box and run its focus rule in the middle of a take).
+  form.cariList().setFocusPolicy(Qt::NoFocus);
+  form.stokList().setFocusPolicy(Qt::NoFocus);
   // All three are children of the main window, which deletes them.
   auto* customer = new CustomerScreen(form);
   auto* stock = new StockScreen(form);

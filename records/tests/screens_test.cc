@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "test_form.h"
+#include "toolkit/ui.h"
 
 namespace records::testing {
 namespace {

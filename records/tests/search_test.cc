@@ -54,9 +54,11 @@ TEST(Search, NamesOnlyAfterCodeHitSelectsFirstMatchInCodeOrder) {
   EXPECT_EQ(list.DisplayField(), "Unvan");
   EXPECT_EQ(TestForm::Entries(list), QStringList({"Kemal", "Kerem", "Zeynep"}));
   EXPECT_EQ(list.SelectedText(), "Kerem");
-  // A further letter searches the name-ordered set: now the first in name order.
-  form.Key("Sil");
-  form.Type("E");
+  // The same text searched on the name-ordered set this search opened: the first in name
+  // order.
+  form.Open(0);
+  form.searchBox(0)->setText("KE");
+  EXPECT_EQ(list.DisplayField(), "Unvan");
   EXPECT_EQ(list.SelectedText(), "Kemal");
 }
 
