@@ -1,0 +1,114 @@
+#include "movement_grid.h"
+
+#include <QEvent>
+#include <QHeaderView>
+
+#include "grid_columns.h"
+#include "grid_layout.h"
+#include "movement_table_model.h"
+#include "store/data_source.h"
+#include "toolkit/ui.h"
+
+namespace movements {
+
+MovementGrid::MovementGrid(store::DataSource& source, QString applicationFolder,
+                           QWidget* parent)
+    : QTableView(parent),
+      source_(source),
+      folder_(std::move(applicationFolder)),
+      columns_(new GridColumns(this)),
+      rows_(new MovementTableModel(source, *columns_, this)) {
+  setObjectName(QStringLiteral("StokHarGrid"));
+  setModel(rows_);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setStyleSheet(QStringLiteral(
+      "QTableView { background-color: rgb(0,255,255); gridline-color: rgb(64,64,64); }"));
+  verticalHeader()->hide();  // no record selector
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  horizontalHeader()->setStretchLastSection(false);
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  horizontalHeader()->viewport()->installEventFilter(this);
+
+  connect(columns_, &GridColumns::columnChanged, this, &MovementGrid::applyColumn);
+  connect(columns_, &GridColumns::fontsChanged, this, &MovementGrid::applyFonts);
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+          &MovementGrid::onSectionResized);
+  connect(rows_, &MovementTableModel::reloaded, this, &MovementGrid::followCurrentRecord);
+  connect(&source_, &store::DataSource::repositioned, this, &MovementGrid::followCurrentRecord);
+  connect(this, &QAbstractItemView::pressed, this, &MovementGrid::onRowTapped);
+  applyFonts();
+  for (int i = 0; i < columns_->columnCount(); ++i) applyColumn(i);
+}
+
+MovementGrid::~MovementGrid() = default;
+
+void MovementGrid::LoadGridLayout() { movements::LoadGridLayout(*columns_, folder_); }
+
+void MovementGrid::SaveGridLayout() { movements::SaveGridLayout(*columns_, folder_); }
+
+void MovementGrid::applyColumn(int i) {
+  const GridColumn& c = columns_->column(i);
+  applying_ = true;
+  setColumnHidden(i, !c.visible);
+  if (c.visible) setColumnWidth(i, ui::Px(c.width));
+  applying_ = false;
+}
+
+void MovementGrid::applyFonts() {
+  setFont(columns_->cellFont());
+  horizontalHeader()->setFont(columns_->headFont());
+}
+
+void MovementGrid::onSectionResized(int i, int oldPx, int newPx) {
+  if (applying_ || !headerPressed_ || newPx == 0) return;  // code, or a column being hidden
+  const bool was = applying_;
+  applying_ = true;
+  columns_->setWidth(i, static_cast<float>(newPx * ui::kTwipsPerPixel));
+  applying_ = was;
+  resizedByUser_ = true;
+}
+
+bool MovementGrid::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == horizontalHeader()->viewport()) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        headerPressed_ = true;
+        break;
+      case QEvent::MouseButtonRelease:
+        // The drag's last move has set the width; the release only ends it.
+        headerPressed_ = false;
+        if (resizedByUser_) {
+          resizedByUser_ = false;
+          SaveGridLayout();
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return QTableView::eventFilter(watched, event);
+}
+
+void MovementGrid::followCurrentRecord() {
+  const std::shared_ptr<store::RecordSet> set = source_.Recordset();
+  int row = -1;
+  if (set) store::IgnoreErrors([&] { row = set->AbsolutePosition(); });
+  following_ = true;
+  if (row >= 0 && row < rows_->rowCount()) {
+    selectRow(row);
+  } else {
+    clearSelection();
+  }
+  following_ = false;
+}
+
+void MovementGrid::onRowTapped(const QModelIndex& index) {
+  if (following_ || !index.isValid()) return;
+  const std::shared_ptr<store::RecordSet> set = source_.Recordset();
+  if (set) store::IgnoreErrors([&] { set->SetAbsolutePosition(index.row()); });
+}
+
+}  // namespace movements

@@ -1,0 +1,102 @@
+#include "movement_panel.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "click_label.h"
+#include "movement_grid.h"
+#include "toolkit/text_box.h"
+#include "toolkit/ui.h"
+
+namespace movements {
+namespace {
+
+struct Place {
+  int left, top, width, height;
+};
+
+QString Indexed(const char* name, int i) {
+  return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
+}
+
+ClickLabel* MakeLabel(QWidget* panel, int i, const QString& caption, const QColor& back,
+                      Place p, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+  auto* l = new ClickLabel(caption, panel);
+  l->setObjectName(Indexed("Label4", i));
+  l->setFrameStyle(QFrame::Box | QFrame::Plain);
+  l->setLineWidth(1);
+  l->setAlignment(align);
+  ui::SetBackColor(l, back);
+  ui::PlaceTwips(l, p.left, p.top, p.width, p.height);
+  return l;
+}
+
+ui::TextBox* MakeBox(QWidget* panel, int i, Place p, bool number) {
+  auto* b = new ui::TextBox(panel);
+  b->setObjectName(Indexed("Text4", i));
+  b->setMaxLength(50);
+  b->setBackColor(ui::colour::kWhite);
+  if (number) {
+    b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    b->setText(QStringLiteral("0 "));
+    b->setEnabled(false);
+  } else {
+    b->setReadOnly(true);  // locked: filled by the take only
+  }
+  ui::PlaceTwips(b, p.left, p.top, p.width, p.height);
+  return b;
+}
+
+QPushButton* MakeButton(QWidget* panel, const QString& name, const QString& caption, Place p) {
+  auto* c = new QPushButton(caption, panel);
+  c->setObjectName(name);
+  c->setFocusPolicy(Qt::NoFocus);
+  ui::SetBackColor(c, ui::colour::kYellow);
+  ui::PlaceTwips(c, p.left, p.top, p.width, p.height);
+  return c;
+}
+
+}  // namespace
+
+MovementPanel BuildMovementPanel(QWidget* panel, store::DataSource& dataStokHar,
+                                 const QString& applicationFolder) {
+  using namespace ui::colour;
+  MovementPanel m;
+  m.label[0] = MakeLabel(panel, 0, QStringLiteral(" Ünvan"), kGreen, {240, 540, 2055, 660});
+  m.box[0] = MakeBox(panel, 0, {2340, 540, 5145, 660}, false);
+  m.label[1] = MakeLabel(panel, 1, QStringLiteral(" Stok Adı"), kYellow, {240, 1290, 2055, 660});
+  m.box[1] = MakeBox(panel, 1, {2340, 1290, 5145, 660}, false);
+  m.label[4] = MakeLabel(panel, 4, QStringLiteral(" Maliyet"), kYellow, {240, 2010, 2055, 660});
+  m.box[4] = MakeBox(panel, 4, {2370, 2010, 2535, 660}, true);
+  m.label[2] = MakeLabel(panel, 2, QStringLiteral(" Fiyat"), kYellow, {7680, 1290, 2055, 660});
+  m.box[3] = MakeBox(panel, 3, {9780, 1290, 2535, 660}, true);
+  m.label[3] = MakeLabel(panel, 3, QStringLiteral(" Miktar"), kYellow, {7680, 2010, 2055, 660});
+  m.box[2] = MakeBox(panel, 2, {9780, 2010, 2535, 660}, true);
+  m.label[6] = MakeLabel(panel, 6, QStringLiteral("Tutar"), kYellow, {12510, 1290, 2535, 660},
+                         Qt::AlignCenter);
+  m.label[5] = MakeLabel(panel, 5, QStringLiteral("0 "), kWhite, {12510, 2010, 2535, 660},
+                         Qt::AlignRight | Qt::AlignVCenter);
+  for (int i : {0, 1}) m.label[i]->setCursor(ui::PointingHandCursor());
+
+  m.kind = MakeButton(panel, QStringLiteral("cmd41"), QStringLiteral("Satış"),
+                      {240, 3030, 2055, 1155});
+  m.picture = new QLabel(panel);
+  m.picture->setObjectName(QStringLiteral("Picture2"));
+  ui::SetBackColor(m.picture, kWhite);
+  ui::PlaceTwips(m.picture, 12240, 2760, 2805, 2505);
+
+  m.grid = new MovementGrid(dataStokHar, applicationFolder, panel);
+  ui::PlaceTwips(m.grid, 240, 5340, 14805, 1815);
+
+  m.cmd[1] = MakeButton(panel, Indexed("Cmd4", 1), QStringLiteral("Kaydet"),
+                        {7680, 150, 2415, 1065});
+  m.cmd[0] = MakeButton(panel, Indexed("Cmd4", 0), QStringLiteral("Satır Sil"),
+                        {10170, 150, 2415, 1065});
+  for (QPushButton* c : m.cmd) {
+    c->setEnabled(false);
+    c->setCursor(ui::PointingHandCursor());
+  }
+  return m;
+}
+
+}  // namespace movements

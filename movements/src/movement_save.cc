@@ -1,0 +1,97 @@
+#include "movement_save.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QPushButton>
+
+#include "click_label.h"
+#include "movement_panel.h"
+#include "number_text.h"
+#include "store/data_source.h"
+#include "taken_stock_item.h"
+#include "toolkit/form.h"
+#include "toolkit/text_box.h"
+#include "toolkit/ui.h"
+
+namespace movements {
+namespace {
+
+// StokHareket by ordinal.
+enum Movement { kTutar = 5, kTarih = 6, kSatis = 7 };
+// DataStok by ordinal.
+enum Stock { kMaliyet = 2, kStockFiyat = 3, kAdet = 4, kAlisMiktar = 5, kSatisMiktar = 6 };
+
+// The displayed text, handed to the store; a trailing decimal comma ("12,") is dropped so the
+// store reads it as the number it shows.
+QString Stored(const QString& shown) {
+  if (shown.endsWith(u',') && ReadNumber(shown)) return shown.chopped(1);
+  return shown;
+}
+
+double Total(const store::RecordSet& set, int ordinal) {
+  const QVariant v = set.Field(ordinal);
+  return v.isNull() ? 0.0 : v.toDouble();  // an empty total counts as 0
+}
+
+void SetStockCode(store::RecordSet& set, const QString& code) {
+  const int ordinal = set.FieldOrdinal(QStringLiteral("StokKod"));  // 8 in our files
+  if (ordinal >= 0) set.SetField(ordinal, code);
+}
+
+}  // namespace
+
+bool StoreMovementLine(ui::Form& form, const MovementPanel& panel, const TakenStockItem& item) {
+  QWidget* window = form.window();
+  if (panel.box[0]->text().isEmpty()) {
+    ui::ShowMessage(window, QStringLiteral("Önce satırın cari hesabını seçin."));
+    return false;
+  }
+  const std::optional<double> quantity = ReadNumber(panel.box[2]->text());
+  if (!quantity) {
+    ui::ShowMessage(window, QStringLiteral("Miktar bir sayı olmalı."));
+    return false;
+  }
+  store::RecordSet* stock = item.locate();
+  const std::shared_ptr<store::RecordSet> movements = form.dataStokHar().Recordset();
+  if (panel.box[1]->text().isEmpty() || !stock || !movements) {
+    ui::ShowMessage(window, QStringLiteral("Önce satırın stok kartını seçin."));
+    return false;
+  }
+
+  form.keyboardPanel()->hide();
+  ui::SetBackColor(panel.label[1], ui::colour::kYellow);
+  const bool sale = panel.kind->text() == QStringLiteral("Satış");
+
+  store::TransactionScope transaction(form.dataStokHar());
+  movements->AddNew();
+  for (int i = 0; i < 5; ++i) movements->SetField(i, Stored(panel.box[i]->text()));
+  movements->SetField(kTutar, Stored(panel.label[5]->text()));
+  movements->SetField(kTarih, QDateTime::currentDateTime());
+  movements->SetField(kSatis, sale ? 1 : 0);
+  SetStockCode(*movements, item.code());
+  movements->Update();
+
+  stock->Edit();
+  stock->SetField(kMaliyet, Stored(panel.box[4]->text()));
+  stock->SetField(kStockFiyat, Stored(panel.box[3]->text()));
+  const int total = sale ? kSatisMiktar : kAlisMiktar;
+  stock->SetField(total, Total(*stock, total) + *quantity);
+  const double bought = Total(*stock, kAlisMiktar);
+  const double sold = Total(*stock, kSatisMiktar);
+  stock->SetField(kAdet, bought > sold ? bought - sold : sold - bought);
+  stock->Update();
+  transaction.Commit();
+  return true;
+}
+
+void DeleteMovementRow(ui::Form& form) {
+  const std::shared_ptr<store::RecordSet> set = form.dataStokHar().Recordset();
+  if (!set || set->RecordCount() == 0 || set->AbsolutePosition() < 0 || set->EOF() ||
+      set->BOF()) {
+    return;  // no current row
+  }
+  set->Delete();
+  set->MoveNext();
+}
+
+}  // namespace movements

@@ -1,0 +1,158 @@
+#include "movement_screen.h"
+
+#include <QEvent>
+#include <QPushButton>
+
+#include "click_label.h"
+#include "movement_grid.h"
+#include "movement_save.h"
+#include "movement_table_model.h"
+#include "movements/movements.h"
+#include "number_text.h"
+#include "store/data_source.h"
+#include "toolkit/form.h"
+#include "toolkit/text_box.h"
+#include "toolkit/ui.h"
+
+namespace movements {
+namespace {
+
+constexpr int kScreen = 4;
+const QString kNoAmount = QStringLiteral("0 ");
+
+}  // namespace
+
+MovementScreen::MovementScreen(ui::Form& form, QObject* parent)
+    : QObject(parent),
+      form_(form),
+      panel_(BuildMovementPanel(form.panel(kScreen), form.dataStokHar(),
+                                form.applicationFolder())) {
+  for (int i = 0; i < static_cast<int>(panel_.label.size()); ++i) {
+    connect(panel_.label[i], &ClickLabel::clicked, this, [this, i] { chooseSearch(i); });
+  }
+  for (int i = 0; i < static_cast<int>(panel_.box.size()); ++i) {
+    ui::TextBox* box = panel_.box[i];
+    box->onGotFocus([this, i] { boxFocused(i); });
+    box->onChange([this, i] { boxChanged(i); });
+    box->onLostFocus([box] { box->setBackColor(ui::colour::kWhite); });
+    box->installEventFilter(this);
+  }
+  connect(panel_.kind, &QPushButton::clicked, this, &MovementScreen::toggleKind);
+  connect(panel_.cmd[1], &QPushButton::clicked, this, &MovementScreen::save);
+  connect(panel_.cmd[0], &QPushButton::clicked, this, [this] {
+    ui::RunHandler(form_.window(), [this] { DeleteMovementRow(form_); });
+  });
+  connect(&form_.dataStokHar(), &store::DataSource::repositioned, this,
+          &MovementScreen::followMovementCount);
+  if (QPushButton* close = form_.closeButton(kScreen)) {
+    connect(close, &QPushButton::clicked, this, [this] { item_.forget(); });
+  }
+  form_.addOpenHook([this](int screen) {
+    if (screen == kScreen) setAmount(kNoAmount);
+  });
+  form_.addActivationHook([this] { panel_.grid->LoadGridLayout(); });
+}
+
+// A: the selector labels choose what the search box looks for.
+void MovementScreen::chooseSearch(int label) {
+  if (label >= 2) return;
+  ui::SetBackColor(panel_.label[0], ui::colour::kYellow);
+  ui::SetBackColor(panel_.label[1], ui::colour::kYellow);
+  ui::SetBackColor(panel_.label[label], ui::colour::kGreen);
+  form_.state().SearchTarget = static_cast<float>(label);
+  form_.keyboardPanel()->show();
+  ui::RequestFocus(form_.searchBox(kScreen));
+}
+
+// B. Whether this screen takes the customer screen's search text into a box is our choice:
+// it does not; the account and the item come from the pick lists only.
+void MovementScreen::boxFocused(int i) {
+  form_.state().FocusedField = static_cast<float>(i);
+  if (i == 1) {
+    for (int n : {2, 3, 4}) panel_.box[n]->setText(QStringLiteral("0"));
+    setAmount(QStringLiteral("0"));
+  } else {
+    form_.keyboardPanel()->show();
+  }
+  panel_.box[i]->setBackColor(ui::colour::kCyan);
+  form_.state().KeyTarget = panel_.box[i];
+}
+
+// C. Each step goes on when the one before failed; nested runs for the same box end because
+// re-formatting a formatted text changes nothing.
+void MovementScreen::boxChanged(int i) {
+  ui::TextBox* box = panel_.box[i];
+  if (form_.state().FocusedField > 1) {
+    if (i > 1) {
+      store::IgnoreErrors([&] {
+        if (box->text().isEmpty()) {
+          box->setText(QStringLiteral("0"));
+          box->setSelection(1, -1);  // "0" selected, caret at 0: the next key replaces it
+        } else {
+          FormatNumberBox(box);
+        }
+      });
+      store::IgnoreErrors([&] {
+        if (!box->text().isEmpty() && !ReadNumber(box->text())) box->setText(box->text().chopped(1));
+      });
+      store::IgnoreErrors([&] {
+        const auto price = ReadNumber(panel_.box[3]->text());
+        const auto quantity = ReadNumber(panel_.box[2]->text());
+        if (price && quantity) setAmount(FormatAmount(*price * *quantity));
+      });
+    }
+    form_.state().SearchTarget = static_cast<float>(i);
+  }
+  if (i == 1) {
+    // The take fills this box while DataStok stands on the item taken.
+    if (box->text().isEmpty()) {
+      item_.forget();
+    } else {
+      item_.rememberCurrent(form_.dataStok(), box->text());
+    }
+  }
+  const bool account = !panel_.box[0]->text().isEmpty();
+  for (int n : {2, 3, 4}) panel_.box[n]->setEnabled(account);
+}
+
+// D: the save button follows the amount.
+void MovementScreen::setAmount(const QString& caption) {
+  panel_.label[5]->setText(caption);
+  panel_.cmd[1]->setEnabled(ReadNumber(caption).value_or(0) != 0);
+}
+
+// E
+void MovementScreen::toggleKind() {
+  const bool sale = panel_.kind->text() == QStringLiteral("Satış");
+  panel_.kind->setText(sale ? QStringLiteral("Alış") : QStringLiteral("Satış"));
+}
+
+// G
+void MovementScreen::save() {
+  ui::RunHandler(form_.window(), [this] {
+    if (!StoreMovementLine(form_, panel_, item_)) return;
+    setAmount(kNoAmount);
+    item_.forget();
+    form_.clearAllTextBoxes();
+    ui::RequestFocus(form_.searchBox(static_cast<int>(form_.state().CurrentScreen)));
+  });
+}
+
+// I
+void MovementScreen::followMovementCount() {
+  const std::shared_ptr<store::RecordSet> set = form_.dataStokHar().Recordset();
+  int count = 0;
+  if (set) store::IgnoreErrors([&] { count = set->RecordCount(); });
+  panel_.cmd[0]->setEnabled(count != 0);
+}
+
+bool MovementScreen::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease) {
+    if (auto* box = qobject_cast<ui::TextBox*>(watched)) box->end(false);  // caret to the end
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void InstallMovementScreen(ui::Form& form) { new MovementScreen(form, form.panel(kScreen)); }
+
+}  // namespace movements

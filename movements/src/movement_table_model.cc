@@ -1,0 +1,76 @@
+#include "movement_table_model.h"
+
+#include "grid_columns.h"
+#include "store/data_source.h"
+
+namespace movements {
+namespace {
+
+Qt::Alignment AlignmentOf(int alignment) {
+  switch (alignment) {
+    case 1: return Qt::AlignRight | Qt::AlignVCenter;
+    case 2: return Qt::AlignCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+  }
+}
+
+}  // namespace
+
+MovementTableModel::MovementTableModel(store::DataSource& source, const GridColumns& columns,
+                                       QObject* parent)
+    : QAbstractTableModel(parent), source_(source), columns_(columns) {
+  // Every change arrives after the set has changed, so the view starts over each time.
+  connect(&source_, &store::DataSource::reset, this, &MovementTableModel::reload);
+  connect(&source_, &store::DataSource::rowsChanged, this, &MovementTableModel::reload);
+  connect(&columns_, &GridColumns::columnChanged, this, [this](int column) {
+    Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
+    if (rowCount() > 0) Q_EMIT dataChanged(index(0, column), index(rowCount() - 1, column));
+  });
+  reload();
+}
+
+void MovementTableModel::reload() {
+  beginResetModel();
+  set_ = source_.Recordset();
+  endResetModel();
+  Q_EMIT reloaded();
+}
+
+int MovementTableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() || !set_ ? 0 : set_->RecordCount();
+}
+
+int MovementTableModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : columns_.columnCount();
+}
+
+QVariant MovementTableModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const GridColumn& column = columns_.column(index.column());
+  if (role == Qt::TextAlignmentRole) return QVariant::fromValue(AlignmentOf(column.alignment));
+  if (role != Qt::DisplayRole) return {};
+  QString text;  // no number format: the values as a box shows them
+  store::IgnoreErrors([&] {
+    const int ordinal = set_->FieldOrdinal(column.field);
+    if (ordinal >= 0) text = set_->TextAt(index.row(), ordinal);
+  });
+  return text;
+}
+
+QVariant MovementTableModel::headerData(int section, Qt::Orientation orientation,
+                                        int role) const {
+  if (orientation != Qt::Horizontal || section < 0 || section >= columns_.columnCount()) {
+    return QAbstractTableModel::headerData(section, orientation, role);
+  }
+  const GridColumn& c = columns_.column(section);
+  if (role == Qt::DisplayRole) return c.caption;
+  if (role == Qt::TextAlignmentRole) return QVariant::fromValue(AlignmentOf(c.alignment));
+  if (role == Qt::FontRole) return columns_.headFont();
+  return {};
+}
+
+Qt::ItemFlags MovementTableModel::flags(const QModelIndex& index) const {
+  return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+}  // namespace movements

@@ -1,0 +1,56 @@
+// Reading and re-formatting the Turkish number texts of the movement screen.
+#include "number_text.h"
+
+#include <gtest/gtest.h>
+
+namespace movements {
+namespace {
+
+TEST(ReadNumberTest, AcceptsTurkishNumericTextAndRejectsTheRest) {
+  struct Case {
+    const char* text;
+    std::optional<double> value;
+  } cases[] = {
+      {"0", 0},          {"12", 12},       {"1.234", 1234},       {"12,", 12},
+      {"12,5", 12.5},    {" 3 ", 3},       {"1.234.567,25", 1234567.25},
+      {"-4", -4},        {"0 ", 0},        {"", std::nullopt},    {" ", std::nullopt},
+      {"12a", std::nullopt}, {",", std::nullopt}, {"-", std::nullopt},
+      {"1,2,3", std::nullopt}, {"12,5.", std::nullopt}, {"1e5", std::nullopt},
+      {"1.23", 123},      {"12.", 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto v = ReadNumber(QString::fromUtf8(c.text));
+    ASSERT_EQ(v.has_value(), c.value.has_value());
+    if (v) EXPECT_DOUBLE_EQ(*v, *c.value);
+  }
+}
+
+TEST(FormatNumberTextTest, KeepsGroupingAndAtMostTwoTypedDecimals) {
+  struct Case {
+    const char* typed;
+    const char* shown;
+  } cases[] = {
+      {"1", "1"},         {"12", "12"},         {"123", "123"},     {"1234", "1.234"},
+      {"1.23", "123"},   {"12,", "12,"},     {"12,5", "12,5"},   {"12,56", "12,56"},
+      {"12,567", "12,57"}, {"05", "5"},         {"0", "0"},         {"12a", "12a"},
+      {"12,0", "12,0"},   {"12,05", "12,05"},   {"0,999", "1,00"},  {"1234,", "1.234,"},
+      {"-0", "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const QString shown = FormatNumberText(QString::fromUtf8(c.typed));
+    EXPECT_EQ(shown, QString::fromUtf8(c.shown));
+    EXPECT_EQ(FormatNumberText(shown), shown) << "formatting twice changes the text";
+  }
+}
+
+TEST(FormatAmountTest, GroupsAndShowsTwoDecimals) {
+  EXPECT_EQ(FormatAmount(37.5), "37,50");
+  EXPECT_EQ(FormatAmount(0), "0,00");
+  EXPECT_EQ(FormatAmount(-0.0), "0,00");
+  EXPECT_EQ(FormatAmount(1234567.891), "1.234.567,89");
+}
+
+}  // namespace
+}  // namespace movements
