@@ -75,6 +75,7 @@ constexpr uint32_t kColType = 0;
 constexpr uint32_t kColNumber = 5;
 constexpr uint32_t kColVarIndex = 7;
 constexpr uint32_t kColSortOrder = 11;  // Text/Memo: u16 collation id, version at 14
+constexpr uint32_t kColSortVersion = 14;
 constexpr uint32_t kColPrecision = 11;  // Numeric
 constexpr uint32_t kColScale = 12;      // Numeric
 constexpr uint32_t kColFlags = 15;
@@ -93,6 +94,7 @@ constexpr uint32_t kRealIndexUsageMap = 34;
 constexpr uint32_t kRealIndexRootPage = 38;
 constexpr uint32_t kRealIndexFlags = 46;
 constexpr uint8_t kIndexFlagUnique = 0x01;
+constexpr uint8_t kIndexFlagIgnoreNulls = 0x02;
 
 constexpr uint32_t kLogicalIndexBlock = 28;
 constexpr uint32_t kLogicalIndexNumber = 4;

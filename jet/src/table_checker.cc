@@ -3,6 +3,7 @@
 #include "byte_reader.h"
 #include "data_page.h"
 #include "format.h"
+#include "index_checker.h"
 #include "page_error.h"
 #include "row_decoder.h"
 #include "table_reader.h"
@@ -114,7 +115,6 @@ void TableChecker::CheckDataPage(const TableDef& def, uint32_t number, const Pag
 }
 
 void TableChecker::CheckIndexes(const TableDef& def) {
-  Page page;
   for (size_t i = 0; i < def.realIndexes.size(); ++i) {
     const RealIndexDef& index = def.realIndexes[i];
     for (const auto& key : index.keys) {
@@ -126,17 +126,11 @@ void TableChecker::CheckIndexes(const TableDef& def) {
                                                    std::to_string(key.columnNumber)));
       }
     }
-    Status read = src_.ReadPage(index.rootPage, page);
-    if (!read.ok()) {
-      Problem(read);
-      continue;
-    }
-    if (page[0] != fmt::kPageIndexLeaf && page[0] != fmt::kPageIndexNode) {
-      Problem(PageCorruption(src_, index.rootPage, "root of index " + std::to_string(i) +
-                                                       " of table " + def.name +
-                                                       " has page type " + std::to_string(page[0])));
-    }
   }
+  // Each tree against the table's rows; its pages are claimed like the table's own.
+  CheckTableIndexes(src_, def, report_, nullptr, [&](uint32_t page, const std::string& owner) {
+    Claim(page, owner);
+  });
 }
 
 }  // namespace jet

@@ -117,6 +117,7 @@ Result<TableDef> ReadTableDef(PageSource& src, uint32_t page, const std::string&
     c.number = r.U16(pos + fmt::kColNumber);
     c.varIndex = r.U16(pos + fmt::kColVarIndex);
     c.sortOrder = r.U16(pos + fmt::kColSortOrder);
+    c.sortVersion = r.U8(pos + fmt::kColSortVersion);
     c.column.flags = r.U8(pos + fmt::kColFlags);
     c.extraFlags = r.U8(pos + fmt::kColExtraFlags);
     c.fixedOffset = r.U16(pos + fmt::kColFixedOffset);

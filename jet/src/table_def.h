@@ -20,6 +20,7 @@ struct ColumnDef {
   uint16_t fixedOffset = 0;    // fixed columns: offset in the fixed area
   uint8_t extraFlags = 0;      // 0x01: Text/Memo may be stored compressed
   uint16_t sortOrder = 0;      // Text/Memo collation id
+  uint8_t sortVersion = 0;     // Text/Memo sort-order version (0: General legacy)
   bool fixed() const;
 };
 
