@@ -1,0 +1,197 @@
+// The main window at start-up, the menu click on each button, activation and the pictures'
+// basics: captions, places and colours as the design gives them.
+#include <QFrame>
+#include <QSignalSpy>
+
+#include "keyboard.h"
+#include "shell_fixture.h"
+
+namespace shell {
+namespace {
+
+using ui::colour::kGreen;
+using ui::colour::kYellow;
+
+class AnaMenuTest : public ShellFixture {};
+
+TEST_F(AnaMenuTest, StartsOnTheMenuWithNothingOpen) {
+  EXPECT_EQ(w().windowTitle(), "Pelvora");
+  EXPECT_EQ(w().pos(), QPoint(0, 0));
+  EXPECT_EQ(ui::BackColor(&w()), ui::colour::kPanelDarkRed);
+  for (int n = 0; n < 6; ++n) EXPECT_FALSE(w().panel(n)->isVisible()) << n;
+  EXPECT_FALSE(w().keyboardPanel()->isVisible());
+  EXPECT_FALSE(w().cariList().isVisible());
+  EXPECT_FALSE(w().stokList().isVisible());
+  EXPECT_EQ(state().CurrentScreen, 0);
+  EXPECT_EQ(state().SearchTarget, 0);
+  EXPECT_EQ(state().FocusedField, 0);
+  EXPECT_TRUE(state().KeyTarget.isNull());
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(ui::BackColor(w().menuButton(i)), kYellow) << i;
+}
+
+TEST_F(AnaMenuTest, MenuButtonsCarryTheirExactCaptionsAndPlaces) {
+  struct Case {
+    int index;
+    QString caption;
+    int left, top;
+  };
+  const Case cases[] = {
+      {0, "Cari Açma", 454, 547},
+      {1, "Stok Açma", 5351, 547},
+      {2, "Raporlar", 10211, 547},
+      {3, "Cari Hareket Tahsilat Ödeme ", 450, 3742},
+      {4, "  Stok Hareket     Satış /  Alış                  ", 5351, 3742},
+      {5, "Devir Stok Girişi", 10211, 3742},
+      {6, "Yedek Al", 450, 6922},
+      {7, "Kapat", 10211, 6922},
+  };
+  for (const Case& c : cases) {
+    QPushButton* b = find<QPushButton>(QStringLiteral("Command1(%1)").arg(c.index));
+    ASSERT_EQ(b, w().menuButton(c.index));
+    EXPECT_EQ(b->text(), c.caption);
+    EXPECT_EQ(b->geometry(), QRect(ui::Px(c.left), ui::Px(c.top), ui::Px(4575), ui::Px(2985)));
+    EXPECT_EQ(b->font().pointSize(), 36);
+    EXPECT_EQ(b->cursor().hotSpot(), QPoint(5, 0)) << "pointing hand";
+  }
+}
+
+TEST_F(AnaMenuTest, PanelsHoldTheirSearchBoxLabelAndCloseButton) {
+  const char* labels[6] = {"Label0(6)", "Label1(7)", "Label1(6)", "Label1(8)", "Label1(9)",
+                           "Label1(10)"};
+  for (int n = 0; n < 6; ++n) {
+    QWidget* panel = find(QStringLiteral("Frame1(%1)").arg(n));
+    ASSERT_EQ(panel, w().panel(n));
+    EXPECT_EQ(panel->geometry(), QRect(0, 0, ui::Px(15225), ui::Px(10470)));
+    ui::TextBox* box = w().searchBox(n);
+    EXPECT_EQ(box->parentWidget(), panel);
+    EXPECT_EQ(box->objectName(), QStringLiteral("KlvTxt(%1)").arg(n));
+    EXPECT_EQ(box->maxLength(), 100);
+    EXPECT_EQ(box->width(), ui::Px(n == 0 ? 11835 : 7755));
+    auto* label = panel->findChild<QLabel*>(QString::fromLatin1(labels[n]));
+    ASSERT_NE(label, nullptr) << labels[n];
+    EXPECT_EQ(label->text(), " Arama");
+    EXPECT_EQ(w().closeButton(n)->text(), "Kapat");
+    EXPECT_EQ(w().closeButton(n)->parentWidget(), panel);
+  }
+  EXPECT_EQ(w().closeButton(0)->cursor().shape(), Qt::SizeAllCursor);
+  EXPECT_EQ(w().closeButton(1)->cursor().hotSpot(), QPoint(5, 0));
+}
+
+TEST_F(AnaMenuTest, PanelsTwoThreeAndFiveHoldTheirCodeBoxes) {
+  for (int n : {2, 3, 5}) {
+    auto* box = find<ui::TextBox>(QStringLiteral("Text%1(0)").arg(n));
+    ASSERT_NE(box, nullptr) << n;
+    EXPECT_EQ(box->parentWidget(), w().panel(n));
+    EXPECT_EQ(box->maxLength(), 50);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("Label%1(0)").arg(n))->text(), " Cari Kod");
+  }
+  EXPECT_EQ(find<QPushButton>("Cmd3(1)")->text(), "Yeni Kayıt");
+  EXPECT_EQ(find<QPushButton>("Cmd3(0)")->text(), "Düzelt");
+  EXPECT_FALSE(find<QPushButton>("Cmd3(1)")->isEnabled());
+  EXPECT_FALSE(find<QPushButton>("Cmd3(0)")->isEnabled());
+}
+
+TEST_F(AnaMenuTest, OpeningEachScreenShowsItsPanelAndKeyboardAndFocusesItsSearchBox) {
+  for (int n = 0; n < 6; ++n) {
+    open(n);
+    EXPECT_EQ(state().CurrentScreen, n);
+    EXPECT_EQ(state().SearchTarget, 0);
+    EXPECT_TRUE(w().panel(n)->isVisible()) << n;
+    EXPECT_TRUE(w().keyboardPanel()->isVisible());
+    EXPECT_EQ(state().KeyTarget, w().searchBox(n));
+    EXPECT_EQ(ui::TextBox::focused(), w().searchBox(n));
+    EXPECT_EQ(ui::BackColor(w().searchBox(n)), ui::colour::kCyan);
+    for (int i = 0; i < 8; ++i)
+      EXPECT_EQ(ui::BackColor(w().menuButton(i)), i == n ? kGreen : kYellow) << n << "/" << i;
+    // The keyboard lies above the panel: the panel is under it in the stacking order.
+    const QObjectList& order = w().children();
+    EXPECT_GT(order.indexOf(w().keyboardPanel()), order.indexOf(w().panel(n)));
+    w().closeButton(n)->click();
+  }
+}
+
+TEST_F(AnaMenuTest, OpeningAScreenBringsItsPickListToTheFrontWithoutShowingIt) {
+  struct Case {
+    int screen;
+    const char* front;
+  };
+  for (Case c : {Case{0, "CariDBList"}, Case{3, "CariDBList"}, Case{1, "StokDBList"},
+                 Case{4, "StokDBList"}}) {
+    open(c.screen);
+    const QObjectList& order = w().children();
+    QWidget* list = find(QString::fromLatin1(c.front));
+    QWidget* other = find(QString::fromLatin1(c.front) == "CariDBList" ? "StokDBList" : "CariDBList");
+    EXPECT_GT(order.indexOf(list), order.indexOf(other)) << c.screen;
+    EXPECT_GT(order.indexOf(list), order.indexOf(w().panel(c.screen)));
+    EXPECT_GT(order.indexOf(list), order.indexOf(w().keyboardPanel()));
+    EXPECT_FALSE(list->isVisible());
+    w().closeButton(c.screen)->click();
+  }
+}
+
+TEST_F(AnaMenuTest, TheScreenLastClosedKeepsItsButtonGreenUntilAnotherIsPressed) {
+  open(2);
+  w().closeButton(2)->click();
+  EXPECT_EQ(ui::BackColor(w().menuButton(2)), kGreen);
+  open(5);
+  EXPECT_EQ(ui::BackColor(w().menuButton(2)), kYellow);
+  EXPECT_EQ(ui::BackColor(w().menuButton(5)), kGreen);
+}
+
+TEST_F(AnaMenuTest, BackupButtonOpensNoScreenAndIsYellowAgainAfterwards) {
+  w().menuButton(6)->click();
+  for (int n = 0; n < 6; ++n) EXPECT_FALSE(w().panel(n)->isVisible());
+  EXPECT_FALSE(w().keyboardPanel()->isVisible());
+  EXPECT_EQ(state().CurrentScreen, 6);
+  EXPECT_EQ(ui::BackColor(w().menuButton(6)), kYellow);
+}
+
+TEST_F(AnaMenuTest, CloseButtonOfTheMenuClosesTheWindow) {
+  open(1);
+  w().closeButton(1)->click();
+  w().menuButton(7)->click();
+  EXPECT_FALSE(w().isVisible());
+}
+
+TEST_F(AnaMenuTest, ActivationPutsThePanelsTopsBackAndRunsTheHooks) {
+  int hooks = 0;
+  w().addActivationHook([&] { ++hooks; });
+  for (int n = 0; n < 6; ++n) w().panel(n)->move(0, 40 + n);
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  QApplication::setActiveWindow(&w());
+  EXPECT_EQ(hooks, 1);
+  for (int n = 0; n < 6; ++n) EXPECT_EQ(w().panel(n)->y(), 0) << n;
+}
+
+TEST_F(AnaMenuTest, OpenHooksRunLastWithTheScreenOpened) {
+  QList<int> opened;
+  bool panelShownThen = false;
+  w().addOpenHook([&](int screen) {
+    opened << screen;
+    panelShownThen = w().panel(screen)->isVisible();
+  });
+  open(4);
+  w().closeButton(4)->click();
+  w().menuButton(6)->click();
+  EXPECT_EQ(opened, QList<int>{4});
+  EXPECT_TRUE(panelShownThen);
+}
+
+TEST_F(AnaMenuTest, KeyboardPanelAndPickListsSitAtTheirDesignPlaces) {
+  EXPECT_EQ(w().keyboardPanel()->objectName(), "PeronKlv");
+  EXPECT_EQ(w().keyboardPanel()->geometry(),
+            QRect(ui::Px(210), ui::Px(5340), ui::Px(14865), ui::Px(5025)));
+  for (const char* name : {"CariDBList", "StokDBList"}) {
+    QWidget* list = find(QString::fromLatin1(name));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->parentWidget(), &w()) << "a control of the window, not of a panel";
+    EXPECT_EQ(list->geometry(), QRect(ui::Px(240), ui::Px(30), ui::Px(13815), ui::Px(4515)));
+  }
+  EXPECT_EQ(w().cariList().DisplayField(), "Unvan");
+  EXPECT_EQ(w().stokList().DisplayField(), "StokAd");
+}
+
+}  // namespace
+}  // namespace shell
