@@ -168,11 +168,12 @@ Result<FileStamp> MemoryFileSystem::Stat(const std::string& path) {
   return FileStamp{it->second->data.size(), it->second->modified, it->second->inode};
 }
 
-void MemoryFileSystem::Crash() {
+void MemoryFileSystem::Crash(bool unsyncedWritesSurvive) {
   std::lock_guard<std::mutex> g(mu_);
   names_ = durableNames_;
   for (auto& [name, node] : names_) {
-    node->data = node->synced;
+    if (unsyncedWritesSurvive) node->synced = node->data;
+    else node->data = node->synced;
     node->locks.clear();
     node->modified = ++clock_;
   }

@@ -25,7 +25,9 @@ class MemoryFileSystem final : public FileSystem {
   Result<FileStamp> Stat(const std::string& path) override;
 
   // Test helpers.
-  void Crash();  // drops unsynced writes and names not yet made durable
+  // A power cut: names not made durable are gone; unsynced writes are lost, or (when
+  // `unsyncedWritesSurvive`) reached the disk after all, as a disk may also do.
+  void Crash(bool unsyncedWritesSurvive = false);
   void SetReadOnly(bool readOnly);  // new files, removals and writable opens fail
   std::vector<uint8_t> Contents(const std::string& path);
   void SetContents(const std::string& path, std::vector<uint8_t> bytes);  // durable at once

@@ -1,0 +1,217 @@
+// Crash and failure at every write and sync of a save. For each point the save stops
+// there (as a power cut would stop it, unsynced writes lost) or fails once; the file is
+// then opened again and must pass the check, read the same in our reader and both
+// independent readers, and hold the save either wholly or not at all.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+#include "jet/check.h"
+#include "jet/database.h"
+#include "jet/fault_file_system.h"
+#include "jet/memory_file_system.h"
+#include "oracle.h"
+#include "write_test_support.h"
+
+namespace jet::testing {
+namespace {
+
+const std::string kPath = "/shop/DataStok.Mdb";
+using Save = std::function<Status(Database&)>;
+
+struct TableRows {
+  std::vector<std::string> stock, movements;
+  bool operator==(const TableRows&) const = default;
+};
+
+// A sale: one movement row and the stock item's new totals, as the sale screen saves them.
+Status SaleOfOneItem(Database& db) {
+  auto tx = db.Begin();
+  JET_RETURN_IF_ERROR(tx.status());
+  JET_RETURN_IF_ERROR((*tx)->Insert("StokHareket", MovementRow(777)).status());
+  auto stock = db.Read("DataStok");
+  JET_RETURN_IF_ERROR(stock.status());
+  std::vector<Value> item = (*stock)->rows[7];
+  item[4] = std::get<double>(item[4]) - 1;  // Adet
+  item[6] = 1.0;                            // SatisMiktar
+  JET_RETURN_IF_ERROR((*tx)->Update("DataStok", (*stock)->ids[7], item));
+  return (*tx)->Commit();
+}
+
+// A bigger save that adds pages: many movements, and an item whose row must move.
+Status DeliveryOfManyItems(Database& db) {
+  auto tx = db.Begin();
+  JET_RETURN_IF_ERROR(tx.status());
+  for (int n = 0; n < 90; ++n) {
+    JET_RETURN_IF_ERROR((*tx)->Insert("StokHareket", MovementRow(2000 + n)).status());
+  }
+  auto stock = db.Read("DataStok");
+  JET_RETURN_IF_ERROR(stock.status());
+  std::vector<Value> item = (*stock)->rows[3];
+  item[1] = std::string("Şişe İçecek Ğ — ") + std::string(70, 'u');
+  JET_RETURN_IF_ERROR((*tx)->Update("DataStok", (*stock)->ids[3], item));
+  return (*tx)->Commit();
+}
+
+class FaultTest : public ::testing::TestWithParam<std::pair<const char*, Save>> {
+ protected:
+  void SetUp() override {
+    auto db = Database::Create(kPath, {StockTable(), MovementTable()}, &memory_);
+    ASSERT_TRUE(db.ok()) << db.status().ToString();
+    auto tx = MustBegin(**db);
+    for (int n = 0; n < 40; ++n) ASSERT_TRUE(tx->Insert("DataStok", StockRow(n, "Ürün " + std::to_string(n))).ok());
+    for (int n = 0; n < 100; ++n) ASSERT_TRUE(tx->Insert("StokHareket", MovementRow(n)).ok());
+    ASSERT_TRUE(tx->Commit().ok());
+    before_ = Rows(**db);
+    baseline_ = memory_.Contents(kPath);
+    ASSERT_TRUE(GetParam().second(**db).ok());
+    after_ = Rows(**db);
+    ASSERT_NE(before_, after_);
+  }
+
+  TableRows Rows(Database& db) { return {OurRows(db, "DataStok"), OurRows(db, "StokHareket")}; }
+
+  void Restore() {
+    memory_.SetContents(kPath, baseline_);
+    (void)memory_.Remove(kPath + "-journal");
+    (void)memory_.SyncDirectory("/shop");
+    fault_.Reset();
+  }
+
+  // Reopens after the stop or failure and checks the file as every reader sees it.
+  void ExpectWholeOrAbsent(const std::string& point, bool withOracles) {
+    fault_.Reset();
+    auto db = Database::Open(kPath, &fault_);
+    ASSERT_TRUE(db.ok()) << point << ": " << db.status().ToString();
+    auto problems = CheckDatabase(kPath, &fault_);
+    ASSERT_TRUE(problems.ok()) << point;
+    EXPECT_TRUE(problems->empty()) << point << ": " << problems->front();
+    TableRows rows = Rows(**db);
+    bool whole = rows == after_, absent = rows == before_;
+    EXPECT_TRUE(whole || absent) << point << ": the save is half there";
+    (whole ? saved_ : lost_)++;
+    if (!oracles_ || !withOracles) return;
+    std::string file = dir_.File("copy.mdb");
+    std::vector<uint8_t> bytes = memory_.Contents(kPath);
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    const std::pair<const char*, const std::vector<std::string>*> tables[] = {
+        {"DataStok", &rows.stock}, {"StokHareket", &rows.movements}};
+    for (const auto& [table, ours] : tables) {
+      EXPECT_EQ(RowDifference(Loosely(*ours), Loosely(MdbToolsRows(file, table))), "") << point << " mdbtools " << table;
+      EXPECT_EQ(RowDifference(*ours, MdbReaderRows(file, table)), "") << point << " mdb-reader " << table;
+    }
+  }
+
+  MemoryFileSystem memory_;
+  FaultFileSystem fault_{&memory_};
+  TempDir dir_;
+  std::vector<uint8_t> baseline_;
+  TableRows before_, after_;
+  bool oracles_ = false;
+  int saved_ = 0, lost_ = 0;
+};
+
+TEST_P(FaultTest, CrashAtEveryWriteAndSyncLeavesTheSaveWholeOrAbsent) {
+  std::string why;
+  oracles_ = OraclesAvailable(&why);
+  int points = 0;
+  bool done = false;
+  for (int64_t n = 1; !done; ++n) {
+    for (bool writesSurvive : {false, true}) {  // unsynced writes lost, or on the disk
+      Restore();
+      {
+        auto db = Database::Open(kPath, &fault_);
+        ASSERT_TRUE(db.ok());
+        fault_.Reset();
+        fault_.StopAt(n);
+        Status s = GetParam().second(**db);
+        if (!fault_.stopped()) {
+          ASSERT_TRUE(s.ok()) << s.ToString();
+          done = true;  // every point before this one has been tried
+          break;
+        }
+        EXPECT_FALSE(s.ok()) << "a save that lost its disk reported success, point " << n;
+      }
+      memory_.Crash(writesSurvive);
+      points += writesSurvive ? 0 : 1;
+      ExpectWholeOrAbsent("crash point " + std::to_string(n) +
+                          (writesSurvive ? " (unsynced writes kept)" : " (unsynced writes lost)"),
+                          /*withOracles=*/writesSurvive);  // the torn file: the telling case
+    }
+  }
+  std::printf("[ crash points ] %s: %d points, each with unsynced writes lost and kept "
+              "(%d reopenings found the save, %d did not)\n",
+              GetParam().first, points, saved_, lost_);
+  EXPECT_GT(points, 5);
+  EXPECT_GT(lost_, 0);
+  if (!oracles_) GTEST_SKIP() << "checked without the independent readers: " << why;
+}
+
+TEST_P(FaultTest, FailureAtEveryWriteAndSyncIsReportedAndUndone) {
+  for (int64_t n = 1;; ++n) {
+    Restore();
+    auto db = Database::Open(kPath, &fault_);
+    ASSERT_TRUE(db.ok());
+    fault_.Reset();
+    fault_.FailAt(n);
+    Status s = GetParam().second(**db);
+    bool failed = fault_.count() >= n;
+    if (!failed) {
+      ASSERT_TRUE(s.ok()) << s.ToString();
+      break;
+    }
+    EXPECT_FALSE(s.ok()) << "failure at point " << n << " was not reported";
+    // The same handle carries on: the next read sees one whole state, the next save works.
+    TableRows rows = Rows(**db);
+    EXPECT_TRUE(rows == before_ || rows == after_) << "point " << n;
+    auto tx = MustBegin(**db);
+    ASSERT_TRUE(tx->Insert("DataStok", StockRow(99, "sonra")).ok()) << "point " << n;
+    EXPECT_TRUE(tx->Commit().ok()) << "point " << n;
+    auto problems = CheckDatabase(kPath, &fault_);
+    ASSERT_TRUE(problems.ok());
+    EXPECT_TRUE(problems->empty()) << "point " << n << ": " << problems->front();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, FaultTest,
+                         ::testing::Values(std::make_pair("sale of one item", Save(SaleOfOneItem)),
+                                           std::make_pair("delivery adding pages", Save(DeliveryOfManyItems))),
+                         [](const auto& info) { return info.index == 0 ? std::string("Sale") : std::string("Delivery"); });
+
+TEST(HotJournalTest, AnInterruptedSaveIsUndoneAtOpenOrTheOpenFails) {
+  MemoryFileSystem memory;
+  FaultFileSystem fault(&memory);
+  {
+    auto db = Database::Create(kPath, {StockTable(), MovementTable()}, &memory);
+    ASSERT_TRUE(db.ok());
+  }
+  const std::vector<uint8_t> original = memory.Contents(kPath);
+  {
+    auto db = Database::Open(kPath, &fault);
+    ASSERT_TRUE(db.ok());
+    auto tx = MustBegin(**db);
+    for (int n = 0; n < 200; ++n) ASSERT_TRUE(tx->Insert("StokHareket", MovementRow(n)).ok());
+    fault.StopAt(6);  // journal written and synced; the file is half overwritten
+    EXPECT_FALSE(tx->Commit().ok());
+  }
+  memory.Crash(/*unsyncedWritesSurvive=*/true);
+  ASSERT_TRUE(memory.Exists(kPath + "-journal"));
+  ASSERT_NE(memory.Contents(kPath), original);
+
+  memory.SetReadOnly(true);  // e.g. a folder the user may only read
+  auto refused = Database::Open(kPath, &memory);
+  ASSERT_FALSE(refused.ok());
+  EXPECT_NE(refused.status().message().find("interrupted save"), std::string::npos)
+      << refused.status().ToString();
+
+  memory.SetReadOnly(false);
+  auto db = Database::Open(kPath, &memory);
+  ASSERT_TRUE(db.ok()) << db.status().ToString();
+  EXPECT_FALSE(memory.Exists(kPath + "-journal"));
+  EXPECT_EQ(memory.Contents(kPath), original);
+}
+
+}  // namespace
+}  // namespace jet::testing
