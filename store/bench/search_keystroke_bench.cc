@@ -36,7 +36,7 @@ QString RandomName(std::mt19937& rng) {
   return s + u' ' + QString::number(rng() % 1000);
 }
 
-bool MakeStockFile(const QString& folder, int items, QStringList& names) {
+bool MakeStockFile(const QString& folder, int items) {
   if (!store::CreateDataFiles(folder).ok()) return false;
   auto db = jet::Database::Open(QDir(folder).filePath("DataStok.Mdb").toStdString());
   if (!db.ok()) return false;
@@ -45,7 +45,6 @@ bool MakeStockFile(const QString& folder, int items, QStringList& names) {
   std::mt19937 rng(42);
   for (int i = 0; i < items; ++i) {
     const QString name = RandomName(rng);
-    names << name;
     const std::vector<jet::Value> row = {QStringLiteral("S%1").arg(i, 6, 10, QChar(u'0')).toStdString(),
                                          name.toStdString(), 1.0, 2.0, 3.0, 0.0, 0.0, int64_t{0}};
     if (!(*t)->Insert("DataStok", row).ok()) return false;
@@ -89,18 +88,24 @@ Figures Summarise(std::vector<double> ms) {
 }
 
 void Run(int items) {
-  QTemporaryDir dir;
-  QStringList names;
+  // STORE_BENCH_DIR keeps the data files between runs (making 100,000 rows takes a while).
+  QTemporaryDir temp;
+  const QString keep = qEnvironmentVariable("STORE_BENCH_DIR");
+  const QString folder = keep.isEmpty() ? temp.path() : QDir(keep).filePath(QString::number(items));
+  QDir().mkpath(folder);
   Clock fill;
   fill.start();
-  if (!MakeStockFile(dir.path(), items, names)) {
+  if (!QFile::exists(QDir(folder).filePath("DataStok.Mdb")) && !MakeStockFile(folder, items)) {
     std::printf("%d items: could not make the data file\n", items);
     return;
   }
   const double fillSeconds = fill.elapsed() / 1000.0;
 
   store::DataSource source("DataStok"), cari("DataCari"), har("DataStokHar");
-  store::OpenDataSources(dir.path(), cari, source, har);
+  store::OpenDataSources(folder, cari, source, har);
+  QStringList names;
+  const auto all = source.Recordset();
+  for (int row = 0; row < all->RecordCount(); ++row) names << all->TextAt(row, 1);
   store::PickList list(source, "StokAd", nullptr);
   list.resize(920, 300);
   list.show();
@@ -139,7 +144,7 @@ void Run(int items) {
   }
   // Reading the table from the file, as a first start or another program's change needs
   // (a second name for the file gets a handle with nothing cached).
-  const QString second = QDir(dir.path()).filePath("second.mdb");
+  const QString second = QDir(temp.path()).filePath("second.mdb");
   QFile::link(source.DatabaseName(), second);
   Clock cold;
   cold.start();

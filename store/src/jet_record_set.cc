@@ -11,9 +11,9 @@ namespace store {
 
 JetRecordSet::JetRecordSet(std::shared_ptr<jet::Database> db, std::string table,
                            std::shared_ptr<SnapshotView> view,
-                           std::shared_ptr<const std::vector<uint32_t>> order)
+                           std::shared_ptr<const RowOrder> order)
     : db_(std::move(db)), table_(std::move(table)), view_(std::move(view)),
-      order_(std::move(order)) {
+      baseOrder_(std::move(order)), order_(baseOrder_, &baseOrder_->rows) {
   RegisterRecordSet(this);
   if (!order_->empty()) pos_ = 0;  // a set opens on its first record
 }
@@ -180,17 +180,19 @@ int JetRecordSet::FindRow(const Criterion& criterion) const {
   const bool begins = criterion.op == Criterion::Op::kBeginsWith;
   const QString folded = begins ? TurkishFold(criterion.text) : QString();
   const auto& order = *order_;
-  if (changed_.empty() && added_.empty()) {
-    // Every row is as read: compare against the shared texts, nothing computed per row.
+  if (!ownOrder_ && changed_.empty()) {
+    // Every row is as read: scan the table's texts in storage order (one block, no pointer
+    // per row) and keep the match that comes first in the set's order.
     const auto& nulls = view_->Nulls(column);
-    const auto& texts = begins ? view_->Folded(column) : view_->Texts(column);
-    const QString& wanted = begins ? folded : criterion.text;
-    for (size_t p = 0; p < order.size(); ++p) {
-      const uint32_t i = order[p];
-      if (nulls[i]) continue;
-      if (begins ? texts[i].startsWith(wanted) : texts[i] == wanted) return static_cast<int>(p);
+    const FlatTexts& texts = begins ? view_->FlatFolded(column) : view_->FlatText(column);
+    const QStringView wanted = begins ? QStringView(folded) : QStringView(criterion.text);
+    const auto& rank = baseOrder_->rank;
+    uint32_t best = RowOrder::kNotInSet;
+    for (uint32_t i = 0; i < rank.size(); ++i) {
+      if (rank[i] >= best || nulls[i]) continue;
+      if (begins ? texts.BeginsWith(i, wanted) : texts.Equals(i, wanted)) best = rank[i];
     }
-    return -1;
+    return best == RowOrder::kNotInSet ? -1 : static_cast<int>(best);
   }
   for (size_t p = 0; p < order.size(); ++p) {
     if (Matches(order[p], column, criterion, folded)) return static_cast<int>(p);

@@ -33,7 +33,7 @@ class JetRecordSet final : public RecordSet,
                            public std::enable_shared_from_this<JetRecordSet> {
  public:
   JetRecordSet(std::shared_ptr<jet::Database> db, std::string table,
-               std::shared_ptr<SnapshotView> view, std::shared_ptr<const std::vector<uint32_t>> order);
+               std::shared_ptr<SnapshotView> view, std::shared_ptr<const RowOrder> order);
   // A set with no rows that refuses every change with `whyNot` (a file that could not be
   // opened, a record source naming no table).
   explicit JetRecordSet(QString whyNot);
@@ -105,7 +105,8 @@ class JetRecordSet final : public RecordSet,
   std::shared_ptr<jet::Database> db_;
   std::string table_;
   std::shared_ptr<SnapshotView> view_;
-  std::shared_ptr<const std::vector<uint32_t>> order_;
+  std::shared_ptr<const RowOrder> baseOrder_;            // as opened
+  std::shared_ptr<const std::vector<uint32_t>> order_;  // baseOrder_'s rows, or ownOrder_
   std::shared_ptr<std::vector<uint32_t>> ownOrder_;  // order_ once this set changed it
   std::map<uint32_t, std::vector<jet::Value>> changed_;
   std::vector<Added> added_;

@@ -2,6 +2,7 @@
 
 #include <QCollatorSortKey>
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 #include "messages.h"
@@ -51,6 +52,48 @@ SnapshotView::SnapshotView(std::shared_ptr<const jet::TableSnapshot> snapshot)
   texts_.resize(snapshot_->schema.columns.size());
   folded_.resize(snapshot_->schema.columns.size());
   nulls_.resize(snapshot_->schema.columns.size());
+  flatTexts_.resize(snapshot_->schema.columns.size());
+  flatFolded_.resize(snapshot_->schema.columns.size());
+}
+
+namespace {
+
+std::unique_ptr<FlatTexts> Flatten(const std::vector<QString>& texts) {
+  auto flat = std::make_unique<FlatTexts>();
+  size_t total = 0;
+  for (const QString& t : texts) total += t.size();
+  flat->chars.reserve(total);
+  flat->start.reserve(texts.size() + 1);
+  for (const QString& t : texts) {
+    flat->start.push_back(static_cast<uint32_t>(flat->chars.size()));
+    flat->chars.insert(flat->chars.end(), t.utf16(), t.utf16() + t.size());
+  }
+  flat->start.push_back(static_cast<uint32_t>(flat->chars.size()));
+  return flat;
+}
+
+}  // namespace
+
+bool FlatTexts::BeginsWith(uint32_t i, QStringView prefix) const {
+  const uint32_t len = start[i + 1] - start[i];
+  return len >= static_cast<uint32_t>(prefix.size()) &&
+         std::memcmp(chars.data() + start[i], prefix.utf16(), prefix.size() * 2) == 0;
+}
+
+bool FlatTexts::Equals(uint32_t i, QStringView text) const {
+  const uint32_t len = start[i + 1] - start[i];
+  return len == static_cast<uint32_t>(text.size()) &&
+         std::memcmp(chars.data() + start[i], text.utf16(), text.size() * 2) == 0;
+}
+
+const FlatTexts& SnapshotView::FlatText(int c) {
+  if (!flatTexts_[c]) flatTexts_[c] = Flatten(Texts(c));
+  return *flatTexts_[c];
+}
+
+const FlatTexts& SnapshotView::FlatFolded(int c) {
+  if (!flatFolded_[c]) flatFolded_[c] = Flatten(Folded(c));
+  return *flatFolded_[c];
 }
 
 int SnapshotView::ColumnIndex(const QString& name) const {
@@ -94,7 +137,7 @@ const std::vector<QString>& SnapshotView::Folded(int c) {
   return *slot;
 }
 
-std::shared_ptr<const std::vector<uint32_t>> SnapshotView::Order(const RecordSource& source) {
+std::shared_ptr<const RowOrder> SnapshotView::Order(const RecordSource& source) {
   const OrderKey key{source.orderBy, source.descending, source.filterColumn,
                      source.filterValue};
   if (auto it = orders_.find(key); it != orders_.end()) return it->second;
@@ -129,7 +172,11 @@ std::shared_ptr<const std::vector<uint32_t>> SnapshotView::Order(const RecordSou
     }
   }
   if (orders_.size() >= kMaxOrders) orders_.clear();
-  auto order = std::make_shared<const std::vector<uint32_t>>(std::move(rows));
+  auto made = std::make_shared<RowOrder>();
+  made->rank.assign(data.size(), RowOrder::kNotInSet);
+  for (uint32_t p = 0; p < rows.size(); ++p) made->rank[rows[p]] = p;
+  made->rows = std::move(rows);
+  std::shared_ptr<const RowOrder> order = std::move(made);
   orders_.emplace(key, order);
   return order;
 }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +17,24 @@
 #include "store/record_source.h"
 
 namespace store {
+
+// A column's texts in one block, for scans that touch every row: no pointer to follow per
+// row, so a 100,000-row scan stays in the cache.
+struct FlatTexts {
+  std::vector<char16_t> chars;
+  std::vector<uint32_t> start;  // row i is chars[start[i], start[i+1])
+
+  bool BeginsWith(uint32_t i, QStringView prefix) const;
+  bool Equals(uint32_t i, QStringView text) const;
+};
+
+// A record source's rows: their order, and for every row of the table its position in
+// that order (kNotInSet when the filter left it out).
+struct RowOrder {
+  static constexpr uint32_t kNotInSet = UINT32_MAX;
+  std::vector<uint32_t> rows;
+  std::vector<uint32_t> rank;
+};
 
 class SnapshotView {
  public:
@@ -31,10 +51,13 @@ class SnapshotView {
   const std::vector<QString>& Folded(int c);
   // 1 where column c holds no value.
   const std::vector<uint8_t>& Nulls(int c);
+  // Texts(c) and Folded(c) in one block each.
+  const FlatTexts& FlatText(int c);
+  const FlatTexts& FlatFolded(int c);
 
   // Indexes into snapshot().rows of the record source's set: filtered, then sorted with
   // ties in storage order. Throws StoreError for a column the table does not have.
-  std::shared_ptr<const std::vector<uint32_t>> Order(const RecordSource& source);
+  std::shared_ptr<const RowOrder> Order(const RecordSource& source);
 
  private:
   using OrderKey = std::tuple<QString, bool, QString, QString>;
@@ -45,7 +68,8 @@ class SnapshotView {
   std::shared_ptr<const jet::TableSnapshot> snapshot_;
   std::vector<std::unique_ptr<std::vector<QString>>> texts_, folded_;
   std::vector<std::unique_ptr<std::vector<uint8_t>>> nulls_;
-  std::map<OrderKey, std::shared_ptr<const std::vector<uint32_t>>> orders_;
+  std::vector<std::unique_ptr<FlatTexts>> flatTexts_, flatFolded_;
+  std::map<OrderKey, std::shared_ptr<const RowOrder>> orders_;
 };
 
 // The shared view of `snapshot`: the cached one when the engine returned the same snapshot
