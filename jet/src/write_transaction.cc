@@ -4,6 +4,7 @@
 
 #include "catalog.h"
 #include "file_lock.h"
+#include "index_key.h"
 #include "pager.h"
 #include "rollback_journal.h"
 #include "table_def.h"
@@ -99,6 +100,13 @@ class WriteTransaction final : public Transaction {
     }
     if (!found) return Status::NotFound(owner_->path() + ": no table named " + name);
     JET_ASSIGN_OR_RETURN(TableDef def, ReadTableDef(pager_, found->tdefPage, found->name));
+    for (size_t real = 0; real < def.realIndexes.size(); ++real) {
+      Status encodable = IndexKeyError(def, real);  // names the index and why
+      if (!encodable.ok()) {
+        return Status::NotSupported(owner_->path() + ": " + encodable.message() +
+                                    "; the table is read-only");
+      }
+    }
     if (!def.realIndexes.empty()) {
       return Status::NotSupported(owner_->path() + ": table " + found->name +
                                   " has indexes, which this engine cannot keep up to date yet; "
