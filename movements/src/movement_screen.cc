@@ -6,7 +6,6 @@
 #include "click_label.h"
 #include "movement_grid.h"
 #include "movement_save.h"
-#include "movement_table_model.h"
 #include "movements/movements.h"
 #include "number_text.h"
 #include "store/data_source.h"

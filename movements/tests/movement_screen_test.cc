@@ -151,6 +151,9 @@ TEST_F(MovementScreenTest, ASaleFromEntryToEnd) {
   EXPECT_EQ(ui::TextBox::focused(), form_->searchBox(4));
   EXPECT_EQ(ui::BackColor(w("Label4(1)")), ui::colour::kYellow);
 
+  EXPECT_EQ(grid()->model()->rowCount(), 1) << "a row added through the set shows";
+  EXPECT_EQ(grid()->model()->index(0, 1).data().toString(), "S2");
+
   TableReader rows(stokFile(), "StokHareket");
   ASSERT_EQ(rows.set().RecordCount(), 1);
   rows.set().MoveFirst();
