@@ -8,13 +8,13 @@
 #include "byte_writer.h"
 #include "database_header.h"
 #include "format.h"
+#include "general_sort_key.h"
 #include "index_leaf_builder.h"
 #include "row_encoder.h"
 #include "row_page_editor.h"
 #include "table_layout_builder.h"
 #include "tdef_builder.h"
 #include "text_encoder.h"
-#include "text_index_key.h"
 
 namespace jet {
 namespace {
@@ -258,8 +258,9 @@ Result<std::vector<Page>> BuildNewDatabase(const std::vector<TableSchema>& table
     JET_ASSIGN_OR_RETURN(std::vector<uint8_t> bytes, EncodeRow(catalog, row, b.noLongValues));
     JET_ASSIGN_OR_RETURN(uint8_t slot, b.AddRow(kCatalogData, bytes));
     JET_ASSIGN_OR_RETURN(std::u16string name, Utf8ToUtf16(o.name));
-    JET_ASSIGN_OR_RETURN(std::vector<uint8_t> nameKey, GeneralTextKey(name));
+    JET_ASSIGN_OR_RETURN(std::vector<uint8_t> nameKey, GeneralLegacyTextKey(name, false));
     std::vector<uint8_t> key = IntegerKey(o.parent, 4);
+    key.push_back(0x7F);  // ascending, not null
     key.insert(key.end(), nameKey.begin(), nameKey.end());
     byName.push_back({key, kCatalogData, slot});
     byId.push_back({IntegerKey(o.id, 4), kCatalogData, slot});
