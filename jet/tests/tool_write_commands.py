@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""pelvora-mdb create and apply: results, exit codes, and files left untouched on error.
+
+usage: tool_write_commands.py PELVORA_MDB SCHEMAS_DIR SAMPLES_DIR
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+tool, schemas, samples = sys.argv[1:4]
+failures = []
+
+
+def run(args, stdin=""):
+    p = subprocess.run([tool] + args, input=stdin.encode(), capture_output=True)
+    return p.returncode, p.stdout.decode(), p.stderr.decode()
+
+
+def expect(what, condition, detail=""):
+    if not condition:
+        failures.append(f"{what} {detail}".strip())
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+with tempfile.TemporaryDirectory() as tmp:
+    db = os.path.join(tmp, "DataStok.Mdb")
+    code, _, err = run(["create", db, os.path.join(schemas, "DataStok.json")])
+    expect("create: exit 0", code == 0, err)
+    expect("create: check passes", run(["check", db])[0] == 0)
+    schema = json.loads(run(["schema", db])[1])
+    expect("create: tables", [t["name"] for t in schema["tables"]] == ["DataStok", "StokHareket"])
+    expect("create: StokKod is ordinal 8 of StokHareket",
+           schema["tables"][1]["columns"][8]["name"] == "StokKod")
+
+    made = read(db)
+    code, _, _ = run(["create", db, os.path.join(schemas, "DataCari.json")])
+    expect("create over an existing file: exit 1", code == 1)
+    expect("create over an existing file: file untouched", read(db) == made)
+
+    indexed_schema = os.path.join(tmp, "indexed.json")
+    with open(indexed_schema, "w") as f:
+        f.write(run(["schema", os.path.join(samples, "shop", "DataStok.Mdb")])[1])
+    other = os.path.join(tmp, "other.mdb")
+    code, _, err = run(["create", other, indexed_schema])
+    expect("create with indexes: exit 1", code == 1, err)
+    expect("create with indexes: no file", not os.path.exists(other))
+
+    lines = "\n".join(json.dumps(x, ensure_ascii=False) for x in [
+        {"insert": "DataStok", "row": ["A1", "Çay", 10.5, 12, 5, 5, 0, None]},
+        {"insert": "DataStok", "row": ["A2", "Şeker", 20, 25, 3, 3, 0, 7]},
+        {"insert": "StokHareket", "row": ["PERAKENDE SATIŞ", "Çay", 1, 12, 10.5, 12,
+                                          "2024-03-01T14:30:00", 1, "A1"]},
+        {"update": "DataStok", "where": {"StokKod": "A1"}, "set": {"Adet": 4, "SatisMiktar": 1}},
+        {"update": "DataStok", "where": {"StokKod": "a1"}, "set": {"Adet": 99}},
+        {"delete": "DataStok", "where": {"StokKod": "A2", "StokAd": "Şeker"}},
+    ]) + "\n"
+    code, out, err = run(["apply", db], lines)
+    expect("apply: exit 0", code == 0, err)
+    expect("apply: counts", out == "3 inserted, 1 updated, 1 deleted\n", repr(out))
+    rows = run(["export", db, "DataStok"])[1]
+    expect("apply: rows", rows == '["A1","Çay",10.5,12,4,5,1,null]\n', repr(rows))
+    expect("apply: check passes", run(["check", db])[0] == 0)
+
+    saved = read(db)
+    bad_batches = {
+        "unknown column": '{"insert":"DataStok","row":["B","x",1,1,1,1,1,1]}\n'
+                          '{"update":"DataStok","where":{"Yok":1},"set":{"Adet":1}}\n',
+        "value that does not fit": '{"insert":"DataStok","row":["' + "x" * 51 + '","x",1,1,1,1,1,1]}\n',
+        "bad line": '{"insert":"DataStok","row":["B","x",1,1,1,1,1,1]}\n{"insert":\n',
+        "unknown table": '{"delete":"Yok","where":{}}\n',
+        "wrong type": '{"insert":"DataStok","row":["B","x","bir",1,1,1,1,1]}\n',
+    }
+    for what, batch in bad_batches.items():
+        code, _, err = run(["apply", db], batch)
+        expect(f"apply with {what}: exit 1", code == 1, err)
+        expect(f"apply with {what}: file untouched", read(db) == saved)
+
+    shop = os.path.join(tmp, "shop.mdb")
+    shutil.copy(os.path.join(samples, "shop", "DataStok.Mdb"), shop)
+    os.chmod(shop, 0o644)
+    before = read(shop)
+    code, _, err = run(["apply", shop], '{"delete":"DataStok","where":{"StokKod":"nothing"}}\n')
+    expect("apply on a table with indexes: exit 1", code == 1, err)
+    expect("apply on a table with indexes: names them", "index" in err, err)
+    expect("apply on a table with indexes: file untouched", read(shop) == before)
+
+    expect("apply without a file: exit 2", run(["apply"])[0] == 2)
+    expect("apply on a missing file: exit 2", run(["apply", os.path.join(tmp, "none.mdb")], "")[0] == 2)
+
+for f in failures:
+    print("FAIL:", f)
+sys.exit(1 if failures else 0)
