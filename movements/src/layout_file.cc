@@ -4,7 +4,6 @@
 #include <QLocale>
 #include <QSaveFile>
 #include <cmath>
-#include <cstdio>
 
 namespace movements {
 namespace {
@@ -17,9 +16,8 @@ constexpr qint64 kMaxLineBytes = 256;
 QString FormatInvariantWidth(float width) {
   if (!std::isfinite(width) || width == 0) return QStringLiteral("0");
   // Seven significant digits, then placed by the exponent without writing one.
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.6e", static_cast<double>(width));  // "-1.234568e+03"
-  const QString e = QString::fromLatin1(buf);
+  // QString::number ignores the process locale (printf would write "1,5e+03" in Turkish).
+  const QString e = QString::number(static_cast<double>(width), 'e', 6);  // "-1.234568e+03"
   const bool negative = e.startsWith(u'-');
   const QString mantissa = e.mid(negative ? 1 : 0, 8).remove(u'.');  // seven digits
   const int exponent = e.mid(e.indexOf(u'e') + 1).toInt();
