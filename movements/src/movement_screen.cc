@@ -9,6 +9,7 @@
 #include "movements/movements.h"
 #include "number_text.h"
 #include "store/data_source.h"
+#include "store/pick_list.h"
 #include "toolkit/form.h"
 #include "toolkit/text_box.h"
 #include "toolkit/ui.h"
@@ -43,6 +44,13 @@ MovementScreen::MovementScreen(ui::Form& form, QObject* parent)
   });
   connect(&form_.dataStokHar(), &store::DataSource::repositioned, this,
           &MovementScreen::followMovementCount);
+  // A take of another item with the very name box 1 shows changes no text: remember the
+  // item again after every take (the take's own handler was connected before this one).
+  connect(&form_.stokList(), &store::PickList::DblClick, this, [this] {
+    const QString shown = panel_.box[1]->text();
+    if (static_cast<int>(form_.state().CurrentScreen) == kScreen && !shown.isEmpty())
+      item_.rememberCurrent(form_.dataStok(), shown);
+  });
   if (QPushButton* close = form_.closeButton(kScreen)) {
     connect(close, &QPushButton::clicked, this, [this] { item_.forget(); });
   }

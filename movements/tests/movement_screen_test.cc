@@ -328,6 +328,30 @@ TEST_F(MovementScreenTest, TheSaveEditsTheItemTakenNotTheOneClickedLater) {
   EXPECT_DOUBLE_EQ(items.set().Field(6).toDouble(), 5);
 }
 
+TEST_F(MovementScreenTest, TwoItemsOfOneNameAreToldApart) {
+  addStock(*form_, {"S4", "Şeker", 7, 9, 0.0, 0.0});
+  store::RefreshDataSource(form_->dataStok());
+  form_->openScreen(4);
+  pickAccount("Ahm");
+  pickStock("Şek");  // the first "Şeker", S2
+  click(w("Label4(1)"));
+  form_->searchBox(4)->setText("Şek");
+  store::PickList& list = form_->stokList();
+  const QModelIndex second = list.model()->index(list.SelectedRow() + 1, 0);
+  ASSERT_EQ(second.data().toString(), "Şeker");
+  list.setCurrentIndex(second);
+  Q_EMIT list.Click();
+  Q_EMIT list.DblClick();
+  typeInto(2, "1");
+  click(kaydet());
+  ASSERT_TRUE(messages_.empty());
+  TableReader items(stokFile(), "DataStok");
+  ASSERT_TRUE(items.find("StokKod", "S4"));
+  EXPECT_DOUBLE_EQ(items.set().Field(6).toDouble(), 1);
+  ASSERT_TRUE(items.find("StokKod", "S2"));
+  EXPECT_DOUBLE_EQ(items.set().Field(6).toDouble(), 1);
+}
+
 TEST_F(MovementScreenTest, AFailedStockEditStoresNoMovementRow) {
   form_->openScreen(4);
   pickAccount("Ahm");
