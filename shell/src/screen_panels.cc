@@ -39,10 +39,9 @@ ScreenPanel BuildScreenPanel(QWidget* window, int screen) {
   s.panel = new QFrame(window);
   s.panel->setObjectName(Indexed(QStringLiteral("Frame1"), screen));
   s.panel->setFrameShape(QFrame::NoFrame);
+  // The design's white text colour of a panel is that of its own caption, which a
+  // borderless panel does not show; the controls on it keep their black text.
   ui::SetBackColor(s.panel, ui::colour::kPanelDarkRed);
-  QPalette p = s.panel->palette();
-  p.setColor(QPalette::WindowText, ui::colour::kWhite);
-  s.panel->setPalette(p);
   ui::PlaceTwips(s.panel, 0, 0, 15225, 10470);
 
   s.searchBox = MakeTextBox(s.panel, Indexed(QStringLiteral("KlvTxt"), screen),

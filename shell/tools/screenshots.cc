@@ -3,7 +3,9 @@
 // Usage: pelvora_screenshots <output folder>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLocale>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -25,7 +27,17 @@ bool Save(QWidget& window, const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // An offscreen display of 1280x800, large enough for the window's design size.
+  QTemporaryDir config;
+  const QString screens = config.filePath(QStringLiteral("screens.json"));
+  QFile file(screens);
+  if (file.open(QIODevice::WriteOnly)) {
+    file.write(R"({"screens": [{"name": "shot", "x": 0, "y": 0, "width": 1280, "height": 800,
+                   "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    file.close();
+  }
+  const QByteArray platform = "offscreen:configfile=" + screens.toLocal8Bit();
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", platform.constData(), 1);
   QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
   QApplication app(argc, argv);
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
