@@ -53,15 +53,19 @@ QPushButton* DesignButton(QWidget* parent, const QString& name, int l, int t, in
 
 }  // namespace
 
-TestForm::TestForm(const DataFiles& files) {
-  if (!dir_.isValid()) qFatal("no temporary folder");
-  const QDir folder(dir_.path());
+void WriteDataFiles(const QString& path, const DataFiles& files) {
+  const QDir folder(path);
   if (files.createCari)
     MakeFile(folder.filePath("DataCari.Mdb"), {store::DataCariTable()},
              {{"DataCari", &files.accounts}});
   if (files.createStok)
     MakeFile(folder.filePath("DataStok.Mdb"), {store::DataStokTable(), store::StokHareketTable()},
              {{"DataStok", &files.items}, {"StokHareket", &files.movements}});
+}
+
+TestForm::TestForm(const DataFiles& files) {
+  if (!dir_.isValid()) qFatal("no temporary folder");
+  WriteDataFiles(dir_.path(), files);
 
   for (int n = 0; n < 6; ++n) {
     auto* panel = new QWidget(this);

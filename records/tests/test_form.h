@@ -40,6 +40,9 @@ Row Account(const char* code, const char* name, const char* gsm = "");
 Row Item(const char* code, jet::Value name, double cost = 0, double price = 0,
          jet::Value adet = jet::Null{}, jet::Value resim = jet::Null{});
 
+// Writes DataCari.Mdb and DataStok.Mdb with the given rows into `folder`.
+void WriteDataFiles(const QString& folder, const DataFiles& files);
+
 class TestForm : public QWidget, public ui::Form {
  public:
   explicit TestForm(const DataFiles& files);
