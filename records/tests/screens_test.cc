@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "camera/camera_window.h"
+#include "store/store_error.h"
 #include "test_form.h"
 #include "toolkit/ui.h"
 
@@ -274,6 +276,46 @@ TEST(StockScreen, ClosingForgetsTheItemAndQuantity) {
   Click(form, "ExitCmd(1)");
   EXPECT_EQ(form.control<QLabel>("Label1(5)")->text(), "0 ");
   EXPECT_FALSE(form.Enabled("Cmd1(0)"));
+}
+
+}  // namespace
+}  // namespace records::testing
+
+namespace records::testing {
+namespace {
+
+camera::PictureTarget* StockPictureTarget(TestForm& form) {
+  for (QObject* child : form.findChildren<QObject*>(Qt::FindDirectChildrenOnly))
+    if (auto* target = dynamic_cast<camera::PictureTarget*>(child)) return target;
+  return nullptr;
+}
+
+// The camera stores its picture number into the item the screen shows, whatever record a
+// later step made current.
+TEST(StockScreen, CameraPictureGoesToTheItemShown) {
+  DataFiles files;
+  files.items = {Item("S1", T("Vida")), Item("S2", T("Somun"), 0, 0, Null(), L(2))};
+  TestForm form(files);
+  camera::PictureTarget* target = StockPictureTarget(form);
+  ASSERT_NE(target, nullptr);
+  form.Open(1);
+  EXPECT_FALSE(target->hasItem());
+  form.Type("V");
+  TestForm::DoubleClick(form.stokList(), TestForm::Entries(form.stokList()).indexOf("Vida"));
+  form.control<QPushButton>("UpCmd1(0)")->click();  // Somun is current now
+  ASSERT_TRUE(target->hasItem());
+  target->storePictureNumber(5);
+  QImage image(20, 10, QImage::Format_RGB888);
+  image.fill(Qt::blue);
+  target->showPicture(5, image);
+  const auto rows = form.ReadTable("DataStok.Mdb", "DataStok");
+  EXPECT_EQ(D(rows[0][7]), 5);
+  EXPECT_EQ(D(rows[1][7]), 2);
+  EXPECT_EQ(form.control<QLabel>("Picture1")->pixmap().size(), QSize(20, 10));
+
+  form.Touch("Text1(1)");  // start over: no item shown
+  EXPECT_FALSE(target->hasItem());
+  EXPECT_THROW(target->storePictureNumber(6), store::StoreError);
 }
 
 }  // namespace
