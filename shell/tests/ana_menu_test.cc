@@ -165,6 +165,16 @@ TEST_F(AnaMenuTest, ActivationPutsThePanelsTopsBackAndRunsTheHooks) {
   for (int n = 0; n < 6; ++n) EXPECT_EQ(w().panel(n)->y(), 0) << n;
 }
 
+TEST_F(AnaMenuTest, ComingBackFromAnotherApplicationIsNoActivation) {
+  int hooks = 0;
+  w().addActivationHook([&] { ++hooks; });
+  w().panel(2)->move(0, 40);
+  QApplication::setActiveWindow(nullptr);  // the user switched to another program
+  QApplication::setActiveWindow(&w());
+  EXPECT_EQ(hooks, 0);
+  EXPECT_EQ(w().panel(2)->y(), 40);
+}
+
 TEST_F(AnaMenuTest, OpenHooksRunLastWithTheScreenOpened) {
   QList<int> opened;
   bool panelShownThen = false;
