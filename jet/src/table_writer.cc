@@ -3,6 +3,7 @@
 #include "byte_writer.h"
 #include "data_page.h"
 #include "format.h"
+#include "index_maintainer.h"
 #include "long_value_writer.h"
 #include "row_encoder.h"
 #include "row_page_editor.h"
@@ -117,10 +118,36 @@ Result<RowId> TableWriter::Insert(const std::vector<Value>& row) {
   JET_ASSIGN_OR_RETURN(std::vector<uint8_t> bytes, Encode(row));
   JET_ASSIGN_OR_RETURN(RowId id, Place(bytes, 0));
   JET_RETURN_IF_ERROR(AdjustRowCount(+1));
+  JET_RETURN_IF_ERROR(UpdateIndexes(id, std::nullopt, true));
   return id;
 }
 
+// Index keys come from the values as stored, so they match what a reader decodes.
+Status TableWriter::UpdateIndexes(RowId id, std::optional<std::vector<Value>> before,
+                                  bool stored) {
+  if (def_.realIndexes.empty()) return Status::Ok();
+  IndexMaintainer indexes(pager_, def_);
+  std::optional<std::vector<Value>> after;
+  if (stored) {
+    JET_ASSIGN_OR_RETURN(after, indexes.StoredRow(id));
+  }
+  return indexes.Change(id, before, after);
+}
+
+Result<std::optional<std::vector<Value>>> TableWriter::IndexedValues(RowId id) {
+  if (def_.realIndexes.empty()) return std::optional<std::vector<Value>>();
+  JET_RETURN_IF_ERROR(Locate(id).status());
+  JET_ASSIGN_OR_RETURN(std::vector<Value> values, IndexMaintainer(pager_, def_).StoredRow(id));
+  return std::optional<std::vector<Value>>(std::move(values));
+}
+
 Status TableWriter::Update(RowId id, const std::vector<Value>& row) {
+  JET_ASSIGN_OR_RETURN(auto before, IndexedValues(id));
+  JET_RETURN_IF_ERROR(Store(id, row));
+  return UpdateIndexes(id, std::move(before), true);
+}
+
+Status TableWriter::Store(RowId id, const std::vector<Value>& row) {
   JET_ASSIGN_OR_RETURN(Located header, Locate(id));
   JET_ASSIGN_OR_RETURN(std::vector<uint8_t> bytes, Encode(row));
   if (header.flags & fmt::kSlotPointer) {
@@ -142,6 +169,7 @@ Status TableWriter::Update(RowId id, const std::vector<Value>& row) {
 }
 
 Status TableWriter::Delete(RowId id) {
+  JET_ASSIGN_OR_RETURN(auto before, IndexedValues(id));
   JET_ASSIGN_OR_RETURN(Located header, Locate(id));
   if (header.flags & fmt::kSlotPointer) {
     JET_ASSIGN_OR_RETURN(RowSlot slot, DataPageSlot(pager_, id.page, header.page, id.slot));
@@ -149,7 +177,8 @@ Status TableWriter::Delete(RowId id) {
     JET_RETURN_IF_ERROR(FreeSlot(RowId{fmt::PointerPage(pointer), uint16_t(fmt::PointerRow(pointer))}));
   }
   JET_RETURN_IF_ERROR(FreeSlot(id));
-  return AdjustRowCount(-1);
+  JET_RETURN_IF_ERROR(AdjustRowCount(-1));
+  return UpdateIndexes(id, std::move(before), false);
 }
 
 }  // namespace jet

@@ -3,10 +3,10 @@
 // entered in both of its usage maps; an edited row stays in its slot when its page has
 // room, otherwise its body moves to another page and the slot keeps a pointer to it (the
 // row id never changes); a delete marks the slot and gives its bytes back to the page.
-// The TDEF row count follows every change. Indexes are not maintained here: callers refuse
-// tables that have any.
+// The TDEF row count follows every change, and so does every index (index_maintainer).
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "jet/database.h"
@@ -37,6 +37,11 @@ class TableWriter {
   Status FreeSlot(RowId at);
   Status AdjustRowCount(int delta);
   Result<std::vector<uint8_t>> Encode(const std::vector<Value>& row);
+  Status Store(RowId id, const std::vector<Value>& row);
+  // The row's stored values when the table has indexes (their old keys), else none.
+  Result<std::optional<std::vector<Value>>> IndexedValues(RowId id);
+  // `stored`: the row now holds values (insert, update) rather than being gone.
+  Status UpdateIndexes(RowId id, std::optional<std::vector<Value>> before, bool stored);
 
   Pager& pager_;
   TableDef& def_;

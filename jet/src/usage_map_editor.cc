@@ -138,4 +138,17 @@ Result<uint32_t> AllocatePage(Pager& pager) {
   return number;
 }
 
+Status FreePage(Pager& pager, uint32_t number) {
+  JET_ASSIGN_OR_RETURN(MapRow m, LoadMapRow(pager, MakeRowPointer(fmt::kGlobalUsageMapPage, 0)));
+  if (m.Bytes()[0] != fmt::kMapInline) {
+    JET_RETURN_IF_ERROR(SetReferenceBit(pager, m, number, true));
+    return pager.WritePage(m.number, m.page);
+  }
+  uint32_t start = Get32(&m.Bytes()[1]);
+  std::span<uint8_t> bitmap = m.Bytes().subspan(fmt::kMapInlineBitmap);
+  if (number < start || number - start >= bitmap.size() * 8) return Status::Ok();
+  SetBit(bitmap, number - start, true);
+  return pager.WritePage(m.number, m.page);
+}
+
 }  // namespace jet

@@ -17,5 +17,7 @@ Result<bool> UsageMapContains(Pager& pager, uint32_t mapPointer, uint32_t page);
 
 // A new zero-filled page at the end of the file, marked used in the global map.
 Result<uint32_t> AllocatePage(Pager& pager);
+// Marks a page no owner uses any more free in the global map (where its window covers it).
+Status FreePage(Pager& pager, uint32_t number);
 
 }  // namespace jet

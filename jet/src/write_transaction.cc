@@ -107,11 +107,6 @@ class WriteTransaction final : public Transaction {
                                     "; the table is read-only");
       }
     }
-    if (!def.realIndexes.empty()) {
-      return Status::NotSupported(owner_->path() + ": table " + found->name +
-                                  " has indexes, which this engine cannot keep up to date yet; "
-                                  "the table is read-only");
-    }
     return &(defs_[name] = std::move(def));
   }
 

@@ -1,7 +1,7 @@
 // Changing databases that Access (and Jackcess) made: every row of every table without
 // indexes is rewritten with its own values, one grows past its page, one is deleted and
 // one added; our reader and both independent readers must still agree, and the check
-// must pass. Tables with indexes must refuse every change and leave the file as it was.
+// must pass. (Tables with indexes: index_write_test.)
 #include <gtest/gtest.h>
 
 #include "jet/check.h"
@@ -77,24 +77,6 @@ INSTANTIATE_TEST_SUITE_P(Samples, SampleWriteTest,
                          ::testing::Values("shop/DataCari-noindex.Mdb", "shop/DataStok-noindex.Mdb",
                                            "overflowTestV2000.mdb", "delTestV2000.mdb",
                                            "fixedNumericTestV2000.mdb"));
-
-TEST(IndexedTableTest, EveryChangeIsRefusedAndTheFileIsLeftAsItWas) {
-  SampleCopy copy("shop/DataStok.Mdb");
-  const std::vector<uint8_t> before = copy.Bytes();
-  auto db = Database::Open(copy.path());
-  ASSERT_TRUE(db.ok());
-  auto snapshot = (*db)->Read("DataStok");
-  ASSERT_TRUE(snapshot.ok());
-  const TableSnapshot& s = **snapshot;
-  auto tx = MustBegin(**db);
-  auto inserted = tx->Insert("DataStok", s.rows.front());
-  EXPECT_EQ(inserted.status().code(), Code::kNotSupported);
-  EXPECT_NE(inserted.status().message().find("index"), std::string::npos);
-  EXPECT_EQ(tx->Update("DataStok", s.ids.front(), s.rows.front()).code(), Code::kNotSupported);
-  EXPECT_EQ(tx->Delete("StokHareket", s.ids.front()).code(), Code::kNotSupported);
-  EXPECT_TRUE(tx->Commit().ok());
-  EXPECT_EQ(copy.Bytes(), before);
-}
 
 }  // namespace
 }  // namespace jet::testing

@@ -86,10 +86,16 @@ with tempfile.TemporaryDirectory() as tmp:
     shutil.copy(os.path.join(samples, "shop", "DataStok.Mdb"), shop)
     os.chmod(shop, 0o644)
     before = read(shop)
-    code, _, err = run(["apply", shop], '{"delete":"DataStok","where":{"StokKod":"nothing"}}\n')
-    expect("apply on a table with indexes: exit 1", code == 1, err)
-    expect("apply on a table with indexes: names them", "index" in err, err)
-    expect("apply on a table with indexes: file untouched", read(shop) == before)
+    with open(os.path.join(samples, "shop", "expected", "DataStok", "DataStok.jsonl")) as f:
+        first = json.loads(f.readline())
+    code, _, err = run(["apply", shop], json.dumps({"insert": "DataStok", "row": first}) + "\n")
+    expect("apply repeating a primary key: exit 1", code == 1, err)
+    expect("apply repeating a primary key: names the index", "PrimaryKey" in err, err)
+    expect("apply repeating a primary key: file untouched", read(shop) == before)
+    first[0] = "YENI.001"
+    code, out, err = run(["apply", shop], json.dumps({"insert": "DataStok", "row": first}) + "\n")
+    expect("apply on a table with indexes: exit 0", code == 0, err)
+    expect("apply on a table with indexes: check passes", run(["check", shop])[0] == 0)
 
     expect("apply without a file: exit 2", run(["apply"])[0] == 2)
     expect("apply on a missing file: exit 2", run(["apply", os.path.join(tmp, "none.mdb")], "")[0] == 2)

@@ -44,11 +44,6 @@ class Applier {
     auto it = views_.find(name.text);
     if (it != views_.end()) return &it->second;
     JET_ASSIGN_OR_RETURN(auto snapshot, db_.Read(name.text));
-    if (!snapshot->schema.indexes.empty()) {  // refused even when no row would match
-      return Status::NotSupported(db_.path() + ": table " + snapshot->schema.name +
-                                  " has indexes, which this engine cannot keep up to date yet; "
-                                  "the table is read-only");
-    }
     TableView view{snapshot->schema, snapshot->ids, snapshot->rows};
     return &(views_[name.text] = std::move(view));
   }

@@ -1,0 +1,160 @@
+// Index upkeep on copies of the shop files with indexes: random inserts, edits (key
+// columns included) and deletes keep every index current — check passes, our reader and
+// both independent readers read the rows the operations predict, and a lookup through
+// each index finds every row. A primary key refuses a repeated or missing code, and the
+// refused change leaves nothing behind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+
+#include "catalog.h"
+#include "file_page_source.h"
+#include "index_lookup.h"
+#include "jet/check.h"
+#include "jet/database.h"
+#include "oracle.h"
+#include "sample_copy.h"
+#include "table_reader.h"
+#include "write_test_support.h"
+
+namespace jet::testing {
+namespace {
+
+// Every row of every user table is found through each of its indexes.
+void ExpectLookupsFindEveryRow(const std::string& path) {
+  auto src = FilePageSource::Open(FileSystem::Default(), path);
+  ASSERT_TRUE(src.ok());
+  auto catalog = ReadCatalog(**src);
+  ASSERT_TRUE(catalog.ok());
+  for (const auto& t : *catalog) {
+    if (t.system) continue;
+    auto def = ReadTableDef(**src, t.tdefPage, t.name);
+    ASSERT_TRUE(def.ok());
+    std::vector<RowId> ids;
+    std::vector<std::vector<Value>> rows;
+    ASSERT_TRUE(ReadRows(**src, *def, ids, rows).ok());
+    for (size_t real = 0; real < def->realIndexes.size(); ++real) {
+      for (size_t i = 0; i < rows.size(); ++i) {
+        auto key = EncodeIndexKey(*def, def->realIndexes[real], rows[i]);
+        ASSERT_TRUE(key.ok());
+        auto found = FindInIndex(**src, *def, real, *key);
+        ASSERT_TRUE(found.ok()) << found.status().ToString();
+        IndexRowId want{ids[i].page, uint8_t(ids[i].slot)};
+        ASSERT_NE(std::find(found->begin(), found->end(), want), found->end())
+            << t.name << " index " << real << " row " << i;
+      }
+    }
+  }
+}
+
+// Random changes to one table whose first column is its primary key (or, for the
+// movements, any text): `fresh` makes a new unique code.
+struct Plan {
+  const char* file;
+  const char* table;
+  size_t keyColumn;   // a column the edits change (a key column of some index)
+  size_t nameColumn;  // a text column of a non-unique index
+};
+
+class IndexedWriteTest : public ::testing::TestWithParam<Plan> {};
+
+TEST_P(IndexedWriteTest, RandomChangesKeepEveryIndexCurrent) {
+  const Plan plan = GetParam();
+  SampleCopy copy(plan.file);
+  auto db = Database::Open(copy.path());
+  ASSERT_TRUE(db.ok()) << db.status().ToString();
+  auto first = (*db)->Read(plan.table);
+  ASSERT_TRUE(first.ok()) << first.status().ToString();
+  std::map<RowId, std::vector<Value>> expected;
+  for (size_t i = 0; i < (*first)->ids.size(); ++i) expected[(*first)->ids[i]] = (*first)->rows[i];
+  const std::vector<Value> model = (*first)->rows.front();
+
+  std::mt19937 rng(20261216);
+  int serial = 0;
+  auto fresh = [&] { return "ZX." + std::to_string(900000 + ++serial); };
+  for (int round = 0; round < 6; ++round) {
+    auto tx = MustBegin(**db);
+    ASSERT_NE(tx, nullptr);
+    for (int op = 0; op < 25; ++op) {
+      std::vector<RowId> ids;
+      for (const auto& [id, row] : expected) ids.push_back(id);
+      RowId pick = ids[rng() % ids.size()];
+      switch (rng() % 3) {
+        case 0: {
+          std::vector<Value> row = model;
+          row[plan.keyColumn] = fresh();
+          row[plan.nameColumn] = "Yeni Ürün Şişe " + std::to_string(serial);
+          auto id = tx->Insert(plan.table, row);
+          ASSERT_TRUE(id.ok()) << id.status().ToString();
+          expected[*id] = row;
+          break;
+        }
+        case 1: {
+          std::vector<Value> row = expected[pick];
+          if (rng() % 2) row[plan.keyColumn] = fresh();
+          row[plan.nameColumn] = "Düzeltilmiş İsim " + std::to_string(rng() % 50);
+          Status s = tx->Update(plan.table, pick, row);
+          ASSERT_TRUE(s.ok()) << s.ToString();
+          expected[pick] = row;
+          break;
+        }
+        default: {
+          Status s = tx->Delete(plan.table, pick);
+          ASSERT_TRUE(s.ok()) << s.ToString();
+          expected.erase(pick);
+        }
+      }
+    }
+    ASSERT_TRUE(tx->Commit().ok());
+  }
+
+  auto problems = CheckDatabase(copy.path());
+  ASSERT_TRUE(problems.ok());
+  for (const auto& p : *problems) ADD_FAILURE() << p;
+  auto after = (*db)->Read(plan.table);
+  ASSERT_TRUE(after.ok());
+  ASSERT_EQ((*after)->ids.size(), expected.size());
+  for (size_t i = 0; i < (*after)->ids.size(); ++i) {
+    EXPECT_EQ((*after)->rows[i], expected[(*after)->ids[i]]);
+  }
+  ExpectLookupsFindEveryRow(copy.path());
+
+  std::string why;
+  if (!OraclesAvailable(&why)) GTEST_SKIP() << why;
+  std::vector<std::string> ours = OurRows(**db, plan.table);
+  EXPECT_EQ(RowDifference(Loosely(ours), Loosely(MdbToolsRows(copy.path(), plan.table))), "");
+  EXPECT_EQ(RowDifference(ours, MdbReaderRows(copy.path(), plan.table)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shop, IndexedWriteTest,
+                         ::testing::Values(Plan{"shop/DataCari.Mdb", "DataCari", 0, 1},
+                                           Plan{"shop/DataStok.Mdb", "DataStok", 0, 1},
+                                           Plan{"shop/DataStok.Mdb", "StokHareket", 8, 1}));
+
+TEST(IndexedWriteTest, APrimaryKeyRefusesARepeatedOrMissingCode) {
+  SampleCopy copy("shop/DataCari.Mdb");
+  const std::vector<uint8_t> before = copy.Bytes();
+  auto db = Database::Open(copy.path());
+  ASSERT_TRUE(db.ok());
+  auto snapshot = (*db)->Read("DataCari");
+  ASSERT_TRUE(snapshot.ok());
+  const TableSnapshot& s = **snapshot;
+  auto tx = MustBegin(**db);
+  auto repeated = tx->Insert("DataCari", s.rows[1]);
+  EXPECT_EQ(repeated.status().code(), Code::kConstraint);
+  EXPECT_NE(repeated.status().message().find("index PrimaryKey of table DataCari"),
+            std::string::npos) << repeated.status().message();
+  std::vector<Value> missing = s.rows[1];
+  missing[0] = Null{};
+  EXPECT_EQ(tx->Insert("DataCari", missing).status().code(), Code::kConstraint);
+  std::vector<Value> edited = s.rows[2];
+  edited[0] = s.rows[3][0];  // another account's code
+  EXPECT_EQ(tx->Update("DataCari", s.ids[2], edited).code(), Code::kConstraint);
+  EXPECT_TRUE(tx->Commit().ok());
+  EXPECT_EQ(copy.Bytes(), before);
+}
+
+}  // namespace
+}  // namespace jet::testing
