@@ -1,6 +1,7 @@
 // Prints durable single-row inserts per second, each row its own transaction, for the
 // engine and for SQLite (journal_mode=DELETE, synchronous=FULL) in the same folder, and
-// the two file sizes after 100,000 movement rows (inserted 1,000 per transaction).
+// the two file sizes after 100,000 movement rows (inserted 1,000 per transaction); then
+// single-row inserts into copies of the shop's stock file, with its indexes and without.
 //   jet_insert_benchmark [FOLDER] [SINGLE_ROW_COUNT]
 #include <sqlite3.h>
 
@@ -117,6 +118,29 @@ double PerSecond(int rows, Clock::duration d) {
   return rows / std::chrono::duration<double>(d).count();
 }
 
+// The shop's movements table, 19,000 rows, once with its StokKod and Tarih indexes and
+// once without: the price of keeping the indexes on each durable insert.
+bool ShopFiles(const std::filesystem::path& folder, int rows) {
+  namespace fs = std::filesystem;
+  std::printf("durable single-row inserts into the shop's StokHareket (19,000 rows):\n");
+  for (const char* name : {"DataStok-noindex.Mdb", "DataStok.Mdb"}) {
+    fs::path copy = folder / name;
+    fs::copy_file(fs::path(PELVORA_SHARED_DIR) / "jet4/samples/shop" / name, copy,
+                  fs::copy_options::overwrite_existing);
+    fs::permissions(copy, fs::perms::owner_write, fs::perm_options::add);
+    auto db = jet::Database::Open(copy.string());
+    if (!db.ok()) return Fail(db.status().ToString());
+    auto start = Clock::now();
+    if (!JetInsert(**db, 0, rows, 1)) return false;
+    double rate = PerSecond(rows, Clock::now() - start);
+    auto problems = jet::CheckDatabase(copy.string());
+    std::printf("  %-22s %8.1f rows/s  (%d rows; check: %s)\n", name, rate, rows,
+                !problems.ok() ? problems.status().ToString().c_str()
+                : problems->empty() ? "no problems" : problems->front().c_str());
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -153,5 +177,5 @@ int main(int argc, char** argv) {
   std::printf("  check of DataStok.Mdb: %s\n",
               !problems.ok() ? problems.status().ToString().c_str()
               : problems->empty() ? "no problems" : problems->front().c_str());
-  return 0;
+  return ShopFiles(folder, single) ? 0 : 1;
 }
