@@ -56,6 +56,40 @@ Status CheckColumn(const std::string& table, const Column& c) {
   return Status::InvalidArgument(where + ": unknown column type");
 }
 
+
+// Indexes of a new table: named, 1 to 10 columns of the table each, one primary key at most.
+Status CheckIndexes(const TableSchema& t) {
+  if (t.indexes.size() > 32) return Status::InvalidArgument("table " + t.name + " has more than 32 indexes");
+  std::set<std::string> names;
+  int primary = 0;
+  for (const Index& index : t.indexes) {
+    JET_RETURN_IF_ERROR(CheckName("index", index.name));
+    if (!names.insert(Folded(index.name)).second) {
+      return Status::InvalidArgument("table " + t.name + " has two indexes named " + index.name);
+    }
+    if (index.columns.empty() || index.columns.size() > 10) {
+      return Status::InvalidArgument("index " + index.name + " of table " + t.name +
+                                     " must have 1 to 10 columns");
+    }
+    for (const IndexColumn& key : index.columns) {
+      bool found = false;
+      for (const Column& c : t.columns) found = found || c.name == key.name;
+      if (!found) {
+        return Status::InvalidArgument("index " + index.name + " of table " + t.name +
+                                       " names no column of it: " + key.name);
+      }
+    }
+    if (index.primaryKey && ++primary > 1) {
+      return Status::InvalidArgument("table " + t.name + " has more than one primary key");
+    }
+    if (index.foreignKey) {
+      return Status::NotSupported("index " + index.name + " of table " + t.name +
+                                  ": relationships are not created");
+    }
+  }
+  return Status::Ok();
+}
+
 Status CheckTables(const std::vector<TableSchema>& tables) {
   std::set<std::string> tableNames;
   for (const TableSchema& t : tables) {
@@ -69,10 +103,7 @@ Status CheckTables(const std::vector<TableSchema>& tables) {
     if (t.columns.empty() || t.columns.size() > 255) {
       return Status::InvalidArgument("table " + t.name + " must have 1 to 255 columns");
     }
-    if (!t.indexes.empty()) {
-      return Status::NotSupported("table " + t.name +
-                                  " has indexes; creating indexes is not supported yet");
-    }
+    JET_RETURN_IF_ERROR(CheckIndexes(t));
     std::set<std::string> columnNames;
     for (const Column& c : t.columns) {
       JET_RETURN_IF_ERROR(CheckName("column", c.name));

@@ -9,6 +9,7 @@
 #include "database_header.h"
 #include "format.h"
 #include "general_sort_key.h"
+#include "index_key.h"
 #include "index_leaf_builder.h"
 #include "row_encoder.h"
 #include "row_page_editor.h"
@@ -69,6 +70,30 @@ void AddIndex(TableDef& def, const char* name, std::vector<uint16_t> columns, ui
   l.type = type;
   def.realIndexes.push_back(r);
   def.logicalIndexes.push_back(l);
+}
+
+// The indexes of a new user table, one real index each, with the flags Access gives them;
+// their root pages and usage maps are placed later.
+Status AddUserIndexes(TableDef& def, const TableSchema& t) {
+  for (const Index& index : t.indexes) {
+    RealIndexDef r;
+    for (const IndexColumn& key : index.columns) {
+      const ColumnDef* c = def.FindColumn(key.name);
+      if (!c) return Status::InvalidArgument("index " + index.name + ": no column " + key.name);
+      r.keys.push_back({c->number, key.descending});
+    }
+    r.flags = uint8_t(0x80 | (index.unique || index.primaryKey ? fmt::kIndexFlagUnique : 0) |
+                      (index.primaryKey ? 0x08 : 0));
+    LogicalIndexDef l;
+    l.name = index.name;
+    l.number = l.realIndex = uint32_t(def.realIndexes.size());
+    l.type = index.primaryKey ? fmt::kIndexTypePrimaryKey : 0;
+    def.realIndexes.push_back(std::move(r));
+    def.logicalIndexes.push_back(std::move(l));
+    Status encodable = IndexKeyError(def, def.realIndexes.size() - 1);
+    if (!encodable.ok()) return Status::InvalidArgument(encodable.message());
+  }
+  return Status::Ok();
 }
 
 // An inline usage map row covering pages 0..511 with the given pages marked.
@@ -203,6 +228,7 @@ Result<std::vector<Page>> BuildNewDatabase(const std::vector<TableSchema>& table
     def.name = t.name;
     def.tableType = 0x4E;
     LayOutColumns(def, t.columns, false);
+    JET_RETURN_IF_ERROR(AddUserIndexes(def, t));
     JET_ASSIGN_OR_RETURN(std::vector<uint8_t> probe, BuildTdef({def, {}}));
     std::vector<uint32_t> numbers;
     for (size_t i = 0; i < TdefPageCount(probe.size()); ++i) numbers.push_back(next++);
@@ -212,7 +238,8 @@ Result<std::vector<Page>> BuildNewDatabase(const std::vector<TableSchema>& table
   }
   uint32_t hostPage = 0;
   for (size_t i = 0; i < user.size(); ++i) {
-    if (hostPage == 0 || !RowPageEditor(b.At(hostPage)).CanAdd(2 * kMapRowLength + 2)) {
+    size_t maps = 2 + user[i].realIndexes.size();
+    if (hostPage == 0 || !RowPageEditor(b.At(hostPage)).CanAdd(maps * (kMapRowLength + 2))) {
       hostPage = next++;
       RowPageEditor::Init(b.At(hostPage), 0);
     }
@@ -220,6 +247,13 @@ Result<std::vector<Page>> BuildNewDatabase(const std::vector<TableSchema>& table
     JET_ASSIGN_OR_RETURN(uint8_t free, b.AddRow(hostPage, MapRow({})));
     user[i].ownedMap = MakeRowPointer(hostPage, owned);
     user[i].freeMap = MakeRowPointer(hostPage, free);
+    // Each index: an empty root leaf, owned by the index's own usage map.
+    for (RealIndexDef& index : user[i].realIndexes) {
+      index.rootPage = next++;
+      JET_ASSIGN_OR_RETURN(b.At(index.rootPage), BuildLeafPage(user[i].page, {}, nullptr));
+      JET_ASSIGN_OR_RETURN(uint8_t slot, b.AddRow(hostPage, MapRow({index.rootPage})));
+      index.usageMap = MakeRowPointer(hostPage, slot);
+    }
     JET_RETURN_IF_ERROR(b.WriteTdef(user[i], {}, tdefPages[i]));
   }
   const uint32_t pageCount = next;

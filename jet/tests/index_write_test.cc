@@ -158,3 +158,53 @@ TEST(IndexedWriteTest, APrimaryKeyRefusesARepeatedOrMissingCode) {
 
 }  // namespace
 }  // namespace jet::testing
+
+namespace jet::testing {
+namespace {
+
+// A new file with the shop's tables and their indexes: rows go in through every index,
+// check passes, both readers read them, lookups find them, a repeated code is refused.
+TEST(IndexedCreateTest, ANewFileWithIndexesKeepsThemAsRowsGoIn) {
+  TempDir dir;
+  const std::string path = dir.File("DataStok.Mdb");
+  TableSchema stock = StockTable();
+  stock.indexes.push_back(Index{"PrimaryKey", true, true, false, {{"StokKod", false}}});
+  stock.indexes.push_back(Index{"StokAd", false, false, false, {{"StokAd", false}}});
+  TableSchema moves = MovementTable();
+  moves.indexes.push_back(Index{"StokKod", false, false, false, {{"StokKod", false}}});
+  moves.indexes.push_back(Index{"TarihKod", false, false, false, {{"Tarih", true}, {"StokKod", false}}});
+  {
+    auto db = Database::Create(path, {stock, moves});
+    ASSERT_TRUE(db.ok()) << db.status().ToString();
+    auto problems = CheckDatabase(path);
+    ASSERT_TRUE(problems.ok());
+    EXPECT_TRUE(problems->empty()) << problems->front();
+    auto tx = MustBegin(**db);
+    for (int n = 0; n < 400; ++n) {
+      ASSERT_TRUE(tx->Insert("DataStok", StockRow(n, "Ürün " + std::to_string(n % 37))).ok());
+      ASSERT_TRUE(tx->Insert("StokHareket", MovementRow(n)).ok());
+    }
+    EXPECT_EQ(tx->Insert("DataStok", StockRow(7, "tekrar")).status().code(), Code::kConstraint);
+    ASSERT_TRUE(tx->Commit().ok());
+    auto schema = (*db)->Schema("StokHareket");
+    ASSERT_TRUE(schema.ok());
+    EXPECT_EQ(schema->indexes, moves.indexes);
+  }
+  auto problems = CheckDatabase(path);
+  ASSERT_TRUE(problems.ok());
+  for (const auto& p : *problems) ADD_FAILURE() << p;
+  ExpectLookupsFindEveryRow(path);
+  std::string why;
+  if (!OraclesAvailable(&why)) GTEST_SKIP() << why;
+  auto db = Database::Open(path);
+  ASSERT_TRUE(db.ok());
+  for (const char* table : {"DataStok", "StokHareket"}) {
+    std::vector<std::string> ours = OurRows(**db, table);
+    EXPECT_EQ(ours.size(), 400u);
+    EXPECT_EQ(RowDifference(Loosely(ours), Loosely(MdbToolsRows(path, table))), "") << table;
+    EXPECT_EQ(RowDifference(ours, MdbReaderRows(path, table)), "") << table;
+  }
+}
+
+}  // namespace
+}  // namespace jet::testing

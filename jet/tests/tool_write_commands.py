@@ -49,8 +49,13 @@ with tempfile.TemporaryDirectory() as tmp:
         f.write(run(["schema", os.path.join(samples, "shop", "DataStok.Mdb")])[1])
     other = os.path.join(tmp, "other.mdb")
     code, _, err = run(["create", other, indexed_schema])
-    expect("create with indexes: exit 1", code == 1, err)
-    expect("create with indexes: no file", not os.path.exists(other))
+    expect("create with indexes: exit 0", code == 0, err)
+    expect("create with indexes: check passes", run(["check", other])[0] == 0)
+    remade = json.loads(run(["schema", other])[1])
+    original = json.loads(open(indexed_schema).read())
+    expect("create with indexes: the same indexes",
+           [t["indexes"] for t in remade["tables"]] == [t["indexes"] for t in original["tables"]],
+           json.dumps(remade["tables"][0]["indexes"]))
 
     lines = "\n".join(json.dumps(x, ensure_ascii=False) for x in [
         {"insert": "DataStok", "row": ["A1", "Çay", 10.5, 12, 5, 5, 0, None]},

@@ -180,7 +180,7 @@ TEST_F(WriteTest, AFailedOperationUndoesOnlyItselfAndRollbackUndoesAll) {
 
 TEST_F(WriteTest, CreateRefusesWhatItCannotMake) {
   TableSchema indexed = StockTable();
-  indexed.indexes.push_back(Index{"PrimaryKey", true, true, false, {{"StokKod", false}}});
+  indexed.indexes.push_back(Index{"PrimaryKey", true, true, false, {{"Yok", false}}});
   TableSchema badText = StockTable();
   badText.columns[0].size = 0;
   TableSchema twice = StockTable();
@@ -194,7 +194,7 @@ TEST_F(WriteTest, CreateRefusesWhatItCannotMake) {
     TableSchema table;
     Code code;
   } cases[] = {
-      {"indexes", indexed, Code::kNotSupported},
+      {"index on a missing column", indexed, Code::kInvalidArgument},
       {"text of no size", badText, Code::kInvalidArgument},
       {"duplicate column", twice, Code::kInvalidArgument},
       {"dot in the name", dotted, Code::kInvalidArgument},

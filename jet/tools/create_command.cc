@@ -1,8 +1,9 @@
 // pelvora-mdb create FILE SCHEMA.json: a new database holding the tables of SCHEMA.json,
 // which may be the output of `pelvora-mdb schema` as it stands. Table and column names,
 // types, sizes (Text: bytes, twice the characters), precision and scale are used; `file`,
-// `rowCount` and the column flags are ignored. Indexes are refused until the engine keeps
-// them. An existing FILE is refused.
+// `rowCount` and the column flags are ignored. Indexes (name, primaryKey, unique, columns
+// with their order) are built; a primary key without a name is called "PrimaryKey". An
+// existing FILE is refused.
 #include <fstream>
 #include <sstream>
 
@@ -47,6 +48,42 @@ Result<Column> ColumnFrom(const JsonValue& j, const std::string& table) {
   return c;
 }
 
+bool Flag(const JsonValue& j, const char* key) {
+  const JsonValue* v = j.Find(key);
+  return v && v->kind == JsonValue::Kind::kBool && v->boolean;
+}
+
+Result<Index> IndexFrom(const JsonValue& j, const std::string& table) {
+  const JsonValue* columns = j.Find("columns");
+  if (j.kind != JsonValue::Kind::kObject || !columns || columns->kind != JsonValue::Kind::kArray) {
+    return Status::InvalidArgument("table " + table + ": every index needs a \"columns\" list");
+  }
+  Index index;
+  index.primaryKey = Flag(j, "primaryKey");
+  index.unique = Flag(j, "unique") || index.primaryKey;
+  const JsonValue* name = j.Find("name");
+  if (name && name->kind == JsonValue::Kind::kString) {
+    index.name = name->text;
+  } else if (index.primaryKey) {
+    index.name = "PrimaryKey";  // as Access names it
+  } else {
+    return Status::InvalidArgument("table " + table + ": every index needs a \"name\"");
+  }
+  for (const JsonValue& c : columns->items) {
+    const JsonValue* column = c.Find("name");
+    const JsonValue* order = c.Find("order");
+    if (c.kind != JsonValue::Kind::kObject || !column || column->kind != JsonValue::Kind::kString) {
+      return Status::InvalidArgument("index " + index.name + ": every column needs a \"name\"");
+    }
+    bool descending = order && order->kind == JsonValue::Kind::kString && order->text == "desc";
+    if (order && !descending && !(order->kind == JsonValue::Kind::kString && order->text == "asc")) {
+      return Status::InvalidArgument("index " + index.name + ": order must be \"asc\" or \"desc\"");
+    }
+    index.columns.push_back({column->text, descending});
+  }
+  return index;
+}
+
 Result<std::vector<TableSchema>> TablesFrom(const JsonValue& doc) {
   const JsonValue* tables = doc.Find("tables");
   if (doc.kind != JsonValue::Kind::kObject || !tables || tables->kind != JsonValue::Kind::kArray) {
@@ -62,14 +99,18 @@ Result<std::vector<TableSchema>> TablesFrom(const JsonValue& doc) {
     }
     TableSchema schema;
     schema.name = name->text;
-    if (const JsonValue* indexes = t.Find("indexes");
-        indexes && indexes->kind == JsonValue::Kind::kArray && !indexes->items.empty()) {
-      return Status::InvalidArgument("table " + schema.name +
-                                     " has indexes; creating indexes is not supported yet");
-    }
     for (const JsonValue& c : columns->items) {
       JET_ASSIGN_OR_RETURN(Column column, ColumnFrom(c, schema.name));
       schema.columns.push_back(std::move(column));
+    }
+    if (const JsonValue* indexes = t.Find("indexes"); indexes && indexes->kind != JsonValue::Kind::kNull) {
+      if (indexes->kind != JsonValue::Kind::kArray) {
+        return Status::InvalidArgument("table " + schema.name + ": \"indexes\" must be a list");
+      }
+      for (const JsonValue& i : indexes->items) {
+        JET_ASSIGN_OR_RETURN(Index index, IndexFrom(i, schema.name));
+        schema.indexes.push_back(std::move(index));
+      }
     }
     out.push_back(std::move(schema));
   }
