@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <random>
 
@@ -204,6 +205,50 @@ TEST(IndexedCreateTest, ANewFileWithIndexesKeepsThemAsRowsGoIn) {
     EXPECT_EQ(RowDifference(Loosely(ours), Loosely(MdbToolsRows(path, table))), "") << table;
     EXPECT_EQ(RowDifference(ours, MdbReaderRows(path, table)), "") << table;
   }
+}
+
+
+// An index that grew to several levels shrinks back to one leaf as its rows go, giving its
+// pages back; check and both readers agree at every stage.
+TEST(IndexedCreateTest, AnIndexShrinksBackToOneLeafAsRowsGo) {
+  TempDir dir;
+  const std::string path = dir.File("DataStok.Mdb");
+  TableSchema moves = MovementTable();
+  moves.indexes.push_back(Index{"StokAd", false, false, false, {{"StokAd", false}, {"Tarih", false}}});
+  auto db = Database::Create(path, {moves});
+  ASSERT_TRUE(db.ok()) << db.status().ToString();
+  std::vector<RowId> ids;
+  {
+    auto tx = MustBegin(**db);
+    for (int n = 0; n < 3000; ++n) {
+      std::vector<Value> row = MovementRow(n);
+      row[1] = "Uzun bir ürün adı, sayfaları çabuk dolduran: " + std::to_string(n * 7919 % 3001);
+      auto id = tx->Insert("StokHareket", row);
+      ASSERT_TRUE(id.ok()) << id.status().ToString();
+      ids.push_back(*id);
+    }
+    ASSERT_TRUE(tx->Commit().ok());
+  }
+  auto grown = CheckDatabase(path);
+  ASSERT_TRUE(grown.ok());
+  EXPECT_TRUE(grown->empty()) << grown->front();
+  const auto grownSize = std::filesystem::file_size(path);
+  {
+    auto tx = MustBegin(**db);
+    for (size_t i = 3; i < ids.size(); ++i) ASSERT_TRUE(tx->Delete("StokHareket", ids[i]).ok());
+    ASSERT_TRUE(tx->Commit().ok());
+  }
+  auto shrunk = CheckDatabase(path);
+  ASSERT_TRUE(shrunk.ok());
+  for (const auto& p : *shrunk) ADD_FAILURE() << p;
+  EXPECT_EQ(std::filesystem::file_size(path), grownSize);
+  ExpectLookupsFindEveryRow(path);
+  std::string why;
+  if (!OraclesAvailable(&why)) GTEST_SKIP() << why;
+  std::vector<std::string> ours = OurRows(**db, "StokHareket");
+  EXPECT_EQ(ours.size(), 3u);
+  EXPECT_EQ(RowDifference(ours, MdbReaderRows(path, "StokHareket")), "");
+  EXPECT_EQ(RowDifference(Loosely(ours), Loosely(MdbToolsRows(path, "StokHareket"))), "");
 }
 
 }  // namespace
