@@ -57,7 +57,15 @@ Status DeliveryOfManyItems(Database& db) {
 class FaultTest : public ::testing::TestWithParam<std::pair<const char*, Save>> {
  protected:
   void SetUp() override {
-    auto db = Database::Create(kPath, {StockTable(), MovementTable()}, &memory_);
+    TableSchema stock = StockTable();
+    TableSchema movements = MovementTable();
+    if (std::string(GetParam().first).find("indexes") != std::string::npos) {
+      // As in the shop's Access files: a primary key, and indexes of the movements.
+      stock.indexes.push_back(Index{"PrimaryKey", true, true, false, {{"StokKod", false}}});
+      movements.indexes.push_back(Index{"StokKod", false, false, false, {{"StokKod", false}}});
+      movements.indexes.push_back(Index{"Tarih", false, false, false, {{"Tarih", false}}});
+    }
+    auto db = Database::Create(kPath, {stock, movements}, &memory_);
     ASSERT_TRUE(db.ok()) << db.status().ToString();
     auto tx = MustBegin(**db);
     for (int n = 0; n < 40; ++n) ASSERT_TRUE(tx->Insert("DataStok", StockRow(n, "Ürün " + std::to_string(n))).ok());
@@ -177,8 +185,14 @@ TEST_P(FaultTest, FailureAtEveryWriteAndSyncIsReportedAndUndone) {
 
 INSTANTIATE_TEST_SUITE_P(Saves, FaultTest,
                          ::testing::Values(std::make_pair("sale of one item", Save(SaleOfOneItem)),
-                                           std::make_pair("delivery adding pages", Save(DeliveryOfManyItems))),
-                         [](const auto& info) { return info.index == 0 ? std::string("Sale") : std::string("Delivery"); });
+                                           std::make_pair("delivery adding pages", Save(DeliveryOfManyItems)),
+                                           std::make_pair("delivery into tables with indexes",
+                                                          Save(DeliveryOfManyItems))),
+                         [](const auto& info) {
+                           return std::string(info.index == 0   ? "Sale"
+                                              : info.index == 1 ? "Delivery"
+                                                                : "DeliveryIndexed");
+                         });
 
 TEST(HotJournalTest, AnInterruptedSaveIsUndoneAtOpenOrTheOpenFails) {
   MemoryFileSystem memory;
