@@ -22,7 +22,9 @@ TEST(ReadNumberTest, AcceptsTurkishNumericTextAndRejectsTheRest) {
     SCOPED_TRACE(c.text);
     const auto v = ReadNumber(QString::fromUtf8(c.text));
     ASSERT_EQ(v.has_value(), c.value.has_value());
-    if (v) EXPECT_DOUBLE_EQ(*v, *c.value);
+    if (v) {
+      EXPECT_DOUBLE_EQ(*v, *c.value);
+    }
   }
 }
 

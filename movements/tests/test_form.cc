@@ -1,5 +1,7 @@
 #include "test_form.h"
 
+#include <gtest/gtest.h>
+
 #include <QLabel>
 
 #include "records/records.h"
@@ -18,7 +20,8 @@ QString Indexed(const char* name, int i) {
 }  // namespace
 
 TestForm::TestForm(const QString& folder) : folder_(folder), window_(new QWidget) {
-  store::CreateDataFiles(folder_);
+  const jet::Status created = store::CreateDataFiles(folder_);
+  EXPECT_TRUE(created.ok()) << created.ToString();
   window_->setObjectName(QStringLiteral("AnaMenu"));
   window_->setFont(ui::DesignFont(24));
   ui::PlaceTwips(window_.get(), 0, 0, 15240, 10455);

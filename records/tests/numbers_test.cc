@@ -26,7 +26,9 @@ TEST(NumericText, WhatNumberBoxesKeep) {
     EXPECT_EQ(IsNumericText(text), c.numeric);
     const auto number = ReadNumber(text);
     ASSERT_EQ(number.has_value(), c.numeric);
-    if (c.numeric) EXPECT_DOUBLE_EQ(*number, c.value);
+    if (c.numeric) {
+      EXPECT_DOUBLE_EQ(*number, c.value);
+    }
   }
 }
 

@@ -166,7 +166,9 @@ TEST(Search, ApostrophesAndWildcardsAreFoundLiterally) {
     form.searchBox(0)->setText(QString());
     form.Box("KlvTxt(0)")->setText(c.typed);
     EXPECT_EQ(form.Shown("CariDBList"), c.found);
-    if (c.found) EXPECT_EQ(form.cariList().SelectedText(), c.selected);
+    if (c.found) {
+      EXPECT_EQ(form.cariList().SelectedText(), c.selected);
+    }
   }
   // An entry holding an apostrophe is located and taken like any other.
   form.Box("KlvTxt(0)")->setText("O'");

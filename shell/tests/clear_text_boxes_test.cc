@@ -35,7 +35,9 @@ TEST_F(ClearTextBoxesTest, OpeningAScreenEmptiesEveryBoxAndRunsEachChangedHandle
   for (ui::TextBox* box : boxes) {
     EXPECT_EQ(box->text(), "") << box->objectName();
     EXPECT_EQ(runs.value(box), before[box].isEmpty() ? 0 : 1) << box->objectName();
-    if (runs.value(box)) EXPECT_EQ(searchTargetSeen[box], 2) << box->objectName();
+    if (runs.value(box)) {
+      EXPECT_EQ(searchTargetSeen[box], 2) << box->objectName();
+    }
   }
   EXPECT_EQ(state().SearchTarget, 0);
 }
