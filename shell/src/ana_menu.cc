@@ -18,15 +18,9 @@
 #include "toolkit/text_box.h"
 #include "toolkit/ui.h"
 
-#if defined(PELVORA_HAVE_RECORDS)
-#include "records/records.h"
-#endif
-#if defined(PELVORA_HAVE_MOVEMENTS)
-#include "movements/movements.h"
-#endif
-#if defined(PELVORA_HAVE_BACKUP)
 #include "backup/backup.h"
-#endif
+#include "movements/movements.h"
+#include "records/records.h"
 
 namespace shell {
 namespace {
@@ -123,12 +117,9 @@ void AnaMenu::buildPanels() {
 }
 
 void AnaMenu::installScreens() {
-#if defined(PELVORA_HAVE_RECORDS)
+  // Records first: the movement screen remembers the item that the stock list's take fills in.
   records::InstallRecordScreens(*this);
-#endif
-#if defined(PELVORA_HAVE_MOVEMENTS)
   movements::InstallMovementScreen(*this);
-#endif
 }
 
 void AnaMenu::load() {
@@ -196,16 +187,7 @@ void AnaMenu::menuClick(int index) {
     for (const auto& hook : std::vector(openHooks_)) hook(index);
 }
 
-void AnaMenu::runBackup() {
-#if defined(PELVORA_HAVE_BACKUP)
-  backup::BackupDataFiles(menu_[6], folder_);
-#else
-  // Without the backup the button still shows it ran: green while the click is handled,
-  // yellow again after.
-  ui::LetEventLoopRunOnce();
-  ui::SetBackColor(menu_[6], ui::colour::kYellow);
-#endif
-}
+void AnaMenu::runBackup() { backup::BackupDataFiles(menu_[6], folder_); }
 
 void AnaMenu::closeScreen() { CloseScreen(*this); }
 

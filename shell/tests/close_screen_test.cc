@@ -1,5 +1,5 @@
-// The close button of a screen: what it hides, resets and leaves alone. Controls of the
-// screens that this build may lack get stand-ins with their design names.
+// The close button of a screen: what it hides, resets and leaves alone, on the controls the
+// screens build with their design names.
 #include <QLabel>
 
 #include "shell_fixture.h"

@@ -46,10 +46,12 @@ class ShellFixture : public ::testing::Test {
   T* find(const QString& name) {
     return window_->findChild<T*>(name);
   }
-  // The named control, or a stand-in with that name when this build has none.
+  // The named control; the test fails when the window lacks it (a stand-in then keeps the
+  // rest of the test from touching a null pointer).
   template <class T>
   T* findOrMake(const QString& name, QWidget* parent = nullptr) {
     if (T* found = find<T>(name)) return found;
+    ADD_FAILURE() << "the window has no control named " << name.toStdString();
     auto* made = new T(parent ? parent : window_.get());
     made->setObjectName(name);
     return made;
