@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "grid_columns.h"
+#include "layout_file_io.h"
 
 namespace movements {
 namespace {
@@ -57,15 +58,8 @@ class GridLayoutTest : public ::testing::Test {
     grid_.setTextMeasure(Measure);
   }
   QString path() const { return LayoutFilePath(dir_.path()); }
-  void writeFile(const QByteArray& bytes) {
-    QFile f(path());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-  }
-  QByteArray readFile() const {
-    QFile f(path());
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
+  void writeFile(const QByteArray& bytes) { WriteBytes(path(), bytes); }
+  QByteArray readFile() const { return ReadBytes(path()); }
   std::vector<QString> captions() const {
     std::vector<QString> out;
     for (int i = 0; i < grid_.columnCount(); ++i) out.push_back(grid_.column(i).caption);

@@ -10,19 +10,10 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include "layout_file_io.h"
+
 namespace movements {
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(bytes);
-}
 
 TEST(LayoutFileTest, WidthsAreInvariantWithSevenSignificantDigits) {
   struct Case {
@@ -69,7 +60,7 @@ TEST(LayoutFileTest, WritesOneCrLfLinePerColumnAndReadsThemBack) {
   const QString path = dir.filePath("StokHarGrid.Dat");
   const std::vector<LayoutLine> lines = {{1500, true}, {1507.5f, false}, {2685, true}};
   ASSERT_TRUE(WriteLayoutFile(path, lines));
-  EXPECT_EQ(ReadAll(path), QByteArray("1500,#TRUE#\r\n1507.5,#FALSE#\r\n2685,#TRUE#\r\n"));
+  EXPECT_EQ(ReadBytes(path), QByteArray("1500,#TRUE#\r\n1507.5,#FALSE#\r\n2685,#TRUE#\r\n"));
   const auto read = ReadLayoutFile(path, 7);
   ASSERT_TRUE(read.has_value());
   ASSERT_EQ(read->size(), 3u);
@@ -79,7 +70,7 @@ TEST(LayoutFileTest, WritesOneCrLfLinePerColumnAndReadsThemBack) {
 TEST(LayoutFileTest, ReadsNoMoreLinesThanColumnsAndToleratesDamage) {
   QTemporaryDir dir;
   const QString path = dir.filePath("StokHarGrid.Dat");
-  WriteAll(path, "100,#TRUE#\nbroken\r\n" + QByteArray(10000, 'x') + "\r\n300,#TRUE#\r\n");
+  WriteBytes(path, "100,#TRUE#\nbroken\r\n" + QByteArray(10000, 'x') + "\r\n300,#TRUE#\r\n");
   const auto read = ReadLayoutFile(path, 7);
   ASSERT_TRUE(read.has_value());
   ASSERT_EQ(read->size(), 3u);  // the endless line ends the reading
@@ -87,7 +78,7 @@ TEST(LayoutFileTest, ReadsNoMoreLinesThanColumnsAndToleratesDamage) {
   EXPECT_FALSE((*read)[1].has_value());
   EXPECT_FALSE((*read)[2].has_value());
 
-  WriteAll(path, "1,#TRUE#\r\n2,#TRUE#\r\n3,#TRUE#\r\n");
+  WriteBytes(path, "1,#TRUE#\r\n2,#TRUE#\r\n3,#TRUE#\r\n");
   EXPECT_EQ(ReadLayoutFile(path, 2)->size(), 2u);
   EXPECT_FALSE(ReadLayoutFile(dir.filePath("none.Dat"), 7).has_value());
 }

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "grid_columns.h"
+#include "layout_file_io.h"
 #include "grid_layout.h"
 #include "store/data_source.h"
 
@@ -28,15 +29,8 @@ class MovementGridTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
   }
   QString path() const { return LayoutFilePath(dir_.path()); }
-  void writeFile(const QByteArray& bytes) {
-    QFile f(path());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-  }
-  QByteArray readFile() const {
-    QFile f(path());
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
+  void writeFile(const QByteArray& bytes) { WriteBytes(path(), bytes); }
+  QByteArray readFile() const { return ReadBytes(path()); }
   // Drags the right edge of column `i` by dx pixels, as the user does.
   void dragColumnEdge(int i, int dx) {
     QHeaderView* header = grid_->horizontalHeader();
