@@ -19,28 +19,22 @@ GridColumns::GridColumns(QObject* parent) : QObject(parent) {
   measuringFont_ = ui::DesignFont(24);  // the main window's font
 }
 
+template <class T>
+void GridColumns::changeColumn(int i, T GridColumn::*member, const T& value) {
+  if (columns_.at(i).*member == value) return;
+  columns_[i].*member = value;
+  Q_EMIT columnChanged(i);
+}
+
 void GridColumns::setCaption(int i, const QString& caption) {
-  if (columns_.at(i).caption == caption) return;
-  columns_[i].caption = caption;
-  Q_EMIT columnChanged(i);
+  changeColumn(i, &GridColumn::caption, caption);
 }
-
-void GridColumns::setWidth(int i, float twips) {
-  if (columns_.at(i).width == twips) return;
-  columns_[i].width = twips;
-  Q_EMIT columnChanged(i);
-}
-
+void GridColumns::setWidth(int i, float twips) { changeColumn(i, &GridColumn::width, twips); }
 void GridColumns::setVisible(int i, bool visible) {
-  if (columns_.at(i).visible == visible) return;
-  columns_[i].visible = visible;
-  Q_EMIT columnChanged(i);
+  changeColumn(i, &GridColumn::visible, visible);
 }
-
 void GridColumns::setAlignment(int i, int alignment) {
-  if (columns_.at(i).alignment == alignment) return;
-  columns_[i].alignment = alignment;
-  Q_EMIT columnChanged(i);
+  changeColumn(i, &GridColumn::alignment, alignment);
 }
 
 void GridColumns::setCellFont(const QFont& f) {

@@ -55,6 +55,10 @@ class GridColumns : public QObject {
   void fontsChanged();
 
  private:
+  // Sets one property of column i, announcing it only when it really changes.
+  template <class T>
+  void changeColumn(int i, T GridColumn::*member, const T& value);
+
   std::vector<GridColumn> columns_;
   QFont cellFont_, headFont_, measuringFont_;
   int cellCharset_ = kDesignCharset, headCharset_ = kDesignCharset;
