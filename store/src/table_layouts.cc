@@ -3,58 +3,59 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "schema_json.h"
+#include "schema_texts.h"
+
 namespace store {
 namespace {
 
-jet::Column Text(const char* name, int chars) {
-  return {name, jet::ColumnType::kText, static_cast<uint16_t>(chars * 2)};
-}
-jet::Column Number(const char* name, jet::ColumnType type) {
-  const uint16_t size = type == jet::ColumnType::kLong ? 4 : 8;
-  return {name, type, size, 0x03};  // fixed length, updatable
-}
-constexpr auto kDouble = jet::ColumnType::kDouble;
+// The tables of one data file as its schema text defines them.
+struct FileTables {
+  jet::Status status;  // why the text could not be read (a broken build)
+  std::vector<jet::TableSchema> tables;
+};
 
-jet::Status CreateIfMissing(const QString& path, const std::vector<jet::TableSchema>& tables) {
+FileTables Read(std::string_view schemaJson) {
+  auto tables = jet::tool::TablesFromSchemaJson(schemaJson);
+  if (!tables.ok()) return {tables.status(), {}};
+  return {jet::Status::Ok(), std::move(*tables)};
+}
+
+const FileTables& DataCariFile() {
+  static const FileTables file = Read(schema_texts::kDataCari);
+  return file;
+}
+const FileTables& DataStokFile() {
+  static const FileTables file = Read(schema_texts::kDataStok);
+  return file;
+}
+
+// A table the schema text lacks comes back without columns, which the engine refuses to
+// create, so a broken definition shows at the first file made from it.
+jet::TableSchema TableOf(const FileTables& file, const std::string& name) {
+  for (const jet::TableSchema& table : file.tables) {
+    if (table.name == name) return table;
+  }
+  return {name, {}, {}, 0};
+}
+
+jet::Status CreateIfMissing(const QString& path, const FileTables& file) {
   if (QFileInfo::exists(path)) return jet::Status::Ok();
-  auto db = jet::Database::Create(path.toStdString(), tables);
+  JET_RETURN_IF_ERROR(file.status);
+  auto db = jet::Database::Create(path.toStdString(), file.tables);
   return db.ok() ? jet::Status::Ok() : db.status();
 }
 
 }  // namespace
 
-jet::TableSchema DataCariTable() {
-  return {"DataCari",
-          {Text("CariKod", 50), Text("Unvan", 100), Text("Adres", 250), Text("Gsm", 50),
-           Text("Telefon", 50), Text("Yetkili", 50)},
-          {},
-          0};
-}
-
-jet::TableSchema DataStokTable() {
-  return {"DataStok",
-          {Text("StokKod", 50), Text("StokAd", 100), Number("Maliyet", kDouble),
-           Number("Fiyat", kDouble), Number("Adet", kDouble), Number("AlisMiktar", kDouble),
-           Number("SatisMiktar", kDouble), Number("Resim", jet::ColumnType::kLong)},
-          {},
-          0};
-}
-
-jet::TableSchema StokHareketTable() {
-  return {"StokHareket",
-          {Text("CariUnvan", 100), Text("StokAd", 100), Number("Miktar", kDouble),
-           Number("Fiyat", kDouble), Number("gFiyat", kDouble), Number("Tutar", kDouble),
-           Number("Tarih", jet::ColumnType::kDateTime), Number("Satis", jet::ColumnType::kLong),
-           Text("StokKod", 50)},
-          {},
-          0};
-}
+jet::TableSchema DataCariTable() { return TableOf(DataCariFile(), "DataCari"); }
+jet::TableSchema DataStokTable() { return TableOf(DataStokFile(), "DataStok"); }
+jet::TableSchema StokHareketTable() { return TableOf(DataStokFile(), "StokHareket"); }
 
 jet::Status CreateDataFiles(const QString& folder) {
   const QDir dir(folder);
-  JET_RETURN_IF_ERROR(CreateIfMissing(dir.filePath(QStringLiteral("DataCari.Mdb")), {DataCariTable()}));
-  return CreateIfMissing(dir.filePath(QStringLiteral("DataStok.Mdb")),
-                         {DataStokTable(), StokHareketTable()});
+  JET_RETURN_IF_ERROR(CreateIfMissing(dir.filePath(QStringLiteral("DataCari.Mdb")), DataCariFile()));
+  return CreateIfMissing(dir.filePath(QStringLiteral("DataStok.Mdb")), DataStokFile());
 }
 
 }  // namespace store

@@ -1,6 +1,7 @@
 // The three tables of the program with their column order, which is part of the file
 // format (screens read and write most columns by ordinal), and a way to make the two data
-// files empty, for a first start and for tests that need real files.
+// files empty, for tests and benchmarks that need real files. The tables are defined once,
+// in jet/schemas/*.json, from which the build also makes the shipped empty files.
 #pragma once
 
 #include <QString>
