@@ -54,7 +54,7 @@ QString TakeBackup(const QString& appFolder, const Clock& clock) {
   for (const char* pattern : {"*.Mdb", "*.Dat", "*.txt"}) {
     archiver.AddFiles(QDir(appFolder).absoluteFilePath(QLatin1String(pattern)));
   }
-  if (archiver.Make() != ZipArchiver::kMade) return kNotTaken + QLatin1Char('\n') + archiver.FailureText();
+  if (jet::Status made = archiver.Make(); !made.ok()) return kNotTaken + QLatin1Char('\n') + FailureText(made);
   return {};
 }
 

@@ -1,6 +1,7 @@
 #include "data_file_copy.h"
 
 #include <QFileInfo>
+#include <QString>
 #include <thread>
 
 namespace backup {
@@ -8,8 +9,9 @@ namespace {
 
 QString NameOf(const std::string& path) { return QFileInfo(QString::fromStdString(path)).fileName(); }
 
-QString Unreadable(const std::string& path, const jet::Status& s) {
-  return QStringLiteral("%1 okunamadı: %2").arg(NameOf(path), QString::fromStdString(s.message()));
+jet::Status Unreadable(const std::string& path, const jet::Status& s) {
+  return jet::Status::IoError(
+      QStringLiteral("%1 okunamadı: %2").arg(NameOf(path), QString::fromStdString(s.message())).toStdString());
 }
 
 // Takes the shared lock, waiting while a writer holds the exclusive one.
@@ -24,47 +26,37 @@ jet::Status LockShared(jet::File& file, std::chrono::milliseconds wait) {
 
 }  // namespace
 
-DataFileCopy CopyDataFile(jet::FileSystem* fs, const std::string& path,
-                          std::chrono::milliseconds lockWait) {
-  DataFileCopy copy;
+jet::Result<DataFileCopy> CopyDataFile(jet::FileSystem* fs, const std::string& path,
+                                       std::chrono::milliseconds lockWait) {
   auto file = fs->Open(path, jet::OpenMode::kReadOnly);
-  if (!file.ok()) {
-    copy.error = Unreadable(path, file.status());
-    return copy;
-  }
+  if (!file.ok()) return Unreadable(path, file.status());
   jet::Status locked = LockShared(**file, lockWait);
   if (locked.code() == jet::Code::kBusy) {
-    copy.error = QStringLiteral("%1 şu anda bir kayıt işlemi tarafından kullanılıyor; "
-                                "işlemin bitmesi beklendi ama bitmedi. Biraz sonra yeniden deneyin.")
-                     .arg(NameOf(path));
-    return copy;
+    return jet::Status::Busy(
+        QStringLiteral("%1 şu anda bir kayıt işlemi tarafından kullanılıyor; "
+                       "işlemin bitmesi beklendi ama bitmedi. Biraz sonra yeniden deneyin.")
+            .arg(NameOf(path))
+            .toStdString());
   }
-  if (!locked.ok()) {
-    copy.error = Unreadable(path, locked);
-    return copy;
-  }
+  if (!locked.ok()) return Unreadable(path, locked);
   // With the shared lock held no transaction is running, so a journal that is still there
   // was left by one that stopped half-way: the file may be torn until it is rolled back.
   auto journal = fs->Stat(JournalPathFor(path));
   if (journal.ok() && journal->size > 0) {
-    copy.error = QStringLiteral("%1 yarım kalmış bir kayıt işlemi taşıyor (%2 dosyası duruyor). "
-                                "Programı kapatıp yeniden açın; açılışta işlem geri alınır. "
-                                "Sonra yedeği yeniden alın.")
-                     .arg(NameOf(path), NameOf(JournalPathFor(path)));
-    return copy;
+    return jet::Status::Corruption(
+        QStringLiteral("%1 yarım kalmış bir kayıt işlemi taşıyor (%2 dosyası duruyor). "
+                       "Programı kapatıp yeniden açın; açılışta işlem geri alınır. "
+                       "Sonra yedeği yeniden alın.")
+            .arg(NameOf(path), NameOf(JournalPathFor(path)))
+            .toStdString());
   }
   auto size = (*file)->Size();
   auto stamp = fs->Stat(path);
-  if (!size.ok() || !stamp.ok()) {
-    copy.error = Unreadable(path, !size.ok() ? size.status() : stamp.status());
-    return copy;
-  }
+  if (!size.ok()) return Unreadable(path, size.status());
+  if (!stamp.ok()) return Unreadable(path, stamp.status());
+  DataFileCopy copy;
   copy.bytes.resize(*size);
-  if (jet::Status s = (*file)->Read(0, copy.bytes); !s.ok()) {
-    copy.bytes.clear();
-    copy.error = Unreadable(path, s);
-    return copy;
-  }
+  if (jet::Status s = (*file)->Read(0, copy.bytes); !s.ok()) return Unreadable(path, s);
   copy.modifiedSecs = stamp->modifiedNs / 1000000000;
   (void)(*file)->Lock(jet::LockMode::kUnlocked);  // closing the file would release it too
   return copy;

@@ -36,7 +36,13 @@ QList<Source> Expand(const QString& pattern, const QStringList& exclude) {
 }
 
 std::string Std(const QString& s) { return QFile::encodeName(s).toStdString(); }
-QString Detail(const jet::Status& s) { return QString::fromStdString(s.message()); }
+
+jet::Status Refused(const QString& why) { return jet::Status::InvalidArgument(why.toStdString()); }
+
+// A failed step of writing the archive: `text` with the underlying detail in place of %1.
+jet::Status Said(const jet::Status& cause, const char* text) {
+  return jet::Status::IoError(QString::fromUtf8(text).arg(FailureText(cause)).toStdString());
+}
 
 // Writes `bytes` to a new file at `path` and makes them durable.
 jet::Status WriteDurably(jet::FileSystem* fs, const std::string& path,
@@ -67,22 +73,15 @@ void ZipArchiver::AddFiles(const QString& pattern, const QString& option) {
   options_.append(option);
 }
 
-int32_t ZipArchiver::Fail(Result result, const QString& text) {
-  failure_ = text;
-  return result;
-}
+QString FailureText(const jet::Status& status) { return QString::fromStdString(status.message()); }
 
-int32_t ZipArchiver::Make() try {
-  failure_.clear();
-  if (archive_.isEmpty()) return Fail(kInvalidCall, QStringLiteral("Arşivin adı verilmedi."));
+jet::Status ZipArchiver::Make() try {
+  if (archive_.isEmpty()) return Refused(QStringLiteral("Arşivin adı verilmedi."));
   if (level_ < 0 || level_ > 9) {
-    return Fail(kInvalidCall, QStringLiteral("Sıkıştırma ayarı %1 geçersiz (0 ile 9 arası olmalı).")
-                                  .arg(level_));
+    return Refused(QStringLiteral("Sıkıştırma ayarı %1 geçersiz (0 ile 9 arası olmalı).").arg(level_));
   }
   for (const QString& option : options_) {
-    if (!option.isEmpty()) {
-      return Fail(kInvalidCall, QStringLiteral("Dosya eklerken bilinmeyen seçenek: %1").arg(option));
-    }
+    if (!option.isEmpty()) return Refused(QStringLiteral("Dosya eklerken bilinmeyen seçenek: %1").arg(option));
   }
   const QString archive = QFileInfo(archive_).absoluteFilePath();
   const QString temporary = archive + QStringLiteral(".tmp");
@@ -93,49 +92,46 @@ int32_t ZipArchiver::Make() try {
     for (const Source& source : Expand(pattern, {archive, temporary})) {
       if (taken.contains(source.path)) continue;  // matched by an earlier pattern
       taken.append(source.path);
-      DataFileCopy copy = CopyDataFile(fs_, Std(source.path), lockWait_);
-      if (!copy.ok()) return Fail(kReadFailed, copy.error);
+      JET_ASSIGN_OR_RETURN(DataFileCopy copy, CopyDataFile(fs_, Std(source.path), lockWait_));
       members.push_back({source.name, std::move(copy.bytes), copy.modifiedSecs});
     }
   }
   if (members.empty()) {
-    return Fail(kNothingToAdd, QStringLiteral("Arşive eklenecek dosya bulunamadı (%1).")
-                                   .arg(patterns_.join(QStringLiteral(", "))));
+    return jet::Status::NotFound(QStringLiteral("Arşive eklenecek dosya bulunamadı (%1).")
+                                     .arg(patterns_.join(QStringLiteral(", ")))
+                                     .toStdString());
   }
 
-  PackedZip packed = PackZip(members, level_);
-  if (!packed.error.isEmpty()) {
-    return Fail(kPackFailed, QStringLiteral("Arşiv oluşturulamadı: %1").arg(packed.error));
-  }
+  auto packed = PackZip(members, level_);
+  if (!packed.ok()) return Said(packed.status(), "Arşiv oluşturulamadı: %1");
   // Written aside and checked before it takes the archive's name: an archive of that name
   // (a backup of the same second) is replaced only by one known to be good.
   const std::string tmp = Std(temporary);
-  if (jet::Status s = fs_->Remove(tmp); !s.ok()) {
-    return Fail(kWriteFailed, QStringLiteral("Arşiv yazılamadı: %1").arg(Detail(s)));
-  }
-  if (jet::Status s = WriteDurably(fs_, tmp, packed.bytes); !s.ok()) {
+  if (jet::Status s = fs_->Remove(tmp); !s.ok()) return Said(s, "Arşiv yazılamadı: %1");
+  if (jet::Status s = WriteDurably(fs_, tmp, *packed); !s.ok()) {
     (void)fs_->Remove(tmp);
-    return Fail(kWriteFailed, QStringLiteral("Arşiv yazılamadı: %1").arg(Detail(s)));
+    return Said(s, "Arşiv yazılamadı: %1");
   }
-  packed.bytes = {};
+  *packed = {};
   auto written = ReadBack(fs_, tmp);
-  QString problem = written.ok() ? CheckZip(*written, members) : Detail(written.status());
-  if (!problem.isEmpty()) {
+  jet::Status checked = written.ok() ? CheckZip(*written, members) : written.status();
+  if (!checked.ok()) {
     (void)fs_->Remove(tmp);
-    return Fail(kCheckFailed, QStringLiteral("Arşiv doğrulanamadı: %1").arg(problem));
+    return jet::Status::Corruption(
+        QStringLiteral("Arşiv doğrulanamadı: %1").arg(FailureText(checked)).toStdString());
   }
   if (jet::Status s = fs_->Rename(tmp, Std(archive)); !s.ok()) {
     (void)fs_->Remove(tmp);
-    return Fail(kWriteFailed, QStringLiteral("Arşiv yerine konamadı: %1").arg(Detail(s)));
+    return Said(s, "Arşiv yerine konamadı: %1");
   }
   // The checked archive now has its name; only the folder entry may not be on disk yet.
   if (jet::Status s = fs_->SyncDirectory(Std(QFileInfo(archive).path())); !s.ok()) {
-    return Fail(kWriteFailed, QStringLiteral("Arşiv yazıldı ama klasöre kalıcı olarak işlenemedi: %1")
-                                  .arg(Detail(s)));
+    return Said(s, "Arşiv yazıldı ama klasöre kalıcı olarak işlenemedi: %1");
   }
-  return kMade;
+  return jet::Status::Ok();
 } catch (const std::bad_alloc&) {
-  return Fail(kReadFailed, QStringLiteral("Dosyalar arşivlenemeyecek kadar büyük: bellek yetmedi."));
+  return jet::Status::NotSupported(
+      QStringLiteral("Dosyalar arşivlenemeyecek kadar büyük: bellek yetmedi.").toStdString());
 }
 
 }  // namespace backup

@@ -43,15 +43,16 @@ class ZipArchiverTest : public ::testing::Test {
   void AddPatterns(ZipArchiver& zip, const QStringList& patterns = {"*.Mdb", "*.Dat", "*.txt"}) {
     for (const QString& p : patterns) zip.AddFiles(App() + "/" + p);
   }
-  int32_t Make(jet::FileSystem* fs = jet::FileSystem::Default(),
-               std::chrono::milliseconds lockWait = 2s) {
+  // Make's outcome; failure_ holds its text.
+  jet::Code Make(jet::FileSystem* fs = jet::FileSystem::Default(),
+                 std::chrono::milliseconds lockWait = 2s) {
     ZipArchiver zip(fs, lockWait);
     zip.SetArchiveName(Archive());
     zip.SetCompressionLevel(0);
     AddPatterns(zip);
-    int32_t result = zip.Make();
-    failure_ = zip.FailureText();
-    return result;
+    const jet::Status made = zip.Make();
+    failure_ = FailureText(made);
+    return made.code();
   }
   void ExpectHoldsAppFiles() {
     for (const auto& m : ReadZip(Archive())) {
@@ -74,8 +75,9 @@ TEST_F(ZipArchiverTest, TakesThePatternsInTheOrderGivenAndByNameWithin) {
     ZipArchiver zip;
     zip.SetArchiveName(Archive());
     AddPatterns(zip, patterns);
-    ASSERT_EQ(zip.Make(), ZipArchiver::kMade) << zip.FailureText().toStdString();
-    EXPECT_TRUE(zip.FailureText().isEmpty());
+    const jet::Status made = zip.Make();
+    ASSERT_TRUE(made.ok()) << made.message();
+    EXPECT_TRUE(FailureText(made).isEmpty());
     EXPECT_EQ(NamesOf(ReadZip(Archive())), members) << patterns.join(' ').toStdString();
     ExpectHoldsAppFiles();
     EXPECT_EQ(FilesUnder(Out()), QStringList{"140509Data.ZIP"});
@@ -89,23 +91,24 @@ TEST_F(ZipArchiverTest, RefusesWhatItCannotDoAndWritesNothing) {
     int32_t level;
     QString option;
     QStringList patterns;
-    int32_t result;
+    jet::Code code;
     QString says;
   };
   const std::vector<Case> cases = {
-      {"no archive name", "", 0, "", {"*.Mdb"}, ZipArchiver::kInvalidCall, "adı verilmedi"},
-      {"setting too high", Archive(), 10, "", {"*.Mdb"}, ZipArchiver::kInvalidCall, "ayarı 10"},
-      {"negative setting", Archive(), -1, "", {"*.Mdb"}, ZipArchiver::kInvalidCall, "ayarı -1"},
-      {"unknown option", Archive(), 0, "-r", {"*.Mdb"}, ZipArchiver::kInvalidCall, "-r"},
-      {"nothing matches", Archive(), 0, "", {"*.xls", "*.doc"}, ZipArchiver::kNothingToAdd, "*.xls"},
+      {"no archive name", "", 0, "", {"*.Mdb"}, jet::Code::kInvalidArgument, "adı verilmedi"},
+      {"setting too high", Archive(), 10, "", {"*.Mdb"}, jet::Code::kInvalidArgument, "ayarı 10"},
+      {"negative setting", Archive(), -1, "", {"*.Mdb"}, jet::Code::kInvalidArgument, "ayarı -1"},
+      {"unknown option", Archive(), 0, "-r", {"*.Mdb"}, jet::Code::kInvalidArgument, "-r"},
+      {"nothing matches", Archive(), 0, "", {"*.xls", "*.doc"}, jet::Code::kNotFound, "*.xls"},
   };
   for (const Case& c : cases) {
     ZipArchiver zip;
     zip.SetArchiveName(c.archive);
     zip.SetCompressionLevel(c.level);
     for (const QString& p : c.patterns) zip.AddFiles(App() + "/" + p, c.option);
-    EXPECT_EQ(zip.Make(), c.result) << c.what;
-    EXPECT_TRUE(zip.FailureText().contains(c.says)) << c.what << ": " << zip.FailureText().toStdString();
+    const jet::Status made = zip.Make();
+    EXPECT_EQ(made.code(), c.code) << c.what;
+    EXPECT_TRUE(FailureText(made).contains(c.says)) << c.what << ": " << made.message();
     EXPECT_TRUE(FilesUnder(Out()).isEmpty()) << c.what;
   }
 }
@@ -115,12 +118,13 @@ TEST_F(ZipArchiverTest, NeverTakesAJournalAndRefusesADatabaseWithAHotOne) {
   ZipArchiver all;
   all.SetArchiveName(Archive());
   all.AddFiles(App() + "/*");
-  ASSERT_EQ(all.Make(), ZipArchiver::kMade) << all.FailureText().toStdString();
+  const jet::Status made = all.Make();
+  ASSERT_TRUE(made.ok()) << made.message();
   EXPECT_FALSE(NamesOf(ReadZip(Archive())).contains("DataCari.Mdb-journal"));
 
   QFile::remove(Archive());
   Put("DataStok.Mdb-journal", SomeBytes(4200, 3));
-  EXPECT_EQ(Make(), ZipArchiver::kReadFailed);
+  EXPECT_EQ(Make(), jet::Code::kCorruption);
   EXPECT_TRUE(failure_.contains("DataStok.Mdb")) << failure_.toStdString();
   EXPECT_TRUE(FilesUnder(Out()).isEmpty());
 }
@@ -144,7 +148,7 @@ class WriterLock {
 
 TEST_F(ZipArchiverTest, WaitsForAWriterToFinishAndGivesUpClearly) {
   WriterLock writer(App() + "/DataStok.Mdb");
-  EXPECT_EQ(Make(jet::FileSystem::Default(), 150ms), ZipArchiver::kReadFailed);
+  EXPECT_EQ(Make(jet::FileSystem::Default(), 150ms), jet::Code::kBusy);
   EXPECT_TRUE(failure_.contains("DataStok.Mdb")) << failure_.toStdString();
   EXPECT_TRUE(FilesUnder(Out()).isEmpty());
 
@@ -152,7 +156,7 @@ TEST_F(ZipArchiverTest, WaitsForAWriterToFinishAndGivesUpClearly) {
     std::this_thread::sleep_for(200ms);
     writer.Release();
   });
-  EXPECT_EQ(Make(jet::FileSystem::Default(), 2s), ZipArchiver::kMade) << failure_.toStdString();
+  EXPECT_EQ(Make(jet::FileSystem::Default(), 2s), jet::Code::kOk) << failure_.toStdString();
   commit.join();
   ExpectHoldsAppFiles();
 }
@@ -169,35 +173,35 @@ TEST_F(ZipArchiverTest, AnUnfinishedSaveHoldsTheBackupUntilItCommits) {
   ASSERT_TRUE(save.ok()) << save.status().ToString();
   ASSERT_TRUE((*save)->Insert("DataCari", {jet::Value(std::string("C-001"))}).ok());
 
-  EXPECT_EQ(Make(jet::FileSystem::Default(), 150ms), ZipArchiver::kReadFailed);
+  EXPECT_EQ(Make(jet::FileSystem::Default(), 150ms), jet::Code::kBusy);
   EXPECT_TRUE(failure_.contains("DataCari.Mdb")) << failure_.toStdString();
   EXPECT_TRUE(FilesUnder(Out()).isEmpty());
 
   ASSERT_TRUE((*save)->Commit().ok());
-  EXPECT_EQ(Make(), ZipArchiver::kMade) << failure_.toStdString();
+  EXPECT_EQ(Make(), jet::Code::kOk) << failure_.toStdString();
   ExpectHoldsAppFiles();
 }
 
 TEST_F(ZipArchiverTest, AnArchiveThatFailsItsCheckIsRemovedAndTheEarlierOneStays) {
-  ASSERT_EQ(Make(), ZipArchiver::kMade);
+  ASSERT_EQ(Make(), jet::Code::kOk);
   const QByteArray earlier = ReadFile(Archive());
   Put("DataCari.Mdb", SomeBytes(120000, 9));
 
   testing::FlakyFileSystem fs;
   fs.GarbleReadsOf(".ZIP.tmp");  // the bytes on disk differ from what was packed
-  EXPECT_EQ(Make(&fs), ZipArchiver::kCheckFailed);
+  EXPECT_EQ(Make(&fs), jet::Code::kCorruption);
   EXPECT_TRUE(failure_.contains("doğrulanamadı")) << failure_.toStdString();
   EXPECT_EQ(ReadFile(Archive()), earlier);
   EXPECT_EQ(FilesUnder(Out()), QStringList{"140509Data.ZIP"});
 
-  EXPECT_EQ(Make(), ZipArchiver::kMade);
+  EXPECT_EQ(Make(), jet::Code::kOk);
   ExpectHoldsAppFiles();
 }
 
 // Every write path step failing in turn: the archive's name holds either the earlier
 // archive or a complete, checked new one, and no temporary file is left behind.
 TEST_F(ZipArchiverTest, EachFailingWriteStepLeavesTheEarlierArchiveOrACheckedNewOne) {
-  ASSERT_EQ(Make(), ZipArchiver::kMade);
+  ASSERT_EQ(Make(), jet::Code::kOk);
   const QByteArray earlier = ReadFile(Archive());
   Put("DataStok.Mdb", SomeBytes(250000, 7));
 
@@ -205,11 +209,11 @@ TEST_F(ZipArchiverTest, EachFailingWriteStepLeavesTheEarlierArchiveOrACheckedNew
   int failures = 0;
   for (int n = 1; n < 100; ++n) {
     fs.FailMutation(n);
-    const int32_t result = Make(&fs);
+    const jet::Code result = Make(&fs);
     EXPECT_EQ(FilesUnder(Out()), QStringList{"140509Data.ZIP"}) << "step " << n;
-    if (result == ZipArchiver::kMade) break;
+    if (result == jet::Code::kOk) break;
     ++failures;
-    EXPECT_EQ(result, ZipArchiver::kWriteFailed) << failure_.toStdString();
+    EXPECT_EQ(result, jet::Code::kIoError) << failure_.toStdString();
     EXPECT_TRUE(failure_.contains("injected")) << failure_.toStdString();
     if (ReadFile(Archive()) != earlier) ExpectHoldsAppFiles();  // renamed, folder sync failed
   }

@@ -1,7 +1,7 @@
 // The zip archiver the backup drives, one instance per archive: name the archive, give the
-// setting, add files by pattern, make it, and read the failure text when making failed.
-// Make never leaves a partial archive: it writes under a temporary name, syncs, re-reads and
-// checks every member, and only then renames onto the archive name (replacing one there).
+// setting, add files by pattern, and make it. Make reports in the engine's jet::Status, its
+// message the Turkish text to show. It never leaves a partial archive: it writes under a
+// temporary name, syncs, re-reads and checks every member, then renames onto the archive.
 #pragma once
 
 #include <QString>
@@ -10,15 +10,12 @@
 #include <cstdint>
 
 #include "jet/file_system.h"
+#include "jet/status.h"
 
 namespace backup {
 
 class ZipArchiver {
  public:
-  // Make's results; anything but kMade comes with a FailureText.
-  enum Result : int32_t { kMade = 0, kInvalidCall = 1, kNothingToAdd = 2, kReadFailed = 3,
-                          kPackFailed = 4, kWriteFailed = 5, kCheckFailed = 6 };
-
   // `lockWait`: how long a file held by a writer is waited for before Make gives up.
   explicit ZipArchiver(jet::FileSystem* fs = jet::FileSystem::Default(),
                        std::chrono::milliseconds lockWait = std::chrono::seconds(2));
@@ -35,21 +32,25 @@ class ZipArchiver {
   // name within a pattern). Every file is read under its shared lock, so no write
   // transaction is half-way through it; a rollback journal ("<file>-journal") is never
   // taken, and a file that has one is refused as possibly half-written.
-  int32_t Make();
-  // What went wrong in the last Make, in Turkish with the underlying detail; empty after
-  // success.
-  QString FailureText() const { return failure_; }
+  // Failures, each with a Turkish message that carries the underlying detail:
+  //   kInvalidArgument  no archive name, a setting out of range, an option given;
+  //   kNotFound         no file matches the patterns;
+  //   kBusy             a writer held a file beyond the wait;
+  //   kCorruption       a file with a rollback journal, or an archive that fails its check;
+  //   kIoError          a file not read, the archive not packed, written or put in place;
+  //   kNotSupported     the files too large to hold in memory.
+  jet::Status Make();
 
  private:
-  int32_t Fail(Result result, const QString& text);
-
   jet::FileSystem* fs_;
   std::chrono::milliseconds lockWait_;
   QString archive_;
   int32_t level_ = 0;
   QStringList patterns_;
   QStringList options_;
-  QString failure_;
 };
+
+// The Turkish text of a Make failure, as the user reads it.
+QString FailureText(const jet::Status& status);
 
 }  // namespace backup
