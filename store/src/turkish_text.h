@@ -1,6 +1,6 @@
 // The Turkish rules for comparing and ordering texts. The engine compares bytes only; every
-// locale-dependent comparison of the program goes through here: case folding for
-// "begins with" (I/ı and İ/i pair up), and collation keys for sorting in Turkish order.
+// locale-dependent comparison of the program goes through here: folding for "begins with"
+// (I/ı and İ/i pair up, â î û count as a i u), and collation keys for Turkish order.
 #pragma once
 
 #include <QCollatorSortKey>
@@ -9,8 +9,10 @@
 namespace store {
 
 // Lower-cases the Turkish way: "I" becomes "ı" and "İ" becomes "i", every other letter
-// by the ordinary Unicode mapping. Two texts that differ only in Turkish letter case fold
-// to the same text.
+// by the ordinary Unicode mapping. The circumflex letters, which the on-screen keyboard
+// lacks, lose their mark: "â"/"Â" become "a", "î"/"Î" a dotted "i", "û"/"Û" "u" (also
+// when the mark is written as a separate combining character). Two texts that differ only
+// in Turkish letter case or in these marks fold to the same text.
 QString TurkishFold(const QString& text);
 
 // True when `text` begins with `prefix`, ignoring Turkish letter case.

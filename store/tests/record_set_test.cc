@@ -104,6 +104,34 @@ TEST_F(RecordSetTest, BeginsWithFoldsTurkishCaseWhileEqualsIsExact) {
   EXPECT_EQ(Name(*set), "İzmir");
 }
 
+// Names with â, î, û are found from a keyboard that has none, in rows as read and in a
+// row the set saved itself.
+TEST_F(RecordSetTest, BeginsWithFindsCircumflexLettersFromPlainOnes) {
+  InsertCari({{"1", "Kâmil Gıda"}, {"2", "Şîrin Ltd"}, {"3", "Kamil"}});
+  auto source = Open("DataCari", CariFile(), "Select * From DataCari Order By CariKod Asc");
+  auto set = source->Recordset();
+  set->AddNew();
+  set->SetField("CariKod", "4");
+  set->SetField("Unvan", QString::fromUtf8("Sükûn Yapı"));
+  set->Update();
+  const struct {
+    const char* typed;
+    const char* found;  // nullptr: no match
+  } cases[] = {
+      {"KAMİL G", "Kâmil Gıda"}, {"KAMİL", "Kâmil Gıda"}, {"ŞİRİN", "Şîrin Ltd"},
+      {"ŞIRIN", nullptr},        {"SÜKUN", "Sükûn Yapı"},  {"KÂMİL", "Kâmil Gıda"},
+  };
+  for (const auto& c : cases) {
+    set->FindFirst(Criterion::BeginsWith("Unvan", QString::fromUtf8(c.typed)));
+    if (c.found == nullptr) {
+      EXPECT_TRUE(set->NoMatch()) << c.typed;
+    } else {
+      ASSERT_FALSE(set->NoMatch()) << c.typed;
+      EXPECT_EQ(Name(*set), QString::fromUtf8(c.found)) << c.typed;
+    }
+  }
+}
+
 TEST_F(RecordSetTest, OrdersTextTheTurkishWayAndKeepsStorageOrderForTies) {
   InsertCari({{"a", "Şule"}, {"b", "Can"}, {"c", "Çağrı"}, {"d", "İnci"}, {"e", "Can"},
               {"f", "Ilgın"}, {"g", "Sude"}, {"h", "Can"}});

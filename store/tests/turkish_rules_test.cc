@@ -29,6 +29,16 @@ TEST(TurkishText, BeginsWithIgnoresTurkishLetterCase) {
       {u"abc", u"abcd", false},
       {u"O'Neil * ? # [ %", u"O'NEİL * ? # [ %", true},
       {u"O'Neil", u"O'NEIL", false},  // typed dotless I does not reach a dotted i
+      // The keyboard has no circumflex letters: â, î, û are found as a, dotted i, u.
+      {u"Kâmil Gıda", u"KAMİL", true},
+      {u"Kamil", u"KÂMİ", true},
+      {u"Şîrin", u"ŞİRİN", true},
+      {u"Şîrin", u"ŞIRIN", false},      // î has the dot of i
+      {u"ÎMAM", u"imam", true},
+      {u"Sükûn", u"SÜKUN", true},
+      {u"Mahkûm", u"MAHKUM", true},
+      {u"Kâmil", u"KAMİL", true},  // a written with a combining circumflex
+      {u"Îmam", u"İMAM", true},
   };
   for (const auto& c : cases) {
     const QString text = QString::fromUtf16(c.text), typed = QString::fromUtf16(c.typed);
