@@ -5,18 +5,14 @@
 #include <QSaveFile>
 #include <unistd.h>
 
+#include "store/folder_files.h"
+
 namespace camera {
 
 QString PictureFileName(int n) { return QStringLiteral("Resim%1.jpg").arg(n); }
 
 QString FindPictureFile(const QString& folder, int n) {
-  const QDir dir(folder);
-  const QString wanted = PictureFileName(n);
-  const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-  for (const QString& name : names) {
-    if (name.compare(wanted, Qt::CaseInsensitive) == 0) return dir.filePath(name);
-  }
-  return {};
+  return store::FindFileIgnoringCase(folder, PictureFileName(n));
 }
 
 QImage LoadPicture(const QString& folder, int n) {

@@ -1,9 +1,9 @@
 #include "store/data_sources.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 #include "store/data_source.h"
+#include "store/folder_files.h"
 #include "store/store_error.h"
 
 namespace store {
@@ -19,10 +19,12 @@ void RefreshDataSource(DataSource& source) {
 
 void OpenDataSources(const QString& appFolder, DataSource& cari, DataSource& stok,
                      DataSource& stokHar) {
-  const QDir folder(appFolder);
-  cari.setDatabaseName(folder.filePath(QStringLiteral("DataCari.Mdb")));
-  stok.setDatabaseName(folder.filePath(QStringLiteral("DataStok.Mdb")));
-  stokHar.setDatabaseName(folder.filePath(QStringLiteral("DataStok.Mdb")));
+  // A shop's "DataCari.mdb" is its DataCari.Mdb; with neither, the usual name stays bound.
+  const QString cariFile = FilePathIgnoringCase(appFolder, QStringLiteral("DataCari.Mdb"));
+  const QString stokFile = FilePathIgnoringCase(appFolder, QStringLiteral("DataStok.Mdb"));
+  cari.setDatabaseName(cariFile);
+  stok.setDatabaseName(stokFile);
+  stokHar.setDatabaseName(stokFile);
   cari.setRecordSource(RecordSource::FromStatement(
       QStringLiteral("Select * From DataCari Order By Unvan Asc")));
   stok.setRecordSource(RecordSource::FromStatement(

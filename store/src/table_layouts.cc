@@ -1,10 +1,10 @@
 #include "store/table_layouts.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include "schema_json.h"
 #include "schema_texts.h"
+#include "store/folder_files.h"
 
 namespace store {
 namespace {
@@ -39,10 +39,11 @@ jet::TableSchema TableOf(const FileTables& file, const std::string& name) {
   return {name, {}, {}, 0};
 }
 
-jet::Status CreateIfMissing(const QString& path, const FileTables& file) {
-  if (QFileInfo::exists(path)) return jet::Status::Ok();
+// A file of that name in any letter case is the data file already there.
+jet::Status CreateIfMissing(const QString& folder, const QString& name, const FileTables& file) {
+  if (!FindFileIgnoringCase(folder, name).isEmpty()) return jet::Status::Ok();
   JET_RETURN_IF_ERROR(file.status);
-  auto db = jet::Database::Create(path.toStdString(), file.tables);
+  auto db = jet::Database::Create(QDir(folder).filePath(name).toStdString(), file.tables);
   return db.ok() ? jet::Status::Ok() : db.status();
 }
 
@@ -53,9 +54,8 @@ jet::TableSchema DataStokTable() { return TableOf(DataStokFile(), "DataStok"); }
 jet::TableSchema StokHareketTable() { return TableOf(DataStokFile(), "StokHareket"); }
 
 jet::Status CreateDataFiles(const QString& folder) {
-  const QDir dir(folder);
-  JET_RETURN_IF_ERROR(CreateIfMissing(dir.filePath(QStringLiteral("DataCari.Mdb")), DataCariFile()));
-  return CreateIfMissing(dir.filePath(QStringLiteral("DataStok.Mdb")), DataStokFile());
+  JET_RETURN_IF_ERROR(CreateIfMissing(folder, QStringLiteral("DataCari.Mdb"), DataCariFile()));
+  return CreateIfMissing(folder, QStringLiteral("DataStok.Mdb"), DataStokFile());
 }
 
 }  // namespace store

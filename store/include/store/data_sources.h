@@ -13,9 +13,10 @@ class DataSource;
 // window events run first, so handlers may be re-entered here.
 void RefreshDataSource(DataSource& source);
 
-// Binds the data sources to DataCari.Mdb and DataStok.Mdb in `appFolder`, sets the name
-// orders of DataCari and DataStok and refreshes all three, in that order. A missing file
-// leaves its data sources empty, without a message.
+// Binds the data sources to DataCari.Mdb and DataStok.Mdb in `appFolder` (found whatever
+// the letter case of their names), sets the name orders of DataCari and DataStok and
+// refreshes all three, in that order. A missing file leaves its data sources empty,
+// without a message, bound to the usual name.
 void OpenDataSources(const QString& appFolder, DataSource& cari, DataSource& stok,
                      DataSource& stokHar);
 

@@ -15,7 +15,7 @@ jet::TableSchema DataStokTable();     // in DataStok.Mdb
 jet::TableSchema StokHareketTable();  // in DataStok.Mdb, StokKod last (ordinal 8)
 
 // Creates DataCari.Mdb and DataStok.Mdb in `folder` with empty tables; a file that
-// already exists is left alone.
+// already exists under that name, in any letter case, is left alone.
 jet::Status CreateDataFiles(const QString& folder);
 
 }  // namespace store
