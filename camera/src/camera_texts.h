@@ -20,6 +20,8 @@ inline const QString kNoItem =
 inline const QString kNoFrame = QStringLiteral("Kameradan görüntü alınamadı.");
 inline const QString kFileNotWritten =
     QStringLiteral("Resim dosyası kaydedilemedi: %1\nStok kartı değiştirilmedi.");
+inline const QString kNoFreeNumber =
+    QStringLiteral("Yeni resim için boş numara kalmadı.\nStok kartı değiştirilmedi.");
 inline const QString kCounterNotStored = QStringLiteral(
     "Resim numarası ayarlara kaydedilemedi.\nStok kartı değiştirilmedi.");
 

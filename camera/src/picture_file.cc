@@ -2,7 +2,7 @@
 
 #include <QDir>
 #include <QImageReader>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <unistd.h>
 
 #include "store/folder_files.h"
@@ -25,21 +25,17 @@ QImage LoadPicture(const QString& folder, int n) {
 
 bool WritePicture(const QString& folder, int n, const QImage& picture) {
   if (picture.isNull() || !QDir(folder).exists()) return false;
-  QString target = FindPictureFile(folder, n);
-  if (target.isEmpty()) target = QDir(folder).filePath(PictureFileName(n));
-  // QSaveFile writes a temporary file beside the target, syncs it and renames it over the
-  // target on commit; a failed write leaves the old file as it was.
-  QSaveFile file(target);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (!picture.convertToFormat(QImage::Format_RGB888).save(&file, "BMP")) {
-    file.cancelWriting();
-    return false;
-  }
-  if (!file.flush() || ::fsync(file.handle()) != 0) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  if (!FindPictureFile(folder, n).isEmpty()) return false;  // another item's picture
+  const QString target = QDir(folder).filePath(PictureFileName(n));
+  // Written aside and synced, then given its name by a rename that refuses to replace a
+  // file; a failure removes the temporary file and leaves the folder as it was.
+  QTemporaryFile file(target + QStringLiteral(".XXXXXX"));
+  if (!file.open()) return false;
+  if (!picture.convertToFormat(QImage::Format_RGB888).save(&file, "BMP")) return false;
+  if (!file.flush() || ::fsync(file.handle()) != 0) return false;
+  if (!file.rename(target)) return false;
+  file.setAutoRemove(false);  // the file now is the picture
+  return true;
 }
 
 }  // namespace camera

@@ -8,6 +8,7 @@
 
 #include "camera/camera_window.h"
 #include "camera/picture_file.h"
+#include "camera/picture_numbers.h"
 #include "camera/vfw.h"
 #include "camera_texts.h"
 #include "store/store_error.h"
@@ -35,7 +36,12 @@ int PictureTaker::take(CaptureWindow* capture, QLabel* picNormal) {
   picNormal->setPixmap(QPixmap::fromImage(picture));
   picNormal->adjustSize();
 
-  const int n = ReadPictureCounter(settings_.value(texts::kCounterKey, "0").toString()) + 1;
+  const int counter = ReadPictureCounter(settings_.value(texts::kCounterKey, "0").toString());
+  const int n = NextPictureNumber(appFolder_, counter, target_.pictureNumbersInUse());
+  if (n == 0) {
+    ui::ShowMessage(window_, texts::kNoFreeNumber);
+    return 0;
+  }
   if (!WritePicture(appFolder_, n, picture)) {
     ui::ShowMessage(window_, texts::kFileNotWritten.arg(PictureFileName(n)));
     return 0;

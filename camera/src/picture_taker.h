@@ -1,7 +1,8 @@
-// "&Resim Çek": the current frame becomes picture n = stored counter + 1. Order: the file
-// first (temporary file, sync, rename), then the counter (checked), then the stock item's
-// record, then the stock screen's picture. A step that fails shows a message and stops;
-// numbers are never reused once the counter has moved on.
+// "&Resim Çek": the current frame becomes picture n, the first number after the stored
+// counter that no stock item holds and no picture file uses (picture_numbers.h). Order: the
+// file first (temporary file, sync, rename; never over another file), then the counter
+// (checked), then the stock item's record, then the stock screen's picture. A step that
+// fails shows a message and stops; numbers are never reused once the counter has moved on.
 #pragma once
 
 #include <QString>

@@ -1,5 +1,5 @@
 // Picture files: bitmap content under the ".jpg" name, one file per number whatever the
-// letter case, and nothing lost when a write fails.
+// letter case, never written over, and nothing lost when a write fails.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -56,10 +56,14 @@ TEST(PictureFile, OneNumberIsOneFileWhateverTheLetterCase) {
   old.close();
 
   EXPECT_EQ(FindPictureFile(dir.path(), 5), dir.filePath("Resim5.Jpg"));
-  ASSERT_TRUE(WritePicture(dir.path(), 5, Sample()));
+  EXPECT_FALSE(WritePicture(dir.path(), 5, Sample()));  // a picture is never written over
   EXPECT_EQ(PicturesOf(dir.path(), 5), QStringList{"Resim5.Jpg"});
-  EXPECT_EQ(LoadPicture(dir.path(), 5).size(), QSize(8, 6));
+  EXPECT_EQ(ReadAll(dir.filePath("Resim5.Jpg")), "an older picture");
   EXPECT_TRUE(FindPictureFile(dir.path(), 50).isEmpty());
+  ASSERT_TRUE(WritePicture(dir.path(), 50, Sample()));
+  EXPECT_EQ(LoadPicture(dir.path(), 50).size(), QSize(8, 6));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+            (QStringList{"Resim5.Jpg", "Resim50.jpg"}));  // no temporary file left behind
 }
 
 TEST(PictureFile, FailedWritesLoseNothing) {
@@ -67,8 +71,9 @@ TEST(PictureFile, FailedWritesLoseNothing) {
   EXPECT_FALSE(WritePicture(dir.filePath("no such folder"), 1, Sample()));
   ASSERT_TRUE(WritePicture(dir.path(), 1, Sample()));
   const QByteArray before = ReadAll(dir.filePath("Resim1.jpg"));
-  EXPECT_FALSE(WritePicture(dir.path(), 1, QImage()));  // nothing to write
+  EXPECT_FALSE(WritePicture(dir.path(), 2, QImage()));  // nothing to write
   EXPECT_EQ(ReadAll(dir.filePath("Resim1.jpg")), before);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Resim1.jpg"});
 }
 
 TEST(PictureFile, MissingOrUnreadablePicturesLoadAsNull) {

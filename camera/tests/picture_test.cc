@@ -20,7 +20,18 @@ namespace {
 
 using testing::FakeTarget;
 using testing::MessageRecorder;
+using testing::StockFile;
 using testing::TempApp;
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 class PictureTest : public ::testing::Test {
  protected:
@@ -76,15 +87,37 @@ TEST_F(PictureTest, ACounterThatIsNotANumberCountsAsZero) {
   EXPECT_EQ(target_.resim, 1);
 }
 
-TEST_F(PictureTest, ALowerCounterOverwritesTheFileOfThatNumber) {
-  QFile old(app_.folder() + "/Resim7.Jpg");  // as the stock screen names it
-  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-  old.write("old");
-  old.close();
+// A new installation counts from 0 while the stock table and the folder already hold
+// pictures: numbers that items hold (also an item saved after the screen last read the
+// table) and numbers whose file exists in any letter case are all passed over, and no
+// existing picture file is written.
+TEST_F(PictureTest, ANewPictureSkipsNumbersThatItemsHoldOrFilesUse) {
+  StockFile stock(app_.folder());
+  stock.AddItems({1, 2, std::nullopt, 0});
+  stock.source.Refresh();
+  stock.AddItems({4});  // after the data source read the table
+  WriteFile(app_.folder() + "/resim3.JPG", "item three's picture");
+  target_.stock = &stock.source;
+
+  TakePicture();
+  EXPECT_TRUE(recorder_.messages.isEmpty()) << recorder_.messages.join('\n').toStdString();
+  EXPECT_EQ(target_.resim, 5);
+  EXPECT_EQ(Counter(), "5");
+  EXPECT_EQ(Pictures(), (QStringList{"Resim5.jpg", "resim3.JPG"}));
+  EXPECT_EQ(ReadFile(app_.folder() + "/resim3.JPG"), "item three's picture");
+
+  TakePicture();
+  EXPECT_EQ(target_.resim, 6);
+}
+
+TEST_F(PictureTest, ALowerCounterSkipsTheNumbersWhosePictureFilesExist) {
+  WriteFile(app_.folder() + "/Resim7.Jpg", "old");  // as the stock screen names it
   app_.settings->setValue("driver/Resim", "6");
   TakePicture();
-  EXPECT_EQ(Pictures(), QStringList{"Resim7.Jpg"});
-  EXPECT_EQ(LoadPicture(app_.folder(), 7).size(), QSize(320, 240));
+  EXPECT_EQ(target_.resim, 8);
+  EXPECT_EQ(Counter(), "8");
+  EXPECT_EQ(Pictures(), (QStringList{"Resim7.Jpg", "Resim8.jpg"}));
+  EXPECT_EQ(ReadFile(app_.folder() + "/Resim7.Jpg"), "old");
 }
 
 TEST_F(PictureTest, WithoutAnItemNothingChanges) {

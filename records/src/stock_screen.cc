@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "camera/picture_file.h"
+#include "camera/picture_numbers.h"
 #include "design.h"
 #include "field_rules.h"
 #include "records/numbers.h"
@@ -222,6 +223,10 @@ void StockScreen::storePictureNumber(int n) {
     store::CancelAllPendingUpdates();
     throw;
   }
+}
+
+std::set<int> StockScreen::pictureNumbersInUse() const {
+  return camera::PictureNumbersIn(form_.dataStok());
 }
 
 void StockScreen::showPicture(int, const QImage& picture) { SetPicture(picture); }

@@ -29,6 +29,7 @@ class StockScreen : public QObject, public SearchScreen, public camera::PictureT
 
   // The camera window's door: it acts on the item the screen shows.
   bool hasItem() const override { return shown_.has(); }
+  std::set<int> pictureNumbersInUse() const override;
   void storePictureNumber(int n) override;
   void showPicture(int n, const QImage& picture) override;
 

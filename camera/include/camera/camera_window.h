@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QString>
+#include <set>
 
 class QSettings;
 class QWidget;
@@ -20,6 +21,9 @@ class PictureTarget {
 
   // True when the stock screen shows an item; without one "&Resim Çek" changes nothing.
   virtual bool hasItem() const = 0;
+  // Every picture number a stock item holds now (any item, see picture_numbers.h); a new
+  // picture never gets one of them.
+  virtual std::set<int> pictureNumbersInUse() const = 0;
   // Stores n in column Resim of that item (Edit, Resim := n, Update). Throws
   // store::StoreError with a Turkish message, leaving no edit pending.
   virtual void storePictureNumber(int n) = 0;

@@ -1,7 +1,7 @@
 // Picture files of stock items: "Resim<n>.jpg" in the application folder, holding a 24-bit
 // Windows bitmap whatever the name says (readers recognise the format from the content).
 // One number has one file: lookups ignore the letter case of the name ("Resim5.Jpg" and
-// "resim5.JPG" are the same picture), and writing replaces that file in place.
+// "resim5.JPG" are the same picture), and a picture file once written is never replaced.
 #pragma once
 
 #include <QImage>
@@ -20,9 +20,9 @@ QString FindPictureFile(const QString& folder, int n);
 // missing or unreadable.
 QImage LoadPicture(const QString& folder, int n);
 
-// Writes `picture` as picture n: a temporary file in `folder`, synced, then renamed onto
-// the existing file of that number (whatever its letter case) or onto "Resim<n>.jpg".
-// On failure nothing of an earlier file is lost and false is returned.
+// Writes `picture` as the new picture n, "Resim<n>.jpg": a temporary file in `folder`,
+// synced, then renamed into place. False, with the folder as it was, when the write fails
+// or a file of that number exists (whatever its letter case): that is another picture.
 bool WritePicture(const QString& folder, int n, const QImage& picture);
 
 }  // namespace camera
