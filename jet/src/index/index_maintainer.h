@@ -13,23 +13,22 @@
 #include "jet/database.h"
 #include "pager.h"
 #include "table_def.h"
+#include "table_writer.h"
 
 namespace jet {
 
-class IndexMaintainer {
+// Hears of a table's row changes from its TableWriter.
+class IndexMaintainer final : public RowChangeObserver {
  public:
   IndexMaintainer(Pager& pager, const TableDef& def) : pager_(pager), def_(def) {}
 
   // Ok when every index of the table can be kept; otherwise NotSupported naming one.
   static Status Maintainable(const TableDef& def);
 
-  // The values stored for a live row, one per column, to know its old keys.
-  Result<std::vector<Value>> StoredRow(RowId id);
-
   // `before` is the row's old values (none for an insert), `after` its new ones (none
   // for a delete).
-  Status Change(RowId id, const std::optional<std::vector<Value>>& before,
-                const std::optional<std::vector<Value>>& after);
+  Status RowChanged(RowId id, const std::optional<std::vector<Value>>& before,
+                    const std::optional<std::vector<Value>>& after) override;
 
  private:
   Status ChangeOne(size_t real, RowId id, const std::optional<std::vector<Value>>& before,

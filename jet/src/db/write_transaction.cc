@@ -5,6 +5,7 @@
 #include "catalog.h"
 #include "file_lock.h"
 #include "index_key.h"
+#include "index_maintainer.h"
 #include "pager.h"
 #include "rollback_journal.h"
 #include "table_def.h"
@@ -117,7 +118,8 @@ class WriteTransaction final : public Transaction {
     std::map<std::string, TableDef> defsBefore = defs_;
     Status s = [&]() -> Status {
       JET_ASSIGN_OR_RETURN(TableDef* def, Table(table));
-      TableWriter writer(pager_, *def);
+      IndexMaintainer indexes(pager_, *def);
+      TableWriter writer(pager_, *def, def->realIndexes.empty() ? nullptr : &indexes);
       return op(writer);
     }();
     if (!s.ok()) {  // undo this operation only; earlier ones stay pending

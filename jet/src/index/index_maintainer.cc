@@ -3,13 +3,10 @@
 #include <algorithm>
 
 #include "byte_writer.h"
-#include "data_page.h"
 #include "format.h"
 #include "index_key.h"
 #include "index_tree.h"
 #include "index_writer.h"
-#include "row_decoder.h"
-#include "table_reader.h"
 
 namespace jet {
 namespace {
@@ -32,20 +29,8 @@ Status IndexMaintainer::Maintainable(const TableDef& def) {
   return Status::Ok();
 }
 
-Result<std::vector<Value>> IndexMaintainer::StoredRow(RowId id) {
-  Page page;
-  Page body;
-  JET_RETURN_IF_ERROR(pager_.ReadPage(id.page, page));
-  JET_RETURN_IF_ERROR(DataPageSlotCount(pager_, id.page, page).status());
-  JET_ASSIGN_OR_RETURN(RowSlot slot, DataPageSlot(pager_, id.page, page, id.slot));
-  uint32_t at = id.page;
-  JET_ASSIGN_OR_RETURN(bool live, FollowRelocation(pager_, def_, slot, at, body));
-  if (!live) return Status::NotFound(pager_.path() + ": the row is deleted");
-  return DecodeRow(pager_, def_, slot.bytes, at);
-}
-
-Status IndexMaintainer::Change(RowId id, const std::optional<std::vector<Value>>& before,
-                               const std::optional<std::vector<Value>>& after) {
+Status IndexMaintainer::RowChanged(RowId id, const std::optional<std::vector<Value>>& before,
+                                   const std::optional<std::vector<Value>>& after) {
   for (size_t real = 0; real < def_.realIndexes.size(); ++real) {
     JET_RETURN_IF_ERROR(ChangeOne(real, id, before, after));
   }

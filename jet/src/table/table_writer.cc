@@ -3,10 +3,10 @@
 #include "byte_writer.h"
 #include "data_page.h"
 #include "format.h"
-#include "index_maintainer.h"
 #include "long_value_writer.h"
 #include "row_encoder.h"
 #include "row_page_editor.h"
+#include "table_reader.h"
 #include "usage_map.h"
 #include "usage_map_editor.h"
 
@@ -118,33 +118,32 @@ Result<RowId> TableWriter::Insert(const std::vector<Value>& row) {
   JET_ASSIGN_OR_RETURN(std::vector<uint8_t> bytes, Encode(row));
   JET_ASSIGN_OR_RETURN(RowId id, Place(bytes, 0));
   JET_RETURN_IF_ERROR(AdjustRowCount(+1));
-  JET_RETURN_IF_ERROR(UpdateIndexes(id, std::nullopt, true));
+  JET_RETURN_IF_ERROR(TellObserver(id, std::nullopt, true));
   return id;
 }
 
-// Index keys come from the values as stored, so they match what a reader decodes.
-Status TableWriter::UpdateIndexes(RowId id, std::optional<std::vector<Value>> before,
-                                  bool stored) {
-  if (def_.realIndexes.empty()) return Status::Ok();
-  IndexMaintainer indexes(pager_, def_);
+// The observer gets the values as stored, so index keys match what a reader decodes.
+Status TableWriter::TellObserver(RowId id, std::optional<std::vector<Value>> before,
+                                 bool stored) {
+  if (!observer_) return Status::Ok();
   std::optional<std::vector<Value>> after;
   if (stored) {
-    JET_ASSIGN_OR_RETURN(after, indexes.StoredRow(id));
+    JET_ASSIGN_OR_RETURN(after, ReadStoredRow(pager_, def_, id));
   }
-  return indexes.Change(id, before, after);
+  return observer_->RowChanged(id, before, after);
 }
 
-Result<std::optional<std::vector<Value>>> TableWriter::IndexedValues(RowId id) {
-  if (def_.realIndexes.empty()) return std::optional<std::vector<Value>>();
+Result<std::optional<std::vector<Value>>> TableWriter::ObservedValues(RowId id) {
+  if (!observer_) return std::optional<std::vector<Value>>();
   JET_RETURN_IF_ERROR(Locate(id).status());
-  JET_ASSIGN_OR_RETURN(std::vector<Value> values, IndexMaintainer(pager_, def_).StoredRow(id));
+  JET_ASSIGN_OR_RETURN(std::vector<Value> values, ReadStoredRow(pager_, def_, id));
   return std::optional<std::vector<Value>>(std::move(values));
 }
 
 Status TableWriter::Update(RowId id, const std::vector<Value>& row) {
-  JET_ASSIGN_OR_RETURN(auto before, IndexedValues(id));
+  JET_ASSIGN_OR_RETURN(auto before, ObservedValues(id));
   JET_RETURN_IF_ERROR(Store(id, row));
-  return UpdateIndexes(id, std::move(before), true);
+  return TellObserver(id, std::move(before), true);
 }
 
 Status TableWriter::Store(RowId id, const std::vector<Value>& row) {
@@ -169,7 +168,7 @@ Status TableWriter::Store(RowId id, const std::vector<Value>& row) {
 }
 
 Status TableWriter::Delete(RowId id) {
-  JET_ASSIGN_OR_RETURN(auto before, IndexedValues(id));
+  JET_ASSIGN_OR_RETURN(auto before, ObservedValues(id));
   JET_ASSIGN_OR_RETURN(Located header, Locate(id));
   if (header.flags & fmt::kSlotPointer) {
     JET_ASSIGN_OR_RETURN(RowSlot slot, DataPageSlot(pager_, id.page, header.page, id.slot));
@@ -178,7 +177,7 @@ Status TableWriter::Delete(RowId id) {
   }
   JET_RETURN_IF_ERROR(FreeSlot(id));
   JET_RETURN_IF_ERROR(AdjustRowCount(-1));
-  return UpdateIndexes(id, std::move(before), false);
+  return TellObserver(id, std::move(before), false);
 }
 
 }  // namespace jet

@@ -23,6 +23,10 @@ using RowVisitor =
 Result<bool> FollowRelocation(PageSource& src, const TableDef& def, RowSlot& row, uint32_t& at,
                               Page& body);
 
+// The values stored for live row `id`, its relocated body followed; NotFound when the
+// slot is deleted.
+Result<std::vector<Value>> ReadStoredRow(PageSource& src, const TableDef& def, RowId id);
+
 Status ForEachRow(PageSource& src, const TableDef& def, const RowVisitor& visit);
 
 // The live rows of a table, decoded; `wanted` as for DecodeRow.

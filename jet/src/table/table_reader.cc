@@ -32,6 +32,18 @@ Result<bool> FollowRelocation(PageSource& src, const TableDef& def, RowSlot& row
   return true;
 }
 
+Result<std::vector<Value>> ReadStoredRow(PageSource& src, const TableDef& def, RowId id) {
+  Page page;
+  Page body;
+  JET_RETURN_IF_ERROR(src.ReadPage(id.page, page));
+  JET_RETURN_IF_ERROR(DataPageSlotCount(src, id.page, page).status());
+  JET_ASSIGN_OR_RETURN(RowSlot slot, DataPageSlot(src, id.page, page, id.slot));
+  uint32_t at = id.page;
+  JET_ASSIGN_OR_RETURN(bool live, FollowRelocation(src, def, slot, at, body));
+  if (!live) return Status::NotFound(src.path() + ": the row is deleted");
+  return DecodeRow(src, def, slot.bytes, at);
+}
+
 Status ForEachRow(PageSource& src, const TableDef& def, const RowVisitor& visit) {
   JET_ASSIGN_OR_RETURN(UsageMap owned, ReadUsageMap(src, def.ownedMap));
   if (owned.pagesPastEnd > 0) {
