@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "database_header.h"
+#include "database_header_reader.h"
 #include "file_page_source.h"
+#include "table_def_reader.h"
 #include "table_reader.h"
 #include "write_transaction.h"
 

@@ -6,15 +6,15 @@
 #include <cstring>
 
 #include "byte_writer.h"
-#include "database_header.h"
+#include "data_page_writer.h"
+#include "database_header_reader.h"
 #include "format.h"
 #include "general_sort_key.h"
 #include "index_key.h"
 #include "index_leaf_builder.h"
 #include "row_encoder.h"
-#include "row_page_editor.h"
+#include "table_def_writer.h"
 #include "table_layout_builder.h"
-#include "tdef_builder.h"
 #include "text_encoder.h"
 
 namespace jet {
@@ -139,19 +139,19 @@ struct Builder {
 
   // Adds a row to a data page; returns its slot.
   Result<uint8_t> AddRow(uint32_t page, const std::vector<uint8_t>& row) {
-    RowPageEditor editor(At(page));
+    DataPageWriter editor(At(page));
     if (!editor.CanAdd(row.size())) {
       return Status::NotSupported("too many tables for a new database");
     }
     return uint8_t(editor.Add(row, 0));
   }
 
-  Status WriteTdef(TableDef def, std::vector<uint32_t> unique, std::vector<uint32_t> numbers) {
-    JET_ASSIGN_OR_RETURN(std::vector<uint8_t> logical, BuildTdef({std::move(def), std::move(unique)}));
-    if (TdefPageCount(logical.size()) != numbers.size()) {
+  Status WriteTableDef(TableDef def, std::vector<uint32_t> unique, std::vector<uint32_t> numbers) {
+    JET_ASSIGN_OR_RETURN(std::vector<uint8_t> logical, EncodeTableDef({std::move(def), std::move(unique)}));
+    if (TableDefPageCount(logical.size()) != numbers.size()) {
       return Status::Corruption("table definition page count mismatch");
     }
-    std::vector<Page> split = SplitTdef(logical, numbers);
+    std::vector<Page> split = SplitTableDef(logical, numbers);
     for (size_t i = 0; i < numbers.size(); ++i) At(numbers[i]) = split[i];
     return Status::Ok();
   }
@@ -190,7 +190,7 @@ Result<std::vector<Page>> BuildNewDatabase(const std::vector<TableSchema>& table
       Col("szReferencedColumn", ColumnType::kText, 510)});
 
   // Usage maps of the system tables: row k of page 6.
-  RowPageEditor::Init(b.At(kSystemMapsPage), 0);
+  DataPageWriter::Init(b.At(kSystemMapsPage), 0);
   auto map = [&](std::initializer_list<uint32_t> pages) -> Result<uint32_t> {
     JET_ASSIGN_OR_RETURN(uint8_t slot, b.AddRow(kSystemMapsPage, MapRow(pages)));
     return MakeRowPointer(kSystemMapsPage, slot);
@@ -229,9 +229,9 @@ Result<std::vector<Page>> BuildNewDatabase(const std::vector<TableSchema>& table
     def.tableType = 0x4E;
     LayOutColumns(def, t.columns, false);
     JET_RETURN_IF_ERROR(AddUserIndexes(def, t));
-    JET_ASSIGN_OR_RETURN(std::vector<uint8_t> probe, BuildTdef({def, {}}));
+    JET_ASSIGN_OR_RETURN(std::vector<uint8_t> probe, EncodeTableDef({def, {}}));
     std::vector<uint32_t> numbers;
-    for (size_t i = 0; i < TdefPageCount(probe.size()); ++i) numbers.push_back(next++);
+    for (size_t i = 0; i < TableDefPageCount(probe.size()); ++i) numbers.push_back(next++);
     def.page = numbers[0];
     user.push_back(std::move(def));
     tdefPages.push_back(std::move(numbers));
@@ -239,9 +239,9 @@ Result<std::vector<Page>> BuildNewDatabase(const std::vector<TableSchema>& table
   uint32_t hostPage = 0;
   for (size_t i = 0; i < user.size(); ++i) {
     size_t maps = 2 + user[i].realIndexes.size();
-    if (hostPage == 0 || !RowPageEditor(b.At(hostPage)).CanAdd(maps * (kMapRowLength + 2))) {
+    if (hostPage == 0 || !DataPageWriter(b.At(hostPage)).CanAdd(maps * (kMapRowLength + 2))) {
       hostPage = next++;
-      RowPageEditor::Init(b.At(hostPage), 0);
+      DataPageWriter::Init(b.At(hostPage), 0);
     }
     JET_ASSIGN_OR_RETURN(uint8_t owned, b.AddRow(hostPage, MapRow({})));
     JET_ASSIGN_OR_RETURN(uint8_t free, b.AddRow(hostPage, MapRow({})));
@@ -254,7 +254,7 @@ Result<std::vector<Page>> BuildNewDatabase(const std::vector<TableSchema>& table
       JET_ASSIGN_OR_RETURN(uint8_t slot, b.AddRow(hostPage, MapRow({index.rootPage})));
       index.usageMap = MakeRowPointer(hostPage, slot);
     }
-    JET_RETURN_IF_ERROR(b.WriteTdef(user[i], {}, tdefPages[i]));
+    JET_RETURN_IF_ERROR(b.WriteTableDef(user[i], {}, tdefPages[i]));
   }
   const uint32_t pageCount = next;
   if (pageCount > 512) return Status::NotSupported("too many tables for a new database");
@@ -277,7 +277,7 @@ Result<std::vector<Page>> BuildNewDatabase(const std::vector<TableSchema>& table
       {kRelationsPage, kTablesId, "MSysRelationships", 1, kSystemFlag}};
   for (const TableDef& t : user) objects.push_back({int32_t(t.page), kTablesId, t.name, 1, 0});
 
-  RowPageEditor::Init(b.At(kCatalogData), kCatalogPage);
+  DataPageWriter::Init(b.At(kCatalogData), kCatalogPage);
   std::vector<IndexEntry> byName, byId;
   for (const Object& o : objects) {
     std::vector<Value> row(catalog.columns.size(), Null{});
@@ -320,7 +320,7 @@ Result<std::vector<Page>> BuildNewDatabase(const std::vector<TableSchema>& table
   for (const TableDef& t : user) {
     for (uint16_t sid : {0x658E, 0x648B, 0x658B}) aceRows.push_back({int32_t(t.page), sid, 1048575, false});
   }
-  RowPageEditor::Init(b.At(kAcesData), kAcesPage);
+  DataPageWriter::Init(b.At(kAcesData), kAcesPage);
   std::vector<IndexEntry> byObject;
   for (const Ace& a : aceRows) {
     std::vector<Value> row = {int64_t(a.object), Bytes{uint8_t(a.sid >> 8), uint8_t(a.sid)},
@@ -340,20 +340,20 @@ Result<std::vector<Page>> BuildNewDatabase(const std::vector<TableSchema>& table
   for (uint32_t k = 0; k < 3; ++k) {
     JET_ASSIGN_OR_RETURN(b.At(kRelationsLeaf + k), BuildLeafPage(kRelationsPage, {}, nullptr));
   }
-  JET_RETURN_IF_ERROR(b.WriteTdef(catalog, {uniqueName, uniqueId}, {kCatalogPage}));
-  JET_RETURN_IF_ERROR(b.WriteTdef(aces, {uniqueObject}, {kAcesPage}));
-  JET_RETURN_IF_ERROR(b.WriteTdef(queries, {0}, {kQueriesPage}));
-  JET_RETURN_IF_ERROR(b.WriteTdef(relations, {0, 0, 0}, {kRelationsPage}));
+  JET_RETURN_IF_ERROR(b.WriteTableDef(catalog, {uniqueName, uniqueId}, {kCatalogPage}));
+  JET_RETURN_IF_ERROR(b.WriteTableDef(aces, {uniqueObject}, {kAcesPage}));
+  JET_RETURN_IF_ERROR(b.WriteTableDef(queries, {0}, {kQueriesPage}));
+  JET_RETURN_IF_ERROR(b.WriteTableDef(relations, {0, 0, 0}, {kRelationsPage}));
 
   // Global map: row 0 marks every page past the end free; row 1 is all zero, as Jet has it.
   Page& global = b.At(fmt::kGlobalUsageMapPage);
-  RowPageEditor::Init(global, 1);
+  DataPageWriter::Init(global, 1);
   std::vector<uint8_t> freePages(kMapRowLength, 0);
   for (uint32_t p = pageCount; p < 512; ++p) {
     freePages[fmt::kMapInlineBitmap + p / 8] |= uint8_t(1u << (p % 8));
   }
-  RowPageEditor(global).Add(freePages, 0);
-  RowPageEditor(global).Add(std::vector<uint8_t>(kMapRowLength, 0), 0);
+  DataPageWriter(global).Add(freePages, 0);
+  DataPageWriter(global).Add(std::vector<uint8_t>(kMapRowLength, 0), 0);
   b.pages.resize(pageCount);
   return b.pages;
 }

@@ -1,13 +1,13 @@
 #include "table_checker.h"
 
 #include "byte_reader.h"
-#include "data_page.h"
+#include "data_page_reader.h"
 #include "format.h"
 #include "index_checker.h"
 #include "page_error.h"
 #include "row_decoder.h"
 #include "table_reader.h"
-#include "usage_map.h"
+#include "usage_map_reader.h"
 
 namespace jet {
 

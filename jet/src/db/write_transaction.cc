@@ -8,7 +8,7 @@
 #include "index_maintainer.h"
 #include "pager.h"
 #include "rollback_journal.h"
-#include "table_def.h"
+#include "table_def_reader.h"
 #include "table_writer.h"
 
 namespace jet {

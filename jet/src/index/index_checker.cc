@@ -7,10 +7,10 @@
 #include "byte_writer.h"
 #include "format.h"
 #include "index_key.h"
-#include "index_tree.h"
+#include "index_tree_reader.h"
 #include "page_error.h"
 #include "table_reader.h"
-#include "usage_map.h"
+#include "usage_map_reader.h"
 
 namespace jet {
 namespace {

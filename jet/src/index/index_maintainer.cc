@@ -5,8 +5,8 @@
 #include "byte_writer.h"
 #include "format.h"
 #include "index_key.h"
-#include "index_tree.h"
-#include "index_writer.h"
+#include "index_tree_reader.h"
+#include "index_tree_writer.h"
 
 namespace jet {
 namespace {

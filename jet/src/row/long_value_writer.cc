@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "byte_writer.h"
+#include "data_page_writer.h"
 #include "format.h"
-#include "row_page_editor.h"
-#include "usage_map.h"
-#include "usage_map_editor.h"
+#include "usage_map_reader.h"
+#include "usage_map_writer.h"
 
 namespace jet {
 namespace {
@@ -31,7 +31,7 @@ Result<uint32_t> LongValueWriter::Place(const LongValueMaps* maps, const std::ve
   for (uint32_t number : candidates) {
     JET_RETURN_IF_ERROR(pager_.ReadPage(number, page));
     if (!IsLvalPage(page)) continue;
-    RowPageEditor editor(page);
+    DataPageWriter editor(page);
     if (!editor.CanAdd(row.size())) continue;
     uint16_t slot = editor.Add(row, 0);
     JET_RETURN_IF_ERROR(pager_.WritePage(number, page));
@@ -39,8 +39,8 @@ Result<uint32_t> LongValueWriter::Place(const LongValueMaps* maps, const std::ve
     return MakeRowPointer(number, uint8_t(slot));
   }
   JET_ASSIGN_OR_RETURN(uint32_t number, AllocatePage(pager_));
-  RowPageEditor::Init(page, fmt::kLvalOwner);
-  uint16_t slot = RowPageEditor(page).Add(row, 0);
+  DataPageWriter::Init(page, fmt::kLvalOwner);
+  uint16_t slot = DataPageWriter(page).Add(row, 0);
   JET_RETURN_IF_ERROR(pager_.WritePage(number, page));
   if (maps) {
     JET_RETURN_IF_ERROR(AddToUsageMap(pager_, maps->ownedMap, number));

@@ -2,7 +2,7 @@
 
 #include "format.h"
 #include "page_error.h"
-#include "table_def.h"
+#include "table_def_reader.h"
 #include "table_reader.h"
 
 namespace jet {

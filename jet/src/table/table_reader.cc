@@ -1,11 +1,11 @@
 #include "table_reader.h"
 
 #include "byte_reader.h"
-#include "data_page.h"
+#include "data_page_reader.h"
 #include "format.h"
 #include "page_error.h"
 #include "row_decoder.h"
-#include "usage_map.h"
+#include "usage_map_reader.h"
 #include "value_budget.h"
 
 namespace jet {

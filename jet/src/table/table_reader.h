@@ -6,9 +6,9 @@
 #include <functional>
 #include <span>
 
+#include "data_page_reader.h"
 #include "jet/database.h"
 #include "jet/status.h"
-#include "data_page.h"
 #include "page_source.h"
 #include "table_def.h"
 

@@ -1,14 +1,14 @@
 #include "table_writer.h"
 
 #include "byte_writer.h"
-#include "data_page.h"
+#include "data_page_reader.h"
+#include "data_page_writer.h"
 #include "format.h"
 #include "long_value_writer.h"
 #include "row_encoder.h"
-#include "row_page_editor.h"
 #include "table_reader.h"
-#include "usage_map.h"
-#include "usage_map_editor.h"
+#include "usage_map_reader.h"
+#include "usage_map_writer.h"
 
 namespace jet {
 namespace {
@@ -56,7 +56,7 @@ Result<RowId> TableWriter::Place(const std::vector<uint8_t>& row, uint16_t flags
     JET_RETURN_IF_ERROR(pager_.ReadPage(number, page));
     if (page[0] != fmt::kPageData || Get32(&page[fmt::kDataOwner]) != def_.page) continue;
     JET_RETURN_IF_ERROR(DataPageSlotCount(pager_, number, page).status());
-    RowPageEditor editor(page);
+    DataPageWriter editor(page);
     if (!editor.CanAdd(row.size())) {
       // Full for this row: leave the free-space map, as Jet does; a delete brings it back.
       JET_RETURN_IF_ERROR(RemoveFromUsageMap(pager_, def_.freeMap, number));
@@ -67,8 +67,8 @@ Result<RowId> TableWriter::Place(const std::vector<uint8_t>& row, uint16_t flags
     return RowId{number, slot};
   }
   JET_ASSIGN_OR_RETURN(uint32_t number, AllocatePage(pager_));
-  RowPageEditor::Init(page, def_.page);
-  uint16_t slot = RowPageEditor(page).Add(row, flags);
+  DataPageWriter::Init(page, def_.page);
+  uint16_t slot = DataPageWriter(page).Add(row, flags);
   JET_RETURN_IF_ERROR(pager_.WritePage(number, page));
   JET_RETURN_IF_ERROR(AddToUsageMap(pager_, def_.ownedMap, number));
   JET_RETURN_IF_ERROR(AddToUsageMap(pager_, def_.freeMap, number));
@@ -84,7 +84,7 @@ Status TableWriter::ReplaceSlot(RowId at, const std::vector<uint8_t>& row, uint1
     return Status::Corruption(pager_.path() + ", page " + std::to_string(at.page) +
                               ": a row pointer of table " + def_.name + " leads nowhere");
   }
-  bool ok = RowPageEditor(page).Replace(at.slot, row, flags);
+  bool ok = DataPageWriter(page).Replace(at.slot, row, flags);
   if (fitted) *fitted = ok;
   if (!ok) {
     if (fitted) return Status::Ok();

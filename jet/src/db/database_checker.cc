@@ -3,13 +3,14 @@
 #include <set>
 
 #include "catalog.h"
-#include "database_header.h"
+#include "database_header_reader.h"
 #include "file_page_source.h"
 #include "format.h"
 #include "jet/check.h"
 #include "page_error.h"
 #include "table_checker.h"
-#include "usage_map.h"
+#include "table_def_reader.h"
+#include "usage_map_reader.h"
 
 namespace jet {
 

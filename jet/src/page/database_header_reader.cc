@@ -1,4 +1,4 @@
-#include "database_header.h"
+#include "database_header_reader.h"
 
 #include <array>
 #include <cstring>

@@ -1,13 +1,13 @@
-#include "usage_map_editor.h"
+#include "usage_map_writer.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "byte_writer.h"
-#include "data_page.h"
+#include "data_page_reader.h"
+#include "data_page_writer.h"
 #include "format.h"
-#include "row_page_editor.h"
-#include "usage_map.h"
+#include "usage_map_reader.h"
 
 namespace jet {
 namespace {
@@ -25,7 +25,7 @@ Result<MapRow> LoadMapRow(Pager& pager, uint32_t pointer) {
   MapRow m;
   m.number = fmt::PointerPage(pointer);
   JET_RETURN_IF_ERROR(ReadRowAt(pager, pointer, m.page).status());
-  std::span<uint8_t> row = RowPageEditor(m.page).Row(uint16_t(fmt::PointerRow(pointer)));
+  std::span<uint8_t> row = DataPageWriter(m.page).Row(uint16_t(fmt::PointerRow(pointer)));
   m.offset = size_t(row.data() - m.page.data());
   m.length = row.size();
   if (row.size() < fmt::kMapInlineBitmap ||

@@ -1,7 +1,7 @@
-#include "usage_map.h"
+#include "usage_map_reader.h"
 
 #include "byte_reader.h"
-#include "data_page.h"
+#include "data_page_reader.h"
 #include "format.h"
 #include "page_error.h"
 

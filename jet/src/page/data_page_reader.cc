@@ -1,4 +1,4 @@
-#include "data_page.h"
+#include "data_page_reader.h"
 
 #include "byte_reader.h"
 #include "format.h"

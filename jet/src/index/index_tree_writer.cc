@@ -1,8 +1,8 @@
-#include "index_writer.h"
+#include "index_tree_writer.h"
 
 #include <algorithm>
 
-#include "usage_map_editor.h"
+#include "usage_map_writer.h"
 
 namespace jet {
 namespace {

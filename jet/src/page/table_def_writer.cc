@@ -1,4 +1,4 @@
-#include "tdef_builder.h"
+#include "table_def_writer.h"
 
 #include "byte_writer.h"
 #include "column_storage.h"
@@ -32,7 +32,7 @@ uint16_t StoredLength(const Column& c) {
 
 }  // namespace
 
-Result<std::vector<uint8_t>> BuildTdef(const TdefSpec& spec) {
+Result<std::vector<uint8_t>> EncodeTableDef(const TableDefSpec& spec) {
   const TableDef& t = spec.def;
   std::vector<uint8_t> out(fmt::kTdefHeaderEnd, 0);
   out[0] = fmt::kPageTdef;
@@ -117,12 +117,12 @@ Result<std::vector<uint8_t>> BuildTdef(const TdefSpec& spec) {
   return out;
 }
 
-size_t TdefPageCount(size_t logicalLength) {
+size_t TableDefPageCount(size_t logicalLength) {
   if (logicalLength <= kPageSize) return 1;
   return 1 + (logicalLength - kPageSize + kContinuationBody - 1) / kContinuationBody;
 }
 
-std::vector<Page> SplitTdef(const std::vector<uint8_t>& logical, const std::vector<uint32_t>& numbers) {
+std::vector<Page> SplitTableDef(const std::vector<uint8_t>& logical, const std::vector<uint32_t>& numbers) {
   std::vector<Page> pages(numbers.size());
   size_t from = 0;
   for (size_t i = 0; i < pages.size(); ++i) {

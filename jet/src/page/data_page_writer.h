@@ -11,14 +11,14 @@
 
 namespace jet {
 
-class RowPageEditor {
+class DataPageWriter {
  public:
   static constexpr uint16_t kMaxSlots = 255;
 
   // An empty data page owned by `owner` (a TDEF page, "LVAL", or 0 for map rows).
   static void Init(Page& page, uint32_t owner);
   // The page must already be a valid data page (see DataPageSlotCount).
-  explicit RowPageEditor(Page& page) : page_(page) {}
+  explicit DataPageWriter(Page& page) : page_(page) {}
 
   uint16_t SlotCount() const;
   uint16_t Flags(uint16_t slot) const;

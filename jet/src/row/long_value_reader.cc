@@ -1,9 +1,9 @@
-#include "long_value.h"
+#include "long_value_reader.h"
 
 #include <unordered_set>
 
 #include "byte_reader.h"
-#include "data_page.h"
+#include "data_page_reader.h"
 #include "format.h"
 #include "page_error.h"
 

@@ -12,14 +12,14 @@
 
 namespace jet {
 
-struct TdefSpec {
+struct TableDefSpec {
   TableDef def;                      // columns, indexes, maps and row count as they shall be
   std::vector<uint32_t> uniqueEntries;  // per real index
 };
 
-Result<std::vector<uint8_t>> BuildTdef(const TdefSpec& spec);
-size_t TdefPageCount(size_t logicalLength);
-// `numbers` holds TdefPageCount(logical.size()) page numbers, the first being the TDEF's.
-std::vector<Page> SplitTdef(const std::vector<uint8_t>& logical, const std::vector<uint32_t>& numbers);
+Result<std::vector<uint8_t>> EncodeTableDef(const TableDefSpec& spec);
+size_t TableDefPageCount(size_t logicalLength);
+// `numbers` holds TableDefPageCount(logical.size()) page numbers, the first being the TDEF's.
+std::vector<Page> SplitTableDef(const std::vector<uint8_t>& logical, const std::vector<uint32_t>& numbers);
 
 }  // namespace jet
