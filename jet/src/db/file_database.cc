@@ -4,6 +4,7 @@
 
 #include "database_header_reader.h"
 #include "file_page_source.h"
+#include "pager.h"
 #include "table_def_reader.h"
 #include "table_reader.h"
 #include "write_transaction.h"
@@ -18,6 +19,24 @@ bool SameNameIgnoringAsciiCase(const std::string& a, const std::string& b) {
            return lower(x) == lower(y);
          });
 }
+
+// One read of the file: a save another program left half done is undone first (by the
+// pager), then the shared lock is held for the section's scope.
+class ReadSection {
+ public:
+  ReadSection(FileSystem* fs, const std::string& path, FileLockState& locks) : locks_(locks) {
+    if (!locks.held()) status_ = Pager::RecoverInterruptedSave(fs, path);
+    if (status_.ok()) status_ = locks.BeginRead();
+  }
+  ~ReadSection() {
+    if (status_.ok()) locks_.EndRead();
+  }
+  const Status& status() const { return status_; }
+
+ private:
+  FileLockState& locks_;
+  Status status_;
+};
 
 // One handle per file per process: the same (file system, path) gets the same object.
 std::mutex registryMutex;
@@ -43,7 +62,7 @@ Result<std::shared_ptr<FileDatabase>> FileDatabase::OpenFile(const std::string& 
                                                              FileSystem* fs) {
   std::shared_ptr<FileDatabase> db(new FileDatabase(path, fs));
   std::lock_guard<std::mutex> lock(db->mu_);
-  ReadSection reading(*db->locks_);
+  ReadSection reading(fs, path, *db->locks_);
   JET_RETURN_IF_ERROR(reading.status());
   JET_RETURN_IF_ERROR(db->RefreshLocked());
   return db;
@@ -89,7 +108,7 @@ Result<const TableDef*> FileDatabase::FindTableLocked(const std::string& table) 
 
 Result<std::vector<std::string>> FileDatabase::TableNames() {
   std::lock_guard<std::mutex> lock(mu_);
-  ReadSection reading(*locks_);
+  ReadSection reading(fs_, path_, *locks_);
   JET_RETURN_IF_ERROR(reading.status());
   JET_RETURN_IF_ERROR(RefreshLocked());
   std::vector<std::string> names;
@@ -101,7 +120,7 @@ Result<std::vector<std::string>> FileDatabase::TableNames() {
 
 Result<TableSchema> FileDatabase::Schema(const std::string& table) {
   std::lock_guard<std::mutex> lock(mu_);
-  ReadSection reading(*locks_);
+  ReadSection reading(fs_, path_, *locks_);
   JET_RETURN_IF_ERROR(reading.status());
   JET_ASSIGN_OR_RETURN(const TableDef* def, FindTableLocked(table));
   return def->Schema();
@@ -109,7 +128,7 @@ Result<TableSchema> FileDatabase::Schema(const std::string& table) {
 
 Result<std::shared_ptr<const TableSnapshot>> FileDatabase::Read(const std::string& table) {
   std::lock_guard<std::mutex> lock(mu_);
-  ReadSection reading(*locks_);
+  ReadSection reading(fs_, path_, *locks_);
   JET_RETURN_IF_ERROR(reading.status());
   JET_ASSIGN_OR_RETURN(const TableDef* def, FindTableLocked(table));
   auto cached = snapshots_.find(def->page);

@@ -2,8 +2,6 @@
 
 #include <thread>
 
-#include "rollback_journal.h"
-
 namespace jet {
 
 Status LockWithin(File& file, LockMode mode, std::chrono::milliseconds wait) {
@@ -16,43 +14,19 @@ Status LockWithin(File& file, LockMode mode, std::chrono::milliseconds wait) {
   }
 }
 
-Status RecoverInterruptedSave(FileSystem* fs, const std::string& path) {
-  const std::string journal = RollbackJournal::PathFor(path);
-  if (!fs->Exists(journal)) return Status::Ok();
-  auto file = fs->Open(path, OpenMode::kReadWrite);
-  if (!file.ok()) {
-    return Status::IoError(path + ": an interrupted save must be undone first (" + journal +
-                           "), but the file cannot be opened for writing: " +
-                           file.status().message());
-  }
-  JET_RETURN_IF_ERROR(LockWithin(**file, LockMode::kExclusive));
-  Status s = RollbackJournal::RollBackIfPresent(fs, path, **file);
-  (void)(*file)->Lock(LockMode::kUnlocked);
-  if (!s.ok()) {
-    return Status::IoError(path + ": an interrupted save could not be undone: " + s.message());
-  }
-  return Status::Ok();
-}
-
 Status FileLockState::BeginRead() {
   if (depth_++ > 0 || ownWriter_) return Status::Ok();
-  Status s = RecoverInterruptedSave(fs_, path_);
-  if (s.ok()) {
-    auto file = fs_->Open(path_, OpenMode::kReadOnly);
-    if (file.ok()) file_ = std::move(*file);
-    else s = file.status();
-  }
-  if (s.ok()) {
-    s = LockWithin(*file_, LockMode::kShared);
-    if (s.code() == Code::kBusy) {
-      s = Status::Busy(path_ + " is being changed by another program; try again");
-    }
+  auto file = fs_->Open(path_, OpenMode::kReadOnly);
+  Status s = file.ok() ? LockWithin(**file, LockMode::kShared) : file.status();
+  if (s.code() == Code::kBusy) {
+    s = Status::Busy(path_ + " is being changed by another program; try again");
   }
   if (!s.ok()) {
     --depth_;
-    file_.reset();
+    return s;
   }
-  return s;
+  file_ = std::move(*file);
+  return Status::Ok();
 }
 
 void FileLockState::EndRead() {

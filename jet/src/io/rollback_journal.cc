@@ -8,17 +8,14 @@
 #include <cstring>
 #include <vector>
 
+#include "byte_writer.h"
+
 namespace jet {
 namespace {
 
 constexpr char kMagic[8] = {'P', 'v', 'J', 'r', 'n', 'l', '0', '1'};
 constexpr size_t kHeaderSize = 32;
 constexpr size_t kRecordSize = 4 + kPageSize + 4;
-
-uint32_t Get32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-void Put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
 
 uint32_t Checksum(uint32_t seed, const uint8_t* data, size_t n) {
   uint32_t h = 2166136261u ^ seed;  // FNV-1a, seeded so an old journal's records never pass
