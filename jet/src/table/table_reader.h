@@ -7,8 +7,9 @@
 #include <span>
 
 #include "data_page_reader.h"
-#include "jet/database.h"
+#include "jet/row_id.h"
 #include "jet/status.h"
+#include "jet/value.h"
 #include "page_source.h"
 #include "table_def.h"
 
