@@ -64,7 +64,7 @@ Status Pager::ReadPage(uint32_t number, Page& out) {
 }
 
 Status Pager::WritePage(uint32_t number, const Page& page) {
-  if (number >= pageCount_ || (number == 0 && page[0] != 0)) {
+  if (number >= pageCount_ || (number == 0 && page[fmt::kPageType] != fmt::kPageHeader)) {
     return Status::Corruption(path_ + ", page " + std::to_string(number) +
                               ": write outside the file");
   }

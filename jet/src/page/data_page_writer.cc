@@ -9,8 +9,8 @@ namespace jet {
 
 void DataPageWriter::Init(Page& page, uint32_t owner) {
   page.fill(0);
-  page[0] = fmt::kPageData;
-  page[1] = 0x01;
+  page[fmt::kPageType] = fmt::kPageData;
+  page[fmt::kPageMarkerOffset] = fmt::kPageMarker;
   Put32(&page[fmt::kDataOwner], owner);
   DataPageWriter(page).UpdateFreeSpace();
 }
@@ -18,11 +18,11 @@ void DataPageWriter::Init(Page& page, uint32_t owner) {
 uint16_t DataPageWriter::SlotCount() const { return Get16(&page_[fmt::kDataRowCount]); }
 
 uint16_t DataPageWriter::Flags(uint16_t slot) const {
-  return Get16(&page_[fmt::kDataRowTable + 2u * slot]) & ~fmt::kSlotOffsetMask;
+  return Get16(&page_[fmt::SlotEntry(slot)]) & ~fmt::kSlotOffsetMask;
 }
 
 uint16_t DataPageWriter::Start(uint16_t slot) const {
-  return Get16(&page_[fmt::kDataRowTable + 2u * slot]) & fmt::kSlotOffsetMask;
+  return Get16(&page_[fmt::SlotEntry(slot)]) & fmt::kSlotOffsetMask;
 }
 
 uint16_t DataPageWriter::End(uint16_t slot) const {
@@ -36,12 +36,12 @@ std::span<uint8_t> DataPageWriter::Row(uint16_t slot) {
 size_t DataPageWriter::FreeSpace() const {
   uint16_t n = SlotCount();
   size_t lowest = n == 0 ? kPageSize : Start(uint16_t(n - 1));
-  size_t table = fmt::kDataRowTable + 2u * n;
+  size_t table = fmt::SlotEntry(n);
   return lowest > table ? lowest - table : 0;
 }
 
 void DataPageWriter::SetEntry(uint16_t slot, uint16_t start, uint16_t flags) {
-  Put16(&page_[fmt::kDataRowTable + 2u * slot], uint16_t(start | flags));
+  Put16(&page_[fmt::SlotEntry(slot)], uint16_t(start | flags));
 }
 
 void DataPageWriter::UpdateFreeSpace() {

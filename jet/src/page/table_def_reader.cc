@@ -11,7 +11,7 @@
 namespace jet {
 namespace {
 
-// First page whole, then bytes 8.. of each continuation page, in `next` order.
+// First page whole, then each continuation page after its header, in `next` order.
 Status LoadBuffer(PageSource& src, uint32_t first, TableDef& def, std::vector<uint8_t>& buf) {
   std::unordered_set<uint32_t> seen;
   Page page;
@@ -25,9 +25,9 @@ Status LoadBuffer(PageSource& src, uint32_t first, TableDef& def, std::vector<ui
       return PageCorruption(src, number, "table definition pages form a loop");
     }
     JET_RETURN_IF_ERROR(src.ReadPage(number, page));
-    if (page[0] != fmt::kPageTdef) {
+    if (page[fmt::kPageType] != fmt::kPageTdef) {
       return PageCorruption(src, number, "expected a table definition page, found page type " +
-                                             std::to_string(page[0]));
+                                             std::to_string(page[fmt::kPageType]));
     }
     size_t from = def.tdefPages.empty() ? 0 : fmt::kTdefContinuation;
     buf.insert(buf.end(), page.begin() + from, page.end());
@@ -104,10 +104,11 @@ Result<TableDef> ReadTableDef(PageSource& src, uint32_t page, const std::string&
   for (uint32_t i = 0; i < realCount; ++i, at += fmt::kRealIndexBlock) {
     RealIndexDef index;
     for (uint32_t k = 0; k < fmt::kRealIndexMaxKeys; ++k) {
-      size_t key = at + fmt::kRealIndexKeys + 3 * k;
+      size_t key = at + fmt::kRealIndexKeys + fmt::kRealIndexKeySize * k;
       uint16_t column = r.U16(key);
       if (column == fmt::kRealIndexUnusedKey) continue;
-      index.keys.push_back({column, r.U8(key + 2) != fmt::kRealIndexAscending});
+      bool descending = r.U8(key + fmt::kRealIndexKeyOrder) != fmt::kRealIndexAscending;
+      index.keys.push_back({column, descending});
     }
     index.usageMap = r.U32(at + fmt::kRealIndexUsageMap);
     index.rootPage = r.U32(at + fmt::kRealIndexRootPage);
@@ -131,7 +132,8 @@ Result<TableDef> ReadTableDef(PageSource& src, uint32_t page, const std::string&
   for (auto& index : def.logicalIndexes) index.name = ReadName(r, at);
 
   while (r.Has(at, 2) && r.U16(at) != fmt::kTdefTerminator) {
-    LongValueMaps maps{r.U16(at), r.U32(at + 2), r.U32(at + 6)};
+    LongValueMaps maps{r.U16(at + fmt::kLongValueMapColumn), r.U32(at + fmt::kLongValueMapOwned),
+                       r.U32(at + fmt::kLongValueMapFree)};
     def.longValueMaps.push_back(maps);
     at += fmt::kLongValueMapEntry;
   }

@@ -2,6 +2,7 @@
 
 #include "byte_reader.h"
 #include "column_storage.h"
+#include "format.h"
 #include "page_error.h"
 #include "value_decoder.h"
 
@@ -14,9 +15,11 @@ Result<std::vector<Value>> DecodeRow(PageSource& src, const TableDef& def,
   auto bad = [&](const std::string& what) {
     return PageCorruption(src, page, "row of " + def.name + ": " + what);
   };
-  uint16_t rowColumns = r.U16(0);
+  uint16_t rowColumns = r.U16(fmt::kRowColumnCount);
   size_t maskSize = (size_t(rowColumns) + 7) / 8;
-  if (r.overrun() || row.size() < 2 + maskSize) return bad("shorter than its null mask");
+  if (r.overrun() || row.size() < fmt::kRowFixedArea + maskSize) {
+    return bad("shorter than its null mask");
+  }
   auto mask = row.subspan(row.size() - maskSize);
   size_t dataEnd = row.size() - maskSize;  // fixed and variable data lie before this
 
@@ -46,14 +49,14 @@ Result<std::vector<Value>> DecodeRow(PageSource& src, const TableDef& def,
     if (c.fixed()) {
       size_t size = FixedSize(c.column.type);
       if (size == 0) size = c.column.size;
-      size_t from = 2 + size_t(c.fixedOffset);
+      size_t from = fmt::kRowFixedArea + size_t(c.fixedOffset);
       if (from + size > dataEnd) return bad("column " + c.column.name + " lies past the fixed area");
       bytes = row.subspan(from, size);
     } else {
       if (size_t(c.varIndex) + 1 >= offsets.size()) continue;  // added after this row was written
       size_t from = offsets[c.varIndex];
       size_t to = offsets[c.varIndex + 1];
-      if (from < 2 || from > to || to > dataEnd) {
+      if (from < fmt::kRowFixedArea || from > to || to > dataEnd) {
         return bad("column " + c.column.name + " has offsets " + std::to_string(from) + ".." +
                    std::to_string(to) + " outside the row");
       }

@@ -19,8 +19,6 @@ class LongValueStore {
                                              const std::vector<uint8_t>& data) = 0;
 };
 
-constexpr size_t kMaxRowSize = 4060;
-
 // `values` holds one Value per column, in ordinal order. Errors name the column.
 Result<std::vector<uint8_t>> EncodeRow(const TableDef& table, const std::vector<Value>& values,
                                        LongValueStore& longValues);

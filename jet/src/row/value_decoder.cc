@@ -4,6 +4,7 @@
 
 #include "byte_reader.h"
 #include "column_storage.h"
+#include "format.h"
 #include "long_value_reader.h"
 #include "page_error.h"
 #include "text_decoder.h"
@@ -21,11 +22,12 @@ T Load(std::span<const uint8_t> b) {
 Decimal LoadDecimal(std::span<const uint8_t> b, const Column& column) {
   ByteReader r(b);
   Decimal d;
-  d.negative = (r.U8(0) & 0x80) != 0;
+  d.negative = (r.U8(fmt::kDecimalSign) & fmt::kDecimalNegative) != 0;
   d.precision = column.precision;
   d.scale = column.scale;
   // Four words, most significant first; the top one is zero for any Access value.
-  d.magnitude = {r.U32(13), r.U32(9), r.U32(5)};
+  d.magnitude = {r.U32(fmt::DecimalWord(3)), r.U32(fmt::DecimalWord(2)),
+                 r.U32(fmt::DecimalWord(1))};
   return d;
 }
 
@@ -55,7 +57,7 @@ Result<Value> DecodeValue(PageSource& src, const ColumnDef& column,
       return Value(g);
     }
     case ColumnType::kNumeric:
-      if (ByteReader(bytes).U32(1) != 0) {
+      if (ByteReader(bytes).U32(fmt::DecimalWord(0)) != 0) {
         return PageCorruption(src, page, "value of column " + column.column.name +
                                              " exceeds 28 decimal digits");
       }
