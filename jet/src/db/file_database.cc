@@ -1,0 +1,156 @@
+#include "file_database.h"
+
+#include <algorithm>
+
+#include "database_header_reader.h"
+#include "file_page_source.h"
+#include "pager.h"
+#include "table_def_reader.h"
+#include "table_reader.h"
+#include "write_transaction.h"
+
+namespace jet {
+namespace {
+
+bool SameNameIgnoringAsciiCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+           return lower(x) == lower(y);
+         });
+}
+
+// One read of the file: a save another program left half done is undone first (by the
+// pager), then the shared lock is held for the section's scope.
+class ReadSection {
+ public:
+  ReadSection(FileSystem* fs, const std::string& path, FileLockState& locks) : locks_(locks) {
+    if (!locks.held()) status_ = Pager::RecoverInterruptedSave(fs, path);
+    if (status_.ok()) status_ = locks.BeginRead();
+  }
+  ~ReadSection() {
+    if (status_.ok()) locks_.EndRead();
+  }
+  const Status& status() const { return status_; }
+
+ private:
+  FileLockState& locks_;
+  Status status_;
+};
+
+// One handle per file per process: the same (file system, path) gets the same object.
+std::mutex registryMutex;
+std::map<std::pair<FileSystem*, std::string>, std::weak_ptr<Database>>& Registry() {
+  static std::map<std::pair<FileSystem*, std::string>, std::weak_ptr<Database>> map;
+  return map;
+}
+
+}  // namespace
+
+Result<std::shared_ptr<Database>> Database::Open(const std::string& path, FileSystem* fs) {
+  std::lock_guard<std::mutex> lock(registryMutex);
+  auto& registry = Registry();
+  std::erase_if(registry, [](const auto& entry) { return entry.second.expired(); });
+  auto& slot = registry[{fs, path}];
+  if (auto existing = slot.lock()) return existing;
+  JET_ASSIGN_OR_RETURN(auto db, FileDatabase::OpenFile(path, fs));
+  slot = db;
+  return std::shared_ptr<Database>(std::move(db));
+}
+
+Result<std::shared_ptr<FileDatabase>> FileDatabase::OpenFile(const std::string& path,
+                                                             FileSystem* fs) {
+  std::shared_ptr<FileDatabase> db(new FileDatabase(path, fs));
+  std::lock_guard<std::mutex> lock(db->mu_);
+  ReadSection reading(fs, path, *db->locks_);
+  JET_RETURN_IF_ERROR(reading.status());
+  JET_RETURN_IF_ERROR(db->RefreshLocked());
+  return db;
+}
+
+void FileDatabase::ForgetLocked() {
+  stamp_.reset();
+  source_.reset();
+  catalog_.clear();
+  defs_.clear();
+  snapshots_.clear();
+}
+
+Status FileDatabase::RefreshLocked() {
+  JET_ASSIGN_OR_RETURN(FileStamp stamp, fs_->Stat(path_));
+  if (stamp_ && *stamp_ == stamp && source_) return Status::Ok();
+  ForgetLocked();
+  JET_ASSIGN_OR_RETURN(auto source, FilePageSource::Open(fs_, path_));
+  JET_RETURN_IF_ERROR(ReadDatabaseHeader(*source).status());
+  JET_ASSIGN_OR_RETURN(catalog_, ReadCatalog(*source));
+  source_ = std::move(source);
+  stamp_ = stamp;
+  return Status::Ok();
+}
+
+Result<const TableDef*> FileDatabase::FindTableLocked(const std::string& table) {
+  JET_RETURN_IF_ERROR(RefreshLocked());
+  const CatalogTable* found = nullptr;
+  for (const auto& t : catalog_) {
+    if (!t.system && t.name == table) found = &t;
+  }
+  for (const auto& t : catalog_) {
+    if (!found && !t.system && SameNameIgnoringAsciiCase(t.name, table)) found = &t;
+  }
+  if (!found) return Status::NotFound(path_ + ": no table named " + table);
+  auto it = defs_.find(found->tdefPage);
+  if (it == defs_.end()) {
+    JET_ASSIGN_OR_RETURN(TableDef def, ReadTableDef(*source_, found->tdefPage, found->name));
+    it = defs_.emplace(found->tdefPage, std::move(def)).first;
+  }
+  return &it->second;
+}
+
+Result<std::vector<std::string>> FileDatabase::TableNames() {
+  std::lock_guard<std::mutex> lock(mu_);
+  ReadSection reading(fs_, path_, *locks_);
+  JET_RETURN_IF_ERROR(reading.status());
+  JET_RETURN_IF_ERROR(RefreshLocked());
+  std::vector<std::string> names;
+  for (const auto& t : catalog_) {
+    if (!t.system) names.push_back(t.name);
+  }
+  return names;
+}
+
+Result<TableSchema> FileDatabase::Schema(const std::string& table) {
+  std::lock_guard<std::mutex> lock(mu_);
+  ReadSection reading(fs_, path_, *locks_);
+  JET_RETURN_IF_ERROR(reading.status());
+  JET_ASSIGN_OR_RETURN(const TableDef* def, FindTableLocked(table));
+  return def->Schema();
+}
+
+Result<std::shared_ptr<const TableSnapshot>> FileDatabase::Read(const std::string& table) {
+  std::lock_guard<std::mutex> lock(mu_);
+  ReadSection reading(fs_, path_, *locks_);
+  JET_RETURN_IF_ERROR(reading.status());
+  JET_ASSIGN_OR_RETURN(const TableDef* def, FindTableLocked(table));
+  auto cached = snapshots_.find(def->page);
+  if (cached != snapshots_.end()) return cached->second;
+  auto snapshot = std::make_shared<TableSnapshot>();
+  snapshot->schema = def->Schema();
+  JET_RETURN_IF_ERROR(ReadRows(*source_, *def, snapshot->ids, snapshot->rows));
+  std::shared_ptr<const TableSnapshot> shared = std::move(snapshot);
+  snapshots_[def->page] = shared;
+  return shared;
+}
+
+Result<std::unique_ptr<Transaction>> FileDatabase::Begin() {
+  // A commit drops every cached page, definition and snapshot: the next read sees it even
+  // when the file's size and time stamp did not change.
+  std::weak_ptr<Database> self = weak_from_this();
+  return BeginWriteTransaction(shared_from_this(), fs_, locks_, [this, self] {
+    if (auto alive = self.lock()) {
+      std::lock_guard<std::mutex> lock(mu_);
+      ForgetLocked();
+    }
+  });
+}
+
+}  // namespace jet

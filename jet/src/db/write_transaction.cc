@@ -1,0 +1,156 @@
+#include "write_transaction.h"
+
+#include <map>
+
+#include "catalog.h"
+#include "file_lock.h"
+#include "index_key.h"
+#include "index_maintainer.h"
+#include "pager.h"
+#include "table_def_reader.h"
+#include "table_writer.h"
+
+namespace jet {
+namespace {
+
+bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+class WriteTransaction final : public Transaction {
+ public:
+  WriteTransaction(std::shared_ptr<Database> owner, FileSystem* fs, std::unique_ptr<File> file,
+                   std::shared_ptr<FileLockState> locks, std::function<void()> committed)
+      : owner_(std::move(owner)), fs_(fs), file_(std::move(file)), locks_(std::move(locks)),
+        pager_(fs, owner_->path(), file_.get()), committed_(std::move(committed)) {}
+  ~WriteTransaction() override { Rollback(); }
+
+  Result<RowId> Insert(const std::string& table, const std::vector<Value>& row) override {
+    RowId id;
+    JET_RETURN_IF_ERROR(Apply(table, [&](TableWriter& w) -> Status {
+      JET_ASSIGN_OR_RETURN(id, w.Insert(row));
+      return Status::Ok();
+    }));
+    return id;
+  }
+  Status Update(const std::string& table, RowId id, const std::vector<Value>& row) override {
+    return Apply(table, [&](TableWriter& w) { return w.Update(id, row); });
+  }
+  Status Delete(const std::string& table, RowId id) override {
+    return Apply(table, [&](TableWriter& w) { return w.Delete(id); });
+  }
+
+  Status Commit() override {
+    if (finished_) return Status::InvalidArgument(owner_->path() + ": the transaction has ended");
+    finished_ = true;
+    if (!locked_) return Status::Ok();
+    Status s = pager_.Commit();
+    Unlock();
+    if (committed_) committed_();
+    return s;
+  }
+
+  void Rollback() override {
+    if (finished_) return;
+    finished_ = true;
+    pager_.Rollback();
+    Unlock();
+  }
+
+ private:
+  void Unlock() {
+    if (!locked_) return;
+    (void)file_->Lock(LockMode::kUnlocked);
+    if (locks_) locks_->SetOwnWriter(false);
+    locked_ = false;
+  }
+
+  Status Start() {
+    if (finished_) return Status::InvalidArgument(owner_->path() + ": the transaction has ended");
+    if (locked_) return Status::Ok();
+    Status s = LockWithin(*file_, LockMode::kExclusive);
+    if (s.code() == Code::kBusy) {
+      return Status::Busy(owner_->path() + " is being changed by another program; try again");
+    }
+    JET_RETURN_IF_ERROR(s);
+    locked_ = true;
+    if (locks_) locks_->SetOwnWriter(true);
+    s = pager_.Begin();  // rolls back a save cut short, by whichever program
+    if (!s.ok()) Unlock();
+    return s;
+  }
+
+  Result<TableDef*> Table(const std::string& name) {
+    for (auto& [key, def] : defs_) {
+      if (key == name) return &def;
+    }
+    JET_ASSIGN_OR_RETURN(std::vector<CatalogTable> catalog, ReadCatalog(pager_));
+    const CatalogTable* found = nullptr;
+    for (const auto& t : catalog) {
+      if (!t.system && t.name == name) found = &t;
+    }
+    for (const auto& t : catalog) {
+      if (!found && !t.system && SameIgnoringAsciiCase(t.name, name)) found = &t;
+    }
+    if (!found) return Status::NotFound(owner_->path() + ": no table named " + name);
+    JET_ASSIGN_OR_RETURN(TableDef def, ReadTableDef(pager_, found->tdefPage, found->name));
+    for (size_t real = 0; real < def.realIndexes.size(); ++real) {
+      Status encodable = IndexKeyError(def, real);  // names the index and why
+      if (!encodable.ok()) {
+        return Status::NotSupported(owner_->path() + ": " + encodable.message() +
+                                    "; the table is read-only");
+      }
+    }
+    return &(defs_[name] = std::move(def));
+  }
+
+  template <class Op>
+  Status Apply(const std::string& table, Op op) {
+    JET_RETURN_IF_ERROR(Start());
+    Pager::Savepoint mark = pager_.Mark();
+    std::map<std::string, TableDef> defsBefore = defs_;
+    Status s = [&]() -> Status {
+      JET_ASSIGN_OR_RETURN(TableDef* def, Table(table));
+      IndexMaintainer indexes(pager_, *def);
+      TableWriter writer(pager_, *def, def->realIndexes.empty() ? nullptr : &indexes);
+      return op(writer);
+    }();
+    if (!s.ok()) {  // undo this operation only; earlier ones stay pending
+      pager_.RestoreTo(std::move(mark));
+      defs_ = std::move(defsBefore);
+    }
+    return s;
+  }
+
+  std::shared_ptr<Database> owner_;
+  FileSystem* fs_;
+  std::unique_ptr<File> file_;
+  std::shared_ptr<FileLockState> locks_;
+  Pager pager_;
+  std::function<void()> committed_;
+  std::map<std::string, TableDef> defs_;
+  bool locked_ = false;
+  bool finished_ = false;
+};
+
+}  // namespace
+
+Result<std::unique_ptr<Transaction>> BeginWriteTransaction(std::shared_ptr<Database> owner,
+                                                           FileSystem* fs,
+                                                           std::shared_ptr<FileLockState> locks,
+                                                           std::function<void()> committed) {
+  auto file = fs->Open(owner->path(), OpenMode::kReadWrite);
+  if (!file.ok()) {
+    return Status::IoError(owner->path() + " cannot be changed: " + file.status().message());
+  }
+  return std::unique_ptr<Transaction>(
+      new WriteTransaction(std::move(owner), fs, std::move(*file), std::move(locks),
+                           std::move(committed)));
+}
+
+}  // namespace jet

@@ -1,0 +1,115 @@
+#include "index_maintainer.h"
+
+#include <algorithm>
+
+#include "byte_writer.h"
+#include "format.h"
+#include "index_key.h"
+#include "index_tree_reader.h"
+#include "index_tree_writer.h"
+
+namespace jet {
+namespace {
+
+bool IsPrimaryKey(const TableDef& def, size_t real) {
+  for (const auto& li : def.logicalIndexes) {
+    if (li.realIndex == real && li.type == fmt::kIndexTypePrimaryKey) return true;
+  }
+  return false;
+}
+
+constexpr uint8_t kIndexFlagRequired = 0x08;
+
+}  // namespace
+
+Status IndexMaintainer::Maintainable(const TableDef& def) {
+  for (size_t real = 0; real < def.realIndexes.size(); ++real) {
+    JET_RETURN_IF_ERROR(IndexKeyError(def, real));
+  }
+  return Status::Ok();
+}
+
+Status IndexMaintainer::RowChanged(RowId id, const std::optional<std::vector<Value>>& before,
+                                   const std::optional<std::vector<Value>>& after) {
+  for (size_t real = 0; real < def_.realIndexes.size(); ++real) {
+    JET_RETURN_IF_ERROR(ChangeOne(real, id, before, after));
+  }
+  return Status::Ok();
+}
+
+Status IndexMaintainer::ChangeOne(size_t real, RowId id,
+                                  const std::optional<std::vector<Value>>& before,
+                                  const std::optional<std::vector<Value>>& after) {
+  const RealIndexDef& index = def_.realIndexes[real];
+  std::string what = "index " + RealIndexName(def_, real) + " of table " + def_.name;
+  bool ignoreNulls = (index.flags & fmt::kIndexFlagIgnoreNulls) != 0;
+  auto entryFor = [&](const std::vector<Value>& row) -> Result<std::optional<IndexPageEntry>> {
+    if (ignoreNulls && AllKeyColumnsNull(def_, index, row)) return std::optional<IndexPageEntry>();
+    JET_ASSIGN_OR_RETURN(IndexKey key, EncodeIndexKey(def_, index, row));
+    IndexPageEntry e;
+    e.key = std::move(key);
+    e.row = IndexRowId{id.page, uint8_t(id.slot)};
+    return std::optional<IndexPageEntry>(std::move(e));
+  };
+  std::optional<IndexPageEntry> oldEntry;
+  std::optional<IndexPageEntry> newEntry;
+  if (before) {
+    JET_ASSIGN_OR_RETURN(oldEntry, entryFor(*before));
+  }
+  if (after) {
+    bool required = IsPrimaryKey(def_, real) || (index.flags & kIndexFlagRequired);
+    if (required) {
+      for (const auto& key : index.keys) {
+        for (size_t c = 0; c < def_.columns.size(); ++c) {
+          if (def_.columns[c].number == key.columnNumber && IsNull((*after)[c])) {
+            return Status::Constraint(pager_.path() + ": " + what + " needs a value in column " +
+                                      def_.columns[c].column.name);
+          }
+        }
+      }
+    }
+    JET_ASSIGN_OR_RETURN(newEntry, entryFor(*after));
+  }
+  if (oldEntry && newEntry && oldEntry->SameEntry(*newEntry)) return Status::Ok();
+  if (id.slot > 0xFF) return Status::NotSupported(pager_.path() + ": row slot beyond 255");
+
+  IndexTree tree = ReadIndexTree(pager_, index.rootPage, def_.page, what);
+  if (!tree.problems.empty()) {
+    return Status::Corruption(tree.problems.front() + "; the index cannot be changed");
+  }
+  std::vector<IndexPageEntry>& entries = tree.entries;
+  if (oldEntry) {
+    auto it = std::lower_bound(entries.begin(), entries.end(), *oldEntry);
+    if (it == entries.end() || !it->SameEntry(*oldEntry)) {
+      return Status::Corruption(pager_.path() + ": " + what + " lacks the entry of the row at page " +
+                                std::to_string(id.page) + ", slot " + std::to_string(id.slot));
+    }
+    entries.erase(it);
+  }
+  bool fresh = false;
+  if (newEntry) {
+    auto it = std::lower_bound(entries.begin(), entries.end(), *newEntry);
+    bool equalBefore = it != entries.begin() && std::prev(it)->key == newEntry->key;
+    bool equalAfter = it != entries.end() && it->key == newEntry->key;
+    bool nullKey = AllKeyColumnsNull(def_, index, *after);  // nulls never collide
+    if ((index.flags & fmt::kIndexFlagUnique) && !nullKey && (equalBefore || equalAfter)) {
+      return Status::Constraint(pager_.path() + ": " + what +
+                                " already holds this key for another row; the change would "
+                                "repeat it");
+    }
+    fresh = !equalBefore && !equalAfter;
+    entries.insert(it, std::move(*newEntry));
+  }
+  JET_RETURN_IF_ERROR(WriteIndexTree(pager_, def_, index, entries, tree.pages));
+  return fresh ? BumpUniqueCount(real) : Status::Ok();
+}
+
+Status IndexMaintainer::BumpUniqueCount(size_t real) {
+  Page page;
+  JET_RETURN_IF_ERROR(pager_.ReadPage(def_.page, page));
+  size_t at = fmt::kTdefHeaderEnd + real * fmt::kRealIndexCountBlock + 4;
+  Put32(&page[at], Get32(&page[at]) + 1);
+  return pager_.WritePage(def_.page, page);
+}
+
+}  // namespace jet

@@ -1,0 +1,123 @@
+#include "pager.h"
+
+#include "file_lock.h"
+#include "rollback_journal.h"
+
+namespace jet {
+
+Pager::Pager(FileSystem* fs, std::string path, File* file)
+    : fs_(fs), path_(std::move(path)), file_(file) {}
+
+Status Pager::RecoverInterruptedSave(FileSystem* fs, const std::string& path) {
+  const std::string journal = RollbackJournal::PathFor(path);
+  if (!fs->Exists(journal)) return Status::Ok();
+  auto file = fs->Open(path, OpenMode::kReadWrite);
+  if (!file.ok()) {
+    return Status::IoError(path + ": an interrupted save must be undone first (" + journal +
+                           "), but the file cannot be opened for writing: " +
+                           file.status().message());
+  }
+  JET_RETURN_IF_ERROR(LockWithin(**file, LockMode::kExclusive));
+  Status s = Pager(fs, path, file->get()).RollBackHotJournal();
+  (void)(*file)->Lock(LockMode::kUnlocked);
+  if (!s.ok()) {
+    return Status::IoError(path + ": an interrupted save could not be undone: " + s.message());
+  }
+  return Status::Ok();
+}
+
+Status Pager::RollBackHotJournal() {
+  Status s = RollbackJournal::RollBackIfPresent(fs_, path_, *file_);
+  broken_ = !s.ok();
+  return s;
+}
+
+Status Pager::Begin() {
+  clean_.clear();
+  dirty_.clear();
+  JET_RETURN_IF_ERROR(RollBackHotJournal());
+  JET_ASSIGN_OR_RETURN(uint64_t size, file_->Size());
+  if (size % kPageSize != 0) {
+    return Status::Corruption(path_ + ": file size " + std::to_string(size) +
+                              " is not a multiple of the page size");
+  }
+  filePages_ = pageCount_ = uint32_t(size / kPageSize);
+  return Status::Ok();
+}
+
+Status Pager::ReadPage(uint32_t number, Page& out) {
+  if (auto it = dirty_.find(number); it != dirty_.end()) {
+    out = it->second;
+    return Status::Ok();
+  }
+  if (auto it = clean_.find(number); it != clean_.end()) {
+    out = it->second;
+    return Status::Ok();
+  }
+  if (number >= filePages_) {
+    return Status::Corruption(path_ + ", page " + std::to_string(number) +
+                              ": beyond the end of the file");
+  }
+  JET_RETURN_IF_ERROR(file_->Read(uint64_t(number) * kPageSize, out));
+  clean_[number] = out;
+  return Status::Ok();
+}
+
+Status Pager::WritePage(uint32_t number, const Page& page) {
+  if (number >= pageCount_ || (number == 0 && page[0] != 0)) {
+    return Status::Corruption(path_ + ", page " + std::to_string(number) +
+                              ": write outside the file");
+  }
+  if (number < filePages_ && !clean_.count(number) && !dirty_.count(number)) {
+    Page original;  // the journal needs the original bytes
+    JET_RETURN_IF_ERROR(ReadPage(number, original));
+  }
+  dirty_[number] = page;
+  return Status::Ok();
+}
+
+uint32_t Pager::AppendPage() {
+  uint32_t number = pageCount_++;
+  dirty_[number] = Page{};
+  return number;
+}
+
+Status Pager::Commit() {
+  if (broken_) return Status::IoError(path_ + ": an earlier save failed and is not undone yet");
+  if (dirty_.empty()) return Status::Ok();
+  std::map<uint32_t, Page> originals;
+  for (const auto& [number, page] : dirty_) {
+    if (number < filePages_) originals[number] = clean_.at(number);
+  }
+  Status s = RollbackJournal::Write(fs_, path_, filePages_, originals);
+  if (!s.ok()) {
+    (void)fs_->Remove(RollbackJournal::PathFor(path_));  // the file itself is untouched
+    Rollback();
+    return s;
+  }
+  s = WriteBack();
+  if (s.ok()) s = RollbackJournal::Remove(fs_, path_);
+  if (!s.ok()) {
+    Rollback();
+    (void)RollBackHotJournal();  // the cause of the failure is what the caller hears
+    return s;
+  }
+  for (auto& [number, page] : dirty_) clean_[number] = page;
+  dirty_.clear();
+  filePages_ = pageCount_;
+  return Status::Ok();
+}
+
+Status Pager::WriteBack() {
+  for (const auto& [number, page] : dirty_) {
+    JET_RETURN_IF_ERROR(file_->Write(uint64_t(number) * kPageSize, page));
+  }
+  return file_->Sync();
+}
+
+void Pager::Rollback() {
+  dirty_.clear();
+  pageCount_ = filePages_;
+}
+
+}  // namespace jet

@@ -1,0 +1,93 @@
+// The write path's view of a database file: pages as this transaction sees them (its own
+// changes over the file), new pages appended at the end, and an atomic Commit. The pager
+// is also the one place a hot journal (a save cut short) is rolled back.
+//
+// States (the caller holds the file's exclusive lock from Begin to Commit or Rollback):
+//
+//                   WritePage, AppendPage            Commit done, or Rollback
+//     Begin ──▶ OPEN ─────────────────────▶ WRITING ─────────────────────────▶ OPEN
+//       ▲                                     │ Commit failed, originals put back ──▶ OPEN
+//       │                                     │ Commit failed, and so did the undo
+//       │                                     ▼
+//       └───── Begin rolls the journal back ─ BROKEN (Commit refused)
+//
+//   OPEN     no changes held; pages are read from the file.
+//   WRITING  changes held in memory only; the file is not touched before Commit.
+//   BROKEN   a failed commit left a hot journal it could not play back: the file may be
+//            half written, so every Commit is refused until Begin has rolled it back.
+//
+// Invariants of a commit, in this order, each step finished before the next starts:
+//   1. The journal gets the original bytes of every page about to be overwritten and
+//      the file's original page count.
+//   2. The journal is synced, then its folder: it is durable before the file is touched.
+//   3. The changed and new pages are written to the database file.
+//   4. The database file is synced: every page is durable before the journal goes.
+//   5. The journal is removed and its folder synced. This is the commit point: a crash
+//      before it leaves a hot journal, and the next Begin or RecoverInterruptedSave
+//      puts the original pages back and cuts the file to its original length.
+//   6. A failure in steps 3 to 5 puts the originals back at once (BROKEN if it cannot).
+//   A failure in steps 1 or 2 removes the journal; the file itself was never touched.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "jet/file_system.h"
+#include "page_source.h"
+
+namespace jet {
+
+class Pager final : public PageSource {
+ public:
+  // `file` is the database opened for writing; the caller holds its exclusive lock
+  // for as long as the pager has changes.
+  Pager(FileSystem* fs, std::string path, File* file);
+
+  // For a reader about to take the shared lock: when "<path>-journal" exists, a save was
+  // cut short; its file is opened for writing and locked exclusively while the original
+  // pages go back. Fails (and changes nothing) when the file or its folder cannot be
+  // written, so a half-written file is never read as if it were whole.
+  static Status RecoverInterruptedSave(FileSystem* fs, const std::string& path);
+
+  // Starts a transaction: rolls back a hot journal, then reads the file's length.
+  Status Begin();
+  Status ReadPage(uint32_t number, Page& out) override;
+  uint32_t PageCount() const override { return pageCount_; }
+  const std::string& path() const override { return path_; }
+
+  Status WritePage(uint32_t number, const Page& page);
+  // Appends a zero-filled page and returns its number (the file grows at Commit).
+  uint32_t AppendPage();
+  bool HasChanges() const { return !dirty_.empty(); }
+
+  Status Commit();
+  void Rollback();  // forgets every change
+
+  // The changes so far, to return to when one operation of a transaction fails halfway.
+  struct Savepoint {
+    std::map<uint32_t, Page> dirty;
+    uint32_t pageCount = 0;
+  };
+  Savepoint Mark() const { return {dirty_, pageCount_}; }
+  void RestoreTo(Savepoint mark) {
+    dirty_ = std::move(mark.dirty);
+    pageCount_ = mark.pageCount;
+  }
+
+ private:
+  // Puts the originals in a hot journal back, if there is one; BROKEN when that fails.
+  Status RollBackHotJournal();
+  Status WriteBack();
+
+  FileSystem* fs_;
+  std::string path_;
+  File* file_;
+  uint32_t filePages_ = 0;  // pages in the file when the transaction began
+  uint32_t pageCount_ = 0;  // including appended pages
+  std::map<uint32_t, Page> clean_;  // pages read from the file in this transaction
+  std::map<uint32_t, Page> dirty_;  // changed and appended pages (WRITING when not empty)
+  bool broken_ = false;             // BROKEN: a failed commit left a hot journal
+};
+
+}  // namespace jet

@@ -1,0 +1,97 @@
+// Journal layout (all little-endian):
+//   header, 32 bytes: magic "PvJrnl01", u32 page size, u32 original page count,
+//                     u32 record count, u32 nonce, u32 header checksum, 8 zero bytes
+//   record:           u32 page number, 4096 page bytes, u32 checksum (seeded by the nonce)
+#include "rollback_journal.h"
+
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "byte_writer.h"
+
+namespace jet {
+namespace {
+
+constexpr char kMagic[8] = {'P', 'v', 'J', 'r', 'n', 'l', '0', '1'};
+constexpr size_t kHeaderSize = 32;
+constexpr size_t kRecordSize = 4 + kPageSize + 4;
+
+uint32_t Checksum(uint32_t seed, const uint8_t* data, size_t n) {
+  uint32_t h = 2166136261u ^ seed;  // FNV-1a, seeded so an old journal's records never pass
+  for (size_t i = 0; i < n; ++i) h = (h ^ data[i]) * 16777619u;
+  return h;
+}
+
+}  // namespace
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return std::string();
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+Status RollbackJournal::Write(FileSystem* fs, const std::string& dbPath,
+                              uint32_t originalPageCount, const std::map<uint32_t, Page>& originals) {
+  const std::string path = PathFor(dbPath);
+  if (fs->Exists(path)) JET_RETURN_IF_ERROR(fs->Remove(path));
+  std::vector<uint8_t> bytes(kHeaderSize + originals.size() * kRecordSize);
+  uint32_t nonce = uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()) | 1u;
+  std::memcpy(bytes.data(), kMagic, 8);
+  Put32(&bytes[8], kPageSize);
+  Put32(&bytes[12], originalPageCount);
+  Put32(&bytes[16], uint32_t(originals.size()));
+  Put32(&bytes[20], nonce);
+  Put32(&bytes[24], Checksum(0, bytes.data(), 24));
+  uint8_t* out = bytes.data() + kHeaderSize;
+  for (const auto& [number, page] : originals) {
+    Put32(out, number);
+    std::memcpy(out + 4, page.data(), kPageSize);
+    Put32(out + 4 + kPageSize, Checksum(nonce, out, 4 + kPageSize));
+    out += kRecordSize;
+  }
+  JET_ASSIGN_OR_RETURN(auto file, fs->Open(path, OpenMode::kCreateNew));
+  JET_RETURN_IF_ERROR(file->Write(0, bytes));
+  JET_RETURN_IF_ERROR(file->Sync());
+  return fs->SyncDirectory(FolderOf(dbPath));
+}
+
+Status RollbackJournal::RollBackIfPresent(FileSystem* fs, const std::string& dbPath, File& db) {
+  const std::string path = PathFor(dbPath);
+  if (!fs->Exists(path)) return Status::Ok();
+  JET_ASSIGN_OR_RETURN(auto file, fs->Open(path, OpenMode::kReadOnly));
+  JET_ASSIGN_OR_RETURN(uint64_t size, file->Size());
+  std::vector<uint8_t> bytes(size);
+  if (size > 0) JET_RETURN_IF_ERROR(file->Read(0, bytes));
+  file.reset();
+
+  bool hot = size >= kHeaderSize && std::memcmp(bytes.data(), kMagic, 8) == 0 &&
+             Get32(&bytes[8]) == kPageSize &&
+             Get32(&bytes[24]) == Checksum(0, bytes.data(), 24);
+  if (hot) {
+    uint32_t originalPages = Get32(&bytes[12]);
+    uint32_t records = Get32(&bytes[16]);
+    uint32_t nonce = Get32(&bytes[20]);
+    for (uint32_t i = 0; i < records; ++i) {
+      size_t at = kHeaderSize + size_t(i) * kRecordSize;
+      if (at + kRecordSize > size) break;  // torn: the database was not touched yet
+      const uint8_t* rec = &bytes[at];
+      if (Get32(rec + 4 + kPageSize) != Checksum(nonce, rec, 4 + kPageSize)) break;
+      JET_RETURN_IF_ERROR(db.Write(uint64_t(Get32(rec)) * kPageSize,
+                                   std::span<const uint8_t>(rec + 4, kPageSize)));
+    }
+    JET_ASSIGN_OR_RETURN(uint64_t dbSize, db.Size());
+    if (dbSize > uint64_t(originalPages) * kPageSize) {
+      JET_RETURN_IF_ERROR(db.Truncate(uint64_t(originalPages) * kPageSize));
+    }
+    JET_RETURN_IF_ERROR(db.Sync());
+  }
+  return Remove(fs, dbPath);
+}
+
+Status RollbackJournal::Remove(FileSystem* fs, const std::string& dbPath) {
+  JET_RETURN_IF_ERROR(fs->Remove(PathFor(dbPath)));
+  return fs->SyncDirectory(FolderOf(dbPath));
+}
+
+}  // namespace jet

@@ -1,0 +1,65 @@
+#include "usage_map_reader.h"
+
+#include "byte_reader.h"
+#include "data_page_reader.h"
+#include "format.h"
+#include "page_error.h"
+
+namespace jet {
+namespace {
+
+void AddBits(std::span<const uint8_t> bits, uint64_t firstPage, uint32_t pageCount,
+             UsageMap& map) {
+  for (size_t byte = 0; byte < bits.size(); ++byte) {
+    if (bits[byte] == 0) continue;
+    for (int bit = 0; bit < 8; ++bit) {
+      if (!(bits[byte] & (1u << bit))) continue;
+      uint64_t page = firstPage + byte * 8 + bit;
+      if (page < pageCount) {
+        map.pages.push_back(uint32_t(page));
+      } else {
+        ++map.pagesPastEnd;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+Result<UsageMap> ReadUsageMap(PageSource& src, uint32_t pointer) {
+  Page page;
+  JET_ASSIGN_OR_RETURN(RowSlot row, ReadRowAt(src, pointer, page));
+  uint32_t where = fmt::PointerPage(pointer);
+  ByteReader r(row.bytes);
+  UsageMap map;
+  uint8_t type = r.U8(0);
+  if (r.overrun()) return PageCorruption(src, where, "empty usage map row");
+  if (type == fmt::kMapInline) {
+    uint32_t start = r.U32(1);
+    if (r.overrun()) return PageCorruption(src, where, "usage map row too short");
+    AddBits(row.bytes.subspan(fmt::kMapInlineBitmap), start, src.PageCount(), map);
+    return map;
+  }
+  if (type != fmt::kMapReference) {
+    return PageCorruption(src, where, "unknown usage map type " + std::to_string(type));
+  }
+  Page bitmap;
+  for (size_t i = 0; r.Has(1 + 4 * i, 4); ++i) {
+    uint32_t bitmapPage = r.U32(1 + 4 * i);
+    if (bitmapPage == 0) continue;
+    if (bitmapPage >= src.PageCount()) {
+      return PageCorruption(src, where, "usage map points to page " + std::to_string(bitmapPage) +
+                                            ", past the end of the file");
+    }
+    JET_RETURN_IF_ERROR(src.ReadPage(bitmapPage, bitmap));
+    if (bitmap[0] != fmt::kPageUsageBitmap) {
+      return PageCorruption(src, bitmapPage, "expected a usage bitmap page, found page type " +
+                                                 std::to_string(bitmap[0]));
+    }
+    AddBits(std::span<const uint8_t>(bitmap).subspan(fmt::kMapBitmapPageHeader),
+            uint64_t(i) * fmt::kMapPagesPerBitmapPage, src.PageCount(), map);
+  }
+  return map;
+}
+
+}  // namespace jet

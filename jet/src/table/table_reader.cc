@@ -1,0 +1,88 @@
+#include "table_reader.h"
+
+#include "byte_reader.h"
+#include "data_page_reader.h"
+#include "format.h"
+#include "page_error.h"
+#include "row_decoder.h"
+#include "usage_map_reader.h"
+#include "value_budget.h"
+
+namespace jet {
+
+Result<bool> FollowRelocation(PageSource& src, const TableDef& def, RowSlot& row, uint32_t& at,
+                              Page& body) {
+  if (!(row.flags & fmt::kSlotPointer)) return true;
+  ByteReader r(row.bytes);
+  uint32_t pointer = r.U32(0);
+  if (r.overrun()) return PageCorruption(src, at, "relocated row pointer too short");
+  JET_ASSIGN_OR_RETURN(row, ReadRowAt(src, pointer, body));
+  at = fmt::PointerPage(pointer);
+  if (ByteReader(body).U32(fmt::kDataOwner) != def.page) {
+    return PageCorruption(src, at, "relocated row of table " + def.name +
+                                       " lies on another table's page");
+  }
+  // The pointer names the final body (0x8000); a deleted one (0xC000) ends the row.
+  if (row.flags == (fmt::kSlotMoved | fmt::kSlotPointer)) return false;
+  if (row.flags != fmt::kSlotMoved) {
+    return PageCorruption(src, at, "relocated row pointer names row " +
+                                       std::to_string(fmt::PointerRow(pointer)) +
+                                       ", which is not a relocated row");
+  }
+  return true;
+}
+
+Result<std::vector<Value>> ReadStoredRow(PageSource& src, const TableDef& def, RowId id) {
+  Page page;
+  Page body;
+  JET_RETURN_IF_ERROR(src.ReadPage(id.page, page));
+  JET_RETURN_IF_ERROR(DataPageSlotCount(src, id.page, page).status());
+  JET_ASSIGN_OR_RETURN(RowSlot slot, DataPageSlot(src, id.page, page, id.slot));
+  uint32_t at = id.page;
+  JET_ASSIGN_OR_RETURN(bool live, FollowRelocation(src, def, slot, at, body));
+  if (!live) return Status::NotFound(src.path() + ": the row is deleted");
+  return DecodeRow(src, def, slot.bytes, at);
+}
+
+Status ForEachRow(PageSource& src, const TableDef& def, const RowVisitor& visit) {
+  JET_ASSIGN_OR_RETURN(UsageMap owned, ReadUsageMap(src, def.ownedMap));
+  if (owned.pagesPastEnd > 0) {
+    return PageCorruption(src, def.page, "table " + def.name + " owns " +
+                                             std::to_string(owned.pagesPastEnd) +
+                                             " page(s) past the end of the file");
+  }
+  Page page;
+  Page body;
+  for (uint32_t number : owned.pages) {
+    JET_RETURN_IF_ERROR(src.ReadPage(number, page));
+    JET_ASSIGN_OR_RETURN(uint16_t count, DataPageSlotCount(src, number, page));
+    uint32_t owner = ByteReader(page).U32(fmt::kDataOwner);
+    if (owner != def.page) {
+      return PageCorruption(src, number, "data page of table " + def.name +
+                                             " belongs to table definition " +
+                                             std::to_string(owner));
+    }
+    for (uint16_t slot = 0; slot < count; ++slot) {
+      JET_ASSIGN_OR_RETURN(RowSlot row, DataPageSlot(src, number, page, slot));
+      if (row.flags & fmt::kSlotMoved) continue;  // deleted, or a body read via its pointer
+      uint32_t at = number;
+      JET_ASSIGN_OR_RETURN(bool live, FollowRelocation(src, def, row, at, body));
+      if (live) JET_RETURN_IF_ERROR(visit(RowId{number, slot}, row.bytes, at));
+    }
+  }
+  return Status::Ok();
+}
+
+Status ReadRows(PageSource& src, const TableDef& def, std::vector<RowId>& ids,
+                std::vector<std::vector<Value>>& rows, const std::vector<bool>* wanted) {
+  ValueBudget budget(src);
+  return ForEachRow(src, def, [&](RowId id, std::span<const uint8_t> bytes, uint32_t at) {
+    JET_ASSIGN_OR_RETURN(auto values, DecodeRow(src, def, bytes, at, wanted));
+    JET_RETURN_IF_ERROR(budget.Spend(src, at, values));
+    ids.push_back(id);
+    rows.push_back(std::move(values));
+    return Status::Ok();
+  });
+}
+
+}  // namespace jet

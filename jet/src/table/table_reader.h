@@ -1,0 +1,36 @@
+// Walks a table's live rows in storage order: owned data pages in usage-map order, slots
+// in slot order. Deleted slots and relocated bodies are skipped; a relocated row is read
+// at its original slot by following the pointer there, and keeps that slot's RowId.
+#pragma once
+
+#include <functional>
+#include <span>
+
+#include "data_page_reader.h"
+#include "jet/database.h"
+#include "jet/status.h"
+#include "page_source.h"
+#include "table_def.h"
+
+namespace jet {
+
+// `bytes` is valid during the call only; `bodyPage` is the page that holds them.
+using RowVisitor =
+    std::function<Status(RowId id, std::span<const uint8_t> bytes, uint32_t bodyPage)>;
+
+// Follows the pointer of a relocated row (flag 0x4000) to its body; `row` and `at` (its
+// page) then describe the body, held in `body`. False when the body is deleted.
+Result<bool> FollowRelocation(PageSource& src, const TableDef& def, RowSlot& row, uint32_t& at,
+                              Page& body);
+
+// The values stored for live row `id`, its relocated body followed; NotFound when the
+// slot is deleted.
+Result<std::vector<Value>> ReadStoredRow(PageSource& src, const TableDef& def, RowId id);
+
+Status ForEachRow(PageSource& src, const TableDef& def, const RowVisitor& visit);
+
+// The live rows of a table, decoded; `wanted` as for DecodeRow.
+Status ReadRows(PageSource& src, const TableDef& def, std::vector<RowId>& ids,
+                std::vector<std::vector<Value>>& rows, const std::vector<bool>* wanted = nullptr);
+
+}  // namespace jet

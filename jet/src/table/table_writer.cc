@@ -1,0 +1,183 @@
+#include "table_writer.h"
+
+#include "byte_writer.h"
+#include "data_page_reader.h"
+#include "data_page_writer.h"
+#include "format.h"
+#include "long_value_writer.h"
+#include "row_encoder.h"
+#include "table_reader.h"
+#include "usage_map_reader.h"
+#include "usage_map_writer.h"
+
+namespace jet {
+namespace {
+
+constexpr uint16_t kDeleted = fmt::kSlotMoved | fmt::kSlotPointer;
+
+std::vector<uint8_t> PointerBytes(RowId at) {
+  std::vector<uint8_t> out(4);
+  Put32(out.data(), MakeRowPointer(at.page, uint8_t(at.slot)));
+  return out;
+}
+
+}  // namespace
+
+Result<std::vector<uint8_t>> TableWriter::Encode(const std::vector<Value>& row) {
+  LongValueWriter longValues(pager_);
+  return EncodeRow(def_, row, longValues);
+}
+
+Result<TableWriter::Located> TableWriter::Locate(RowId id) {
+  auto missing = [&] {
+    return Status::NotFound(pager_.path() + ": table " + def_.name + " has no row at page " +
+                            std::to_string(id.page) + ", slot " + std::to_string(id.slot));
+  };
+  if (id.page == 0 || id.page >= pager_.PageCount()) return missing();
+  Located at;
+  JET_RETURN_IF_ERROR(pager_.ReadPage(id.page, at.page));
+  if (at.page[0] != fmt::kPageData || Get32(&at.page[fmt::kDataOwner]) != def_.page) return missing();
+  JET_ASSIGN_OR_RETURN(uint16_t count, DataPageSlotCount(pager_, id.page, at.page));
+  if (id.slot >= count) return missing();
+  JET_ASSIGN_OR_RETURN(RowSlot slot, DataPageSlot(pager_, id.page, at.page, id.slot));
+  if (slot.flags & fmt::kSlotMoved) return missing();  // deleted, or a moved row's body
+  if ((slot.flags & fmt::kSlotPointer) && slot.bytes.size() < 4) {
+    return Status::Corruption(pager_.path() + ", page " + std::to_string(id.page) +
+                              ": row pointer shorter than 4 bytes");
+  }
+  at.flags = slot.flags;
+  return at;
+}
+
+Result<RowId> TableWriter::Place(const std::vector<uint8_t>& row, uint16_t flags) {
+  JET_ASSIGN_OR_RETURN(UsageMap free, ReadUsageMap(pager_, def_.freeMap));
+  Page page;
+  for (uint32_t number : free.pages) {
+    JET_RETURN_IF_ERROR(pager_.ReadPage(number, page));
+    if (page[0] != fmt::kPageData || Get32(&page[fmt::kDataOwner]) != def_.page) continue;
+    JET_RETURN_IF_ERROR(DataPageSlotCount(pager_, number, page).status());
+    DataPageWriter editor(page);
+    if (!editor.CanAdd(row.size())) {
+      // Full for this row: leave the free-space map, as Jet does; a delete brings it back.
+      JET_RETURN_IF_ERROR(RemoveFromUsageMap(pager_, def_.freeMap, number));
+      continue;
+    }
+    uint16_t slot = editor.Add(row, flags);
+    JET_RETURN_IF_ERROR(pager_.WritePage(number, page));
+    return RowId{number, slot};
+  }
+  JET_ASSIGN_OR_RETURN(uint32_t number, AllocatePage(pager_));
+  DataPageWriter::Init(page, def_.page);
+  uint16_t slot = DataPageWriter(page).Add(row, flags);
+  JET_RETURN_IF_ERROR(pager_.WritePage(number, page));
+  JET_RETURN_IF_ERROR(AddToUsageMap(pager_, def_.ownedMap, number));
+  JET_RETURN_IF_ERROR(AddToUsageMap(pager_, def_.freeMap, number));
+  return RowId{number, slot};
+}
+
+Status TableWriter::ReplaceSlot(RowId at, const std::vector<uint8_t>& row, uint16_t flags,
+                                bool* fitted) {
+  Page page;
+  JET_RETURN_IF_ERROR(pager_.ReadPage(at.page, page));
+  JET_ASSIGN_OR_RETURN(uint16_t count, DataPageSlotCount(pager_, at.page, page));
+  if (at.slot >= count || Get32(&page[fmt::kDataOwner]) != def_.page) {
+    return Status::Corruption(pager_.path() + ", page " + std::to_string(at.page) +
+                              ": a row pointer of table " + def_.name + " leads nowhere");
+  }
+  bool ok = DataPageWriter(page).Replace(at.slot, row, flags);
+  if (fitted) *fitted = ok;
+  if (!ok) {
+    if (fitted) return Status::Ok();
+    return Status::Corruption(pager_.path() + ", page " + std::to_string(at.page) +
+                              ": no room to rewrite a row pointer");
+  }
+  return pager_.WritePage(at.page, page);
+}
+
+// Marks a slot deleted, gives its bytes back to the page, and offers the page for reuse.
+Status TableWriter::FreeSlot(RowId at) {
+  JET_RETURN_IF_ERROR(ReplaceSlot(at, {}, kDeleted, nullptr));
+  return AddToUsageMap(pager_, def_.freeMap, at.page);
+}
+
+Status TableWriter::AdjustRowCount(int delta) {
+  Page page;
+  JET_RETURN_IF_ERROR(pager_.ReadPage(def_.page, page));
+  if (page[0] != fmt::kPageTdef) {
+    return Status::Corruption(pager_.path() + ", page " + std::to_string(def_.page) +
+                              ": not a table definition");
+  }
+  uint32_t count = Get32(&page[fmt::kTdefRowCount]);
+  count = delta < 0 && count == 0 ? 0 : uint32_t(int64_t(count) + delta);
+  Put32(&page[fmt::kTdefRowCount], count);
+  def_.rowCount = count;
+  return pager_.WritePage(def_.page, page);
+}
+
+Result<RowId> TableWriter::Insert(const std::vector<Value>& row) {
+  JET_ASSIGN_OR_RETURN(std::vector<uint8_t> bytes, Encode(row));
+  JET_ASSIGN_OR_RETURN(RowId id, Place(bytes, 0));
+  JET_RETURN_IF_ERROR(AdjustRowCount(+1));
+  JET_RETURN_IF_ERROR(TellObserver(id, std::nullopt, true));
+  return id;
+}
+
+// The observer gets the values as stored, so index keys match what a reader decodes.
+Status TableWriter::TellObserver(RowId id, std::optional<std::vector<Value>> before,
+                                 bool stored) {
+  if (!observer_) return Status::Ok();
+  std::optional<std::vector<Value>> after;
+  if (stored) {
+    JET_ASSIGN_OR_RETURN(after, ReadStoredRow(pager_, def_, id));
+  }
+  return observer_->RowChanged(id, before, after);
+}
+
+Result<std::optional<std::vector<Value>>> TableWriter::ObservedValues(RowId id) {
+  if (!observer_) return std::optional<std::vector<Value>>();
+  JET_RETURN_IF_ERROR(Locate(id).status());
+  JET_ASSIGN_OR_RETURN(std::vector<Value> values, ReadStoredRow(pager_, def_, id));
+  return std::optional<std::vector<Value>>(std::move(values));
+}
+
+Status TableWriter::Update(RowId id, const std::vector<Value>& row) {
+  JET_ASSIGN_OR_RETURN(auto before, ObservedValues(id));
+  JET_RETURN_IF_ERROR(Store(id, row));
+  return TellObserver(id, std::move(before), true);
+}
+
+Status TableWriter::Store(RowId id, const std::vector<Value>& row) {
+  JET_ASSIGN_OR_RETURN(Located header, Locate(id));
+  JET_ASSIGN_OR_RETURN(std::vector<uint8_t> bytes, Encode(row));
+  if (header.flags & fmt::kSlotPointer) {
+    JET_ASSIGN_OR_RETURN(RowSlot slot, DataPageSlot(pager_, id.page, header.page, id.slot));
+    uint32_t pointer = Get32(slot.bytes.data());
+    RowId body{fmt::PointerPage(pointer), uint16_t(fmt::PointerRow(pointer))};
+    bool fitted = false;
+    JET_RETURN_IF_ERROR(ReplaceSlot(body, bytes, fmt::kSlotMoved, &fitted));
+    if (fitted) return Status::Ok();
+    JET_RETURN_IF_ERROR(FreeSlot(body));
+  } else {
+    bool fitted = false;
+    JET_RETURN_IF_ERROR(ReplaceSlot(id, bytes, 0, &fitted));
+    if (fitted) return Status::Ok();
+  }
+  // The row no longer fits its page: its body moves, its slot keeps a pointer to it.
+  JET_ASSIGN_OR_RETURN(RowId body, Place(bytes, fmt::kSlotMoved));
+  return ReplaceSlot(id, PointerBytes(body), fmt::kSlotPointer, nullptr);
+}
+
+Status TableWriter::Delete(RowId id) {
+  JET_ASSIGN_OR_RETURN(auto before, ObservedValues(id));
+  JET_ASSIGN_OR_RETURN(Located header, Locate(id));
+  if (header.flags & fmt::kSlotPointer) {
+    JET_ASSIGN_OR_RETURN(RowSlot slot, DataPageSlot(pager_, id.page, header.page, id.slot));
+    uint32_t pointer = Get32(slot.bytes.data());
+    JET_RETURN_IF_ERROR(FreeSlot(RowId{fmt::PointerPage(pointer), uint16_t(fmt::PointerRow(pointer))}));
+  }
+  JET_RETURN_IF_ERROR(FreeSlot(id));
+  JET_RETURN_IF_ERROR(AdjustRowCount(-1));
+  return TellObserver(id, std::move(before), false);
+}
+
+}  // namespace jet
