@@ -87,6 +87,66 @@ with tempfile.TemporaryDirectory() as tmp:
         expect(f"apply with {what}: exit 1", code == 1, err)
         expect(f"apply with {what}: file untouched", read(db) == saved)
 
+    # Values no column should hold: each refused with its line and column, nothing written.
+    values_schema = os.path.join(tmp, "values.json")
+    with open(values_schema, "w") as f:
+        json.dump({"tables": [{"name": "Degerler", "indexes": [], "columns": [
+            {"name": "Tek", "type": "float", "size": 4},
+            {"name": "Cift", "type": "double", "size": 8},
+            {"name": "Tarih", "type": "datetime", "size": 8},
+            {"name": "Metin", "type": "text", "size": 100},
+            {"name": "Not", "type": "memo", "size": 0}]}]}, f)
+    values_db = os.path.join(tmp, "values.mdb")
+    code, _, err = run(["create", values_db, values_schema])
+    expect("create the values table: exit 0", code == 0, err)
+    plain = [1.5, 2.5, "2024-03-01T14:30:00", "Çay", "not"]
+    code, _, err = run(["apply", values_db], json.dumps({"insert": "Degerler", "row": plain}) + "\n")
+    expect("apply a plain row: exit 0", code == 0, err)
+    kept = read(values_db)
+    refused = [  # (column index, value as JSON text, column named in the message)
+        (2, '"2024-02-30T00:00:00"', "Tarih"),
+        (2, '"2023-02-29T00:00:00"', "Tarih"),
+        (2, '"2024-04-31T00:00:00"', "Tarih"),
+        (2, '"0000-01-01T00:00:00"', "Tarih"),
+        (2, '"0099-12-31T23:59:59"', "Tarih"),
+        (2, '"-999-01-01T00:00:00"', "Tarih"),
+        (2, '"-0999-01-01T00:00:00"', "Tarih"),
+        (2, '" 024-01-01T00:00:00"', "Tarih"),
+        (2, '"2024-01-01T00:00:00.-12"', "Tarih"),
+        (2, '"2024-01-01T00:00:-1"', "Tarih"),
+        (2, '"10000-01-01T00:00:00"', "Tarih"),
+        (0, "1e39", "Tek"),
+        (0, '"NaN"', "Tek"),
+        (1, "1e400", "Cift"),
+        (1, "-1e400", "Cift"),
+        (1, '"NaN"', "Cift"),
+        (1, '"Infinity"', "Cift"),
+        (3, '"a\\u0000b"', "Metin"),
+        (4, '"not\\u0000kesilir"', "Not"),
+    ]
+    for column, value, name in refused:
+        cells = [json.dumps(v) for v in plain]
+        cells[column] = value
+        insert = '{"insert":"Degerler","row":[' + ",".join(cells) + ']}'
+        update = '{"update":"Degerler","where":{},"set":{"' + name + '":' + value + '}}'
+        for what, line in (("insert", insert), ("update", update)):
+            batch = json.dumps({"insert": "Degerler", "row": plain}) + "\n" + line + "\n"
+            code, _, err = run(["apply", values_db], batch)
+            case = f"apply {what} of {value} into {name}:"
+            expect(f"{case} exit 1", code == 1, err)
+            expect(f"{case} names line 2 and the column", "line 2: " in err and name in err, err)
+            expect(f"{case} file untouched", read(values_db) == kept)
+    edges = [[3.4028234663852886e38, -1.7976931348623157e308, "0100-01-01T00:00:00", "a", "b"],
+             [1.5, 2.5, "9999-12-31T23:59:59.999", "a", "b"],
+             [1.5, 2.5, "2024-02-29T12:00:00", "a", "b"]]
+    batch = "".join(json.dumps({"insert": "Degerler", "row": row}) + "\n" for row in edges)
+    code, _, err = run(["apply", values_db], batch)
+    expect("apply the edges of each range: exit 0", code == 0, err)
+    dates = [json.loads(r)[2] for r in run(["export", values_db, "Degerler"])[1].splitlines()]
+    expect("apply the edges of each range: dates as given",
+           dates[1:] == ["0100-01-01T00:00:00", "9999-12-31T23:59:59.999", "2024-02-29T12:00:00"],
+           repr(dates))
+
     shop = os.path.join(tmp, "shop.mdb")
     shutil.copy(os.path.join(samples, "shop", "DataStok.Mdb"), shop)
     os.chmod(shop, 0o644)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace jet::tool {
 namespace {
@@ -79,17 +80,44 @@ int64_t DaysFromEpoch(int64_t y, int64_t m, int64_t d) {
   return era * 146097 + doe - 719468 + 25569;  // 719468: 0000-03-01 to 1970-01-01
 }
 
-Result<Value> DateFrom(const JsonValue& j, const Column& c) {
-  int y, mo, d, h, mi, s, ms = 0, used = 0;
-  const std::string& t = j.text;
-  bool ok = j.kind == JsonValue::Kind::kString &&
-            std::sscanf(t.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &y, &mo, &d, &h, &mi, &s, &used) == 6 &&
-            used == 19;
-  if (ok && t.size() > 19) ok = t.size() == 23 && t[19] == '.' && std::sscanf(t.c_str() + 20, "%3d", &ms) == 1;
-  if (!ok || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59) {
-    return Bad(c, "expected a date such as \"2024-03-01T14:30:00\"");
+// Reads `width` digits at `at`; false if any is not a digit.
+bool Digits(const std::string& t, size_t at, size_t width, int& out) {
+  if (at + width > t.size()) return false;
+  out = 0;
+  for (size_t i = at; i < at + width; ++i) {
+    if (t[i] < '0' || t[i] > '9') return false;
+    out = out * 10 + (t[i] - '0');
   }
-  int64_t days = DaysFromEpoch(y, mo, d);
+  return true;
+}
+
+int DaysInMonth(int64_t y, int m) {
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  return m == 2 && leap ? 29 : kDays[m - 1];
+}
+
+// Exactly the form `export` writes: [-]YYYY-MM-DDTHH:MM:SS[.mmm], every field its digits.
+// The year's range is not checked here: a "where" may name a date stored outside it, and
+// writing one is refused by the engine.
+Result<Value> DateFrom(const JsonValue& j, const Column& c) {
+  const Status form = Bad(c, "expected a date such as \"2024-03-01T14:30:00\"");
+  if (j.kind != JsonValue::Kind::kString) return form;
+  const std::string& full = j.text;
+  const bool negativeYear = !full.empty() && full[0] == '-';
+  const std::string t = full.substr(negativeYear ? 1 : 0);
+  int y, mo, d, h, mi, s, ms = 0;
+  bool ok = (t.size() == 19 || (t.size() == 23 && t[19] == '.')) && t[4] == '-' &&
+            t[7] == '-' && t[10] == 'T' && t[13] == ':' && t[16] == ':' &&
+            Digits(t, 0, 4, y) && Digits(t, 5, 2, mo) && Digits(t, 8, 2, d) &&
+            Digits(t, 11, 2, h) && Digits(t, 14, 2, mi) && Digits(t, 17, 2, s) &&
+            (t.size() == 19 || Digits(t, 20, 3, ms));
+  if (!ok || mo < 1 || mo > 12 || d < 1 || h > 23 || mi > 59 || s > 59) return form;
+  const int64_t year = negativeYear ? -int64_t(y) : y;
+  if (d > DaysInMonth(year, mo)) {
+    return Bad(c, full.substr(0, negativeYear ? 11 : 10) + " is not a day of the calendar");
+  }
+  int64_t days = DaysFromEpoch(year, mo, d);
   double time = (h * 3600000.0 + mi * 60000.0 + s * 1000.0 + ms) / 86400000.0;
   // Before 1899-12-30 Access counts the time of day away from zero as well.
   return Value(DateTime{days >= 0 ? double(days) + time : double(days) - time});
@@ -176,7 +204,15 @@ Result<Value> CellFromJson(const JsonValue& j, const Column& c) {
       else if (j.kind == K::kString && j.text == "Infinity") v = HUGE_VAL;
       else if (j.kind == K::kString && j.text == "-Infinity") v = -HUGE_VAL;
       else return Bad(c, "expected a number");
-      if (c.type == ColumnType::kSingle) return Value(float(v));
+      // A number written out that a column cannot hold (1e400 reads as infinity) is an
+      // error of the input; "NaN" and "Infinity" are kept, so a "where" can find a stored
+      // one, and writing them is the engine's to refuse.
+      const bool single = c.type == ColumnType::kSingle;
+      if (j.kind == K::kNumber &&
+          (!std::isfinite(v) || (single && std::fabs(v) > std::numeric_limits<float>::max()))) {
+        return Bad(c, j.text + " is out of range for a " + (single ? "Single" : "Double") + " column");
+      }
+      if (single) return Value(float(v));
       return Value(v);
     }
     case ColumnType::kDateTime: return DateFrom(j, c);

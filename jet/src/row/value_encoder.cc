@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "byte_writer.h"
 #include "format.h"
@@ -122,10 +123,11 @@ Result<std::vector<uint8_t>> EncodeValue(const ColumnDef& c, const Value& v) {
     }
     case ColumnType::kSingle: {
       JET_ASSIGN_OR_RETURN(double d, RealNumber(c, v));
-      if (std::isfinite(d) && std::fabs(d) > 3.4028234663852886e38) {
-        return Unfit(c, "is out of range for Single");
-      }
-      float f = float(d);
+      // Beyond a Single's range is the rules' to refuse (jet/value_rules.h); the bytes of
+      // such a value are the infinity a Single would round it to.
+      float f = std::fabs(d) > std::numeric_limits<float>::max()
+                    ? std::copysign(std::numeric_limits<float>::infinity(), float(d > 0 ? 1 : -1))
+                    : float(d);
       uint32_t bits;
       std::memcpy(&bits, &f, 4);
       return Le(bits, 4);

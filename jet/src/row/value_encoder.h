@@ -1,6 +1,7 @@
 // The stored bytes of one value of a column: fixed-size values at their full width,
 // variable ones (Text, Binary, and the data of Memo/OLE) at their own length. Checks that
-// the value suits the column (type, range, length, precision) and says which does not.
+// the value suits the column (kind, whole-number range, length, precision) and says which
+// does not; what a new value must be besides (finite, a real date, no NUL) is row_rules'.
 #pragma once
 
 #include <vector>

@@ -6,6 +6,7 @@
 #include "format.h"
 #include "long_value_writer.h"
 #include "row_encoder.h"
+#include "row_rules.h"
 #include "table_reader.h"
 #include "usage_map_reader.h"
 #include "usage_map_writer.h"
@@ -122,6 +123,7 @@ Status TableWriter::AdjustRowCount(int delta) {
 }
 
 Result<RowId> TableWriter::Insert(const std::vector<Value>& row) {
+  JET_RETURN_IF_ERROR(CheckNewRow(def_, row, nullptr));
   JET_ASSIGN_OR_RETURN(std::vector<uint8_t> bytes, Encode(row));
   JET_ASSIGN_OR_RETURN(RowId id, Place(bytes, 0));
   JET_RETURN_IF_ERROR(AdjustRowCount(+1));
@@ -149,6 +151,12 @@ Result<std::optional<std::vector<Value>>> TableWriter::ObservedValues(RowId id) 
 
 Status TableWriter::Update(RowId id, const std::vector<Value>& row) {
   JET_ASSIGN_OR_RETURN(auto before, ObservedValues(id));
+  // What the row holds may stay, odd or not; only the values it changes meet the rules.
+  JET_RETURN_IF_ERROR(CheckNewRow(def_, row, [&]() -> Result<std::vector<Value>> {
+    if (before) return *before;
+    JET_RETURN_IF_ERROR(Locate(id).status());
+    return ReadStoredRow(pager_, def_, id);
+  }));
   JET_RETURN_IF_ERROR(Store(id, row));
   return TellObserver(id, std::move(before), true);
 }
