@@ -164,7 +164,8 @@ namespace jet::testing {
 namespace {
 
 // A new file with the shop's tables and their indexes: rows go in through every index,
-// check passes, both readers read them, lookups find them, a repeated code is refused.
+// check passes, the three independent readers read them, Jackcess validates every index,
+// lookups find them, a repeated code is refused.
 TEST(IndexedCreateTest, ANewFileWithIndexesKeepsThemAsRowsGoIn) {
   TempDir dir;
   const std::string path = dir.File("DataStok.Mdb");
@@ -199,12 +200,19 @@ TEST(IndexedCreateTest, ANewFileWithIndexesKeepsThemAsRowsGoIn) {
   if (!OraclesAvailable(&why)) GTEST_SKIP() << why;
   auto db = Database::Open(path);
   ASSERT_TRUE(db.ok());
+  bool jackcess = JackcessAvailable(&why);
   for (const char* table : {"DataStok", "StokHareket"}) {
     std::vector<std::string> ours = OurRows(**db, table);
     EXPECT_EQ(ours.size(), 400u);
     EXPECT_EQ(RowDifference(Loosely(ours), Loosely(MdbToolsRows(path, table))), "") << table;
     EXPECT_EQ(RowDifference(ours, MdbReaderRows(path, table)), "") << table;
+    if (jackcess) {
+      EXPECT_EQ(RowDifference(ours, JackcessRows(path, table)), "") << table;
+    }
   }
+  if (!jackcess) GTEST_SKIP() << why;
+  OracleRun validated = JackcessCheck(path);
+  EXPECT_EQ(validated.exitCode, 0) << validated.output;
 }
 
 
