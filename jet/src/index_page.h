@@ -39,6 +39,9 @@ struct IndexPage {
 
 // Most entry bytes one page holds.
 constexpr size_t kIndexPageCapacity = 3616;
+// Longest key an index takes: a node entry (key, row id, child page) fits half a page, so
+// every page can hold two entries and every node two children.
+constexpr size_t kIndexKeyMaximum = kIndexPageCapacity / 2 - 8;
 
 Result<IndexPage> DecodeIndexPage(const PageSource& src, uint32_t number, const Page& page);
 
