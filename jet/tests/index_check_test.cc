@@ -48,5 +48,19 @@ TEST(IndexCheck, DamagedIndexesAreReportedByName) {
   }
 }
 
+// Node page 29 left with its tail only (no entry, so its first child unreachable): the
+// tail stands for the last of two children or more, never for an only one.
+TEST(IndexCheck, ANodeWithItsOnlyChildInItsTailIsReported) {
+  SampleCopy copy("compIndexTestV2000.mdb");
+  copy.Poke(29 * kPage + 27, std::vector<uint8_t>(453, 0));  // no entry ends anywhere
+  copy.Poke(29 * kPage + 2, {0x20, 0x0E});                   // 3616 bytes free
+  auto problems = CheckDatabase(copy.path());
+  ASSERT_TRUE(problems.ok()) << problems.status().ToString();
+  std::string all;
+  for (const auto& p : *problems) all += p + "\n";
+  EXPECT_NE(all.find("page 29: index CD_AGENTE of table Table1: node page holds its only child "
+                     "in its tail"), std::string::npos) << all;
+}
+
 }  // namespace
 }  // namespace jet

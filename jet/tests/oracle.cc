@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+
+#include <sys/wait.h>
 
 #include "json_format.h"
 #include "json_value.h"
@@ -25,16 +28,21 @@ std::string ReaderDir() {
   return env && *env ? env : PELVORA_ORACLE_DIR;
 }
 
-std::string Run(const std::string& command) {
-  std::string out;
+OracleRun RunWithStatus(const std::string& command) {
+  OracleRun run;
   FILE* p = popen(command.c_str(), "r");
-  if (!p) return out;
+  if (!p) return run;
   std::array<char, 4096> buf;
   size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  pclose(p);
-  return out;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) run.output.append(buf.data(), n);
+  int status = pclose(p);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
 }
+
+std::string Run(const std::string& command) { return RunWithStatus(command).output; }
+
+std::string Jackcess() { return Quote(OracleDir() + "/jackcess/jackcess"); }
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;
@@ -92,6 +100,38 @@ std::vector<std::string> MdbToolsTables(const std::string& path) {
 std::vector<std::string> MdbReaderTables(const std::string& path) {
   return TableNames(Run("MDB_READER_DIR=" + Quote(ReaderDir()) + " node " +
                         Quote(OracleDir() + "/dump-mdbreader.mjs") + " " + Quote(path) + " 2>&1"));
+}
+
+bool JackcessAvailable(std::string* why) {
+  if (std::system("command -v java >/dev/null 2>&1") != 0) {
+    *why = "Java is not installed (scripts/install-deps --test)";
+    return false;
+  }
+  for (const char* jar : {"/usr/share/java/commons-lang3.jar", "/usr/share/java/commons-logging.jar"}) {
+    if (!std::filesystem::exists(jar)) {
+      *why = std::string(jar) + " is missing (scripts/install-deps --test)";
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<std::string> JackcessRows(const std::string& path, const std::string& table) {
+  return Lines(Run(Jackcess() + " dump " + Quote(path) + " " + Quote(table) + " 2>&1"));
+}
+
+OracleRun JackcessCheck(const std::string& path, const std::vector<std::string>& tables) {
+  std::string command = Jackcess() + " check " + Quote(path);
+  for (const std::string& t : tables) command += " " + Quote(t);
+  return RunWithStatus(command + " 2>&1");
+}
+
+OracleRun JackcessApply(const std::string& path, const std::string& changeLines) {
+  const std::string changes = path + ".changes.jsonl";
+  std::ofstream(changes, std::ios::binary) << changeLines;
+  OracleRun run = RunWithStatus(Jackcess() + " apply " + Quote(path) + " < " + Quote(changes) + " 2>&1");
+  std::filesystem::remove(changes);
+  return run;
 }
 
 // The mdbtools dump shows a GUID as the hex of mdbtools' text form, which lacks the

@@ -1,6 +1,7 @@
-// The two independent readers (mdbtools and mdb-reader, through the shared dump scripts)
-// and our own reader, each giving a table's rows as normalized JSON lines, sorted so that
-// readers that order relocated rows differently still compare equal.
+// The independent readers (mdbtools and mdb-reader through the shared dump scripts, and
+// Jackcess, which also checks indexes and writes) and our own reader, each giving a table's
+// rows as normalized JSON lines, sorted so that readers that order relocated rows
+// differently still compare equal.
 #pragma once
 
 #include <string>
@@ -23,5 +24,18 @@ std::vector<std::string> Loosely(const std::vector<std::string>& rows);
 std::string RowDifference(const std::vector<std::string>& expected,
                           const std::vector<std::string>& actual);
 std::vector<std::string> MdbReaderTables(const std::string& path);
+
+// Jackcess: a third reader, an index checker and a second writer. Available when Java and
+// the libraries it runs on are installed (scripts/install-deps --test); else `why` says so.
+bool JackcessAvailable(std::string* why);
+std::vector<std::string> JackcessRows(const std::string& path, const std::string& table);
+struct OracleRun {
+  int exitCode = -1;
+  std::string output;  // standard output and error together
+};
+// Validates every index (of the named tables only, when some are given); exit 0 when sound.
+OracleRun JackcessCheck(const std::string& path, const std::vector<std::string>& tables = {});
+// Applies change lines in the form of pelvora-mdb apply, written by Jackcess.
+OracleRun JackcessApply(const std::string& path, const std::string& changeLines);
 
 }  // namespace jet::testing

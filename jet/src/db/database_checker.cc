@@ -1,6 +1,6 @@
 // CheckDatabase: the file as a whole (size, header, global usage map, catalog), then
 // each table in catalog order through TableChecker.
-#include <set>
+#include <map>
 
 #include "catalog.h"
 #include "database_header_reader.h"
@@ -13,6 +13,25 @@
 #include "usage_map_reader.h"
 
 namespace jet {
+namespace {
+
+// What the global map leaves to the next writer: pages marked free, and pages of the file
+// it does not describe. A writer that moved an inline window on (Jackcess does, in its own
+// files) leaves the pages before the window undescribed; writers that only append never go
+// back there, so those are not counted.
+std::map<uint32_t, std::string> GivenAway(const UsageMap& global, uint32_t pageCount) {
+  std::map<uint32_t, std::string> out;
+  for (uint32_t page : global.pages) out[page] = "marked free in the global usage map";
+  for (uint32_t page = 0; page < pageCount; ++page) {
+    bool leftBehind = !global.reference && page < global.windowStart;
+    if (!leftBehind && !global.Describes(page)) {
+      out[page] = "outside the global usage map, which other writers take as free";
+    }
+  }
+  return out;
+}
+
+}  // namespace
 
 Result<std::vector<std::string>> CheckDatabase(const std::string& path, FileSystem* fs) {
   JET_ASSIGN_OR_RETURN(auto src, FilePageSource::Open(fs, path));
@@ -24,12 +43,17 @@ Result<std::vector<std::string>> CheckDatabase(const std::string& path, FileSyst
     report("file size is not a whole number of pages (" + std::to_string(src->trailingBytes()) +
            " bytes after page " + std::to_string(src->PageCount() - 1) + "): truncated or damaged");
   }
-  std::set<uint32_t> freePages;
+  std::map<uint32_t, std::string> givenAway;
   std::map<uint32_t, std::string> claimed;
-  TableChecker checker(*src, freePages, claimed, report);
+  TableChecker checker(*src, givenAway, claimed, report);
   auto global = ReadUsageMap(*src, fmt::kGlobalUsageMapPage << 8);
   if (global.ok()) {
-    freePages.insert(global->pages.begin(), global->pages.end());
+    givenAway = GivenAway(*global, src->PageCount());
+    checker.Claim(0, "the database header");
+    checker.Claim(fmt::kGlobalUsageMapPage, "the global usage map");
+    for (uint32_t page : global->bitmapPages) {
+      if (page != 0 && page < src->PageCount()) checker.Claim(page, "the global usage map");
+    }
   } else {
     report(PageWhere(*src, fmt::kGlobalUsageMapPage).substr(path.size() + 2) +
            ": the global usage map cannot be read");

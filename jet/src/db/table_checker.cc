@@ -10,6 +10,26 @@
 #include "usage_map_reader.h"
 
 namespace jet {
+namespace {
+
+// Hands out the pages of its source and remembers which: the long-value pages a row reaches.
+class RecordingSource final : public PageSource {
+ public:
+  explicit RecordingSource(PageSource& src) : src_(src) {}
+  Status ReadPage(uint32_t number, Page& out) override {
+    pages.push_back(number);
+    return src_.ReadPage(number, out);
+  }
+  uint32_t PageCount() const override { return src_.PageCount(); }
+  const std::string& path() const override { return src_.path(); }
+
+  std::vector<uint32_t> pages;
+
+ private:
+  PageSource& src_;
+};
+
+}  // namespace
 
 void TableChecker::Problem(const Status& status) {
   // Messages name the file first; the report is about this file, so leave it out.
@@ -25,22 +45,54 @@ void TableChecker::Claim(uint32_t page, const std::string& owner) {
   if (!fresh) {
     Problem(PageCorruption(src_, page, "used by " + it->second + " and by " + owner));
   }
-  if (free_.count(page)) {
-    Problem(PageCorruption(src_, page, "used by " + owner + " but marked free in the global usage map"));
+  InUse(page, owner);
+}
+
+void TableChecker::InUse(uint32_t page, const std::string& owner) {
+  auto it = givenAway_.find(page);
+  if (it == givenAway_.end() || !reported_.insert(page).second) return;
+  Problem(PageCorruption(src_, page, "used by " + owner + " but " + it->second));
+}
+
+std::optional<UsageMap> TableChecker::CheckMap(uint32_t pointer, const std::string& owner) {
+  if (fmt::PointerPage(pointer) < src_.PageCount()) InUse(fmt::PointerPage(pointer), "the usage map of " + owner);
+  auto map = ReadUsageMap(src_, pointer);
+  if (!map.ok()) {
+    Problem(map.status());
+    return std::nullopt;
+  }
+  for (uint32_t page : map->bitmapPages) {
+    if (page != 0 && page < src_.PageCount()) Claim(page, "the usage map of " + owner);
+  }
+  return std::move(*map);
+}
+
+// Pages a Memo or OLE column keeps its values on, where the table lists them (a map
+// pointer of 0: Access keeps no such map).
+void TableChecker::CheckLongValueMaps(const TableDef& def) {
+  for (const LongValueMaps& m : def.longValueMaps) {
+    std::string owner = "column " + std::to_string(m.columnNumber) + " of table " + def.name;
+    if (m.ownedMap != 0) {
+      if (auto owned = CheckMap(m.ownedMap, owner + " (long values)")) {
+        for (uint32_t page : owned->pages) InUse(page, owner + " (long values)");
+      }
+    }
+    if (m.freeMap != 0) CheckMap(m.freeMap, owner + " (long values with room)");
   }
 }
 
 void TableChecker::Check(const TableDef& def) {
   std::string owner = "table " + def.name;
   for (uint32_t page : def.tdefPages) Claim(page, owner + " (definition)");
-  auto owned = ReadUsageMap(src_, def.ownedMap);
-  if (!owned.ok()) return Problem(owned.status());
+  longValuePages_.clear();
+  CheckLongValueMaps(def);
+  auto owned = CheckMap(def.ownedMap, owner);
+  if (!owned) return;
   if (owned->pagesPastEnd > 0) {
     Problem(PageCorruption(src_, def.page, owner + " owns " + std::to_string(owned->pagesPastEnd) +
                                                " page(s) past the end of the file"));
   }
-  auto freeSpace = ReadUsageMap(src_, def.freeMap);
-  if (!freeSpace.ok()) Problem(freeSpace.status());
+  auto freeSpace = CheckMap(def.freeMap, owner + " (pages with room)");
 
   uint32_t live = 0;
   ValueBudget budget(src_);
@@ -54,7 +106,7 @@ void TableChecker::Check(const TableDef& def) {
     }
     CheckDataPage(def, number, page, live, budget);
   }
-  if (freeSpace.ok()) {
+  if (freeSpace) {
     std::set<uint32_t> ownedSet(owned->pages.begin(), owned->pages.end());
     for (uint32_t number : freeSpace->pages) {
       if (!ownedSet.count(number)) {
@@ -102,7 +154,11 @@ void TableChecker::CheckDataPage(const TableDef& def, uint32_t number, const Pag
     if (!*liveRow) continue;
     ++live;
     if (budget.spent()) continue;  // reported once; counting rows goes on
-    auto values = DecodeRow(src_, def, row->bytes, at);
+    RecordingSource reached(src_);
+    auto values = DecodeRow(reached, def, row->bytes, at);
+    for (uint32_t p : reached.pages) {
+      if (longValuePages_.insert(p).second) InUse(p, "a long value of table " + def.name);
+    }
     Status status = values.ok() ? budget.Spend(src_, at, *values) : values.status();
     if (!status.ok()) return Problem(status);
   }
@@ -126,6 +182,9 @@ void TableChecker::CheckIndexes(const TableDef& def) {
                                                    std::to_string(key.columnNumber)));
       }
     }
+  }
+  for (size_t i = 0; i < def.realIndexes.size(); ++i) {
+    CheckMap(def.realIndexes[i].usageMap, "index " + std::to_string(i) + " of table " + def.name);
   }
   // Each tree against the table's rows; its pages are claimed like the table's own.
   CheckTableIndexes(src_, def, report_, nullptr, [&](uint32_t page, const std::string& owner) {

@@ -32,6 +32,7 @@ class IndexCheck {
       for (uint32_t page : tree.pages) claim(page, what_);
     }
     for (const auto& p : tree.problems) Report(p);
+    for (const auto& p : tree.misshapen) Report(p);
     CheckOwnedPages(tree);
     CheckUnique(tree);
     if (!ids) return;

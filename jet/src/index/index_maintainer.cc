@@ -67,6 +67,12 @@ Status IndexMaintainer::ChangeOne(size_t real, RowId id,
       }
     }
     JET_ASSIGN_OR_RETURN(newEntry, entryFor(*after));
+    if (newEntry && newEntry->key.size() > kIndexKeyMaximum) {
+      return Status::InvalidArgument(pager_.path() + ": " + what + ": the row's key takes " +
+                                     std::to_string(newEntry->key.size()) + " bytes, more than " +
+                                     "the " + std::to_string(kIndexKeyMaximum) +
+                                     " an index page can hold beside another");
+    }
   }
   if (oldEntry && newEntry && oldEntry->SameEntry(*newEntry)) return Status::Ok();
   if (id.slot > 0xFF) return Status::NotSupported(pager_.path() + ": row slot beyond 255");

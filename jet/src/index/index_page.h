@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "jet/status.h"
+#include "format.h"
 #include "page_source.h"
 
 namespace jet {
@@ -39,6 +40,9 @@ struct IndexPage {
 
 // Bytes an entry takes besides its key: the row id, and on node pages the child page.
 size_t IndexEntryOverhead(bool leaf);
+// Longest key an index takes: a node entry (key, row id, child page) fits half a page, so
+// every page can hold two entries and every node two children.
+constexpr size_t kIndexKeyMaximum = fmt::kIndexPageCapacity / 2 - 8;
 
 Result<IndexPage> DecodeIndexPage(const PageSource& src, uint32_t number, const Page& page);
 

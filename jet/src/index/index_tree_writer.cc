@@ -48,6 +48,15 @@ std::vector<std::vector<IndexPageEntry>> Pack(const std::vector<IndexPageEntry>&
     run.push_back(e);
   }
   if (!run.empty() || out.empty()) out.push_back(std::move(run));
+  // A node's only child would sit in its tail with no entry beside it, which other readers
+  // refuse: the run before gives up its last child. A closed run holds at least two stored
+  // entries and its tail while an entry takes at most half a page (kIndexKeyMaximum), so
+  // both keep two children or more.
+  if (tail && out.size() > 1 && out.back().size() == 1 && out[out.size() - 2].size() > 2) {
+    auto& before = out[out.size() - 2];
+    out.back().insert(out.back().begin(), std::move(before.back()));
+    before.pop_back();
+  }
   return out;
 }
 

@@ -26,6 +26,12 @@ void AddBits(std::span<const uint8_t> bits, uint64_t firstPage, uint32_t pageCou
 
 }  // namespace
 
+bool UsageMap::Describes(uint32_t page) const {
+  if (!reference) return page >= windowStart && page < windowEnd;
+  size_t range = page / fmt::kMapPagesPerBitmapPage;
+  return range < bitmapPages.size() && bitmapPages[range] != 0;
+}
+
 Result<UsageMap> ReadUsageMap(PageSource& src, uint32_t pointer) {
   Page page;
   JET_ASSIGN_OR_RETURN(RowSlot row, ReadRowAt(src, pointer, page));
@@ -37,15 +43,20 @@ Result<UsageMap> ReadUsageMap(PageSource& src, uint32_t pointer) {
   if (type == fmt::kMapInline) {
     uint32_t start = r.U32(fmt::kMapStartPage);
     if (r.overrun()) return PageCorruption(src, where, "usage map row too short");
-    AddBits(row.bytes.subspan(fmt::kMapInlineBitmap), start, src.PageCount(), map);
+    auto bits = row.bytes.subspan(fmt::kMapInlineBitmap);
+    map.windowStart = start;
+    map.windowEnd = uint64_t(start) + 8 * bits.size();
+    AddBits(bits, start, src.PageCount(), map);
     return map;
   }
   if (type != fmt::kMapReference) {
     return PageCorruption(src, where, "unknown usage map type " + std::to_string(type));
   }
+  map.reference = true;
   Page bitmap;
   for (size_t i = 0; r.Has(fmt::kMapBitmapPagePointers + 4 * i, 4); ++i) {
     uint32_t bitmapPage = r.U32(fmt::kMapBitmapPagePointers + 4 * i);
+    map.bitmapPages.push_back(bitmapPage);
     if (bitmapPage == 0) continue;
     if (bitmapPage >= src.PageCount()) {
       return PageCorruption(src, where, "usage map points to page " + std::to_string(bitmapPage) +

@@ -8,6 +8,7 @@
 #include "data_page_writer.h"
 #include "format.h"
 #include "usage_map_reader.h"
+#include "global_usage_map.h"
 
 namespace jet {
 namespace {
@@ -37,12 +38,6 @@ Result<MapRow> LoadMapRow(Pager& pager, uint32_t pointer) {
   return m;
 }
 
-void SetBit(std::span<uint8_t> bitmap, uint32_t bit, bool on) {
-  uint8_t mask = uint8_t(1u << (bit % 8));
-  if (on) bitmap[bit / 8] |= mask;
-  else bitmap[bit / 8] &= uint8_t(~mask);
-}
-
 // Sets or clears one page's bit in a reference map, creating its bitmap page if needed.
 Status SetReferenceBit(Pager& pager, MapRow& m, uint32_t page, bool on) {
   uint32_t index = page / kBitsPerBitmapPage;
@@ -67,7 +62,7 @@ Status SetReferenceBit(Pager& pager, MapRow& m, uint32_t page, bool on) {
     return Status::Corruption(pager.path() + ", page " + std::to_string(bitmapPage) +
                               ": not a usage bitmap page");
   }
-  SetBit(std::span<uint8_t>(bits).subspan(fmt::kMapBitmapPageHeader), page % kBitsPerBitmapPage, on);
+  SetMapBit(std::span<uint8_t>(bits).subspan(fmt::kMapBitmapPageHeader), page % kBitsPerBitmapPage, on);
   return pager.WritePage(bitmapPage, bits);
 }
 
@@ -81,7 +76,7 @@ Status AddOutsideWindow(Pager& pager, MapRow& m, uint32_t mapPointer, uint32_t p
   std::fill(bitmap.begin(), bitmap.end(), 0);
   if (*hi - start < bitmap.size() * 8) {
     Put32(&m.Bytes()[fmt::kMapStartPage], start);
-    for (uint32_t p : pages) SetBit(bitmap, p - start, true);
+    for (uint32_t p : pages) SetMapBit(bitmap, p - start, true);
     return pager.WritePage(m.number, m.page);
   }
   // Promote to a reference map: the row keeps its length and holds bitmap-page pointers.
@@ -100,7 +95,7 @@ Status Change(Pager& pager, uint32_t mapPointer, uint32_t page, bool on) {
   uint32_t start = Get32(&m.Bytes()[fmt::kMapStartPage]);
   std::span<uint8_t> bitmap = m.Bytes().subspan(fmt::kMapInlineBitmap);
   if (page >= start && page - start < bitmap.size() * 8) {
-    SetBit(bitmap, page - start, on);
+    SetMapBit(bitmap, page - start, on);
     return pager.WritePage(m.number, m.page);
   }
   if (!on) return Status::Ok();
@@ -124,33 +119,10 @@ Result<bool> UsageMapContains(Pager& pager, uint32_t mapPointer, uint32_t page) 
 
 Result<uint32_t> AllocatePage(Pager& pager) {
   uint32_t number = pager.AppendPage();
-  // The global map marks free pages; pages past its window count as free already and
-  // are left alone, as other writers do.
-  JET_ASSIGN_OR_RETURN(MapRow m, LoadMapRow(pager, kGlobalMap));
-  if (m.Bytes()[fmt::kMapType] == fmt::kMapInline) {
-    uint32_t start = Get32(&m.Bytes()[fmt::kMapStartPage]);
-    std::span<uint8_t> bitmap = m.Bytes().subspan(fmt::kMapInlineBitmap);
-    if (number >= start && number - start < bitmap.size() * 8) {
-      SetBit(bitmap, number - start, false);
-      JET_RETURN_IF_ERROR(pager.WritePage(m.number, m.page));
-    }
-  } else {
-    JET_RETURN_IF_ERROR(SetReferenceBit(pager, m, number, false));
-  }
+  JET_RETURN_IF_ERROR(MarkPageUsed(pager, number));
   return number;
 }
 
-Status FreePage(Pager& pager, uint32_t number) {
-  JET_ASSIGN_OR_RETURN(MapRow m, LoadMapRow(pager, kGlobalMap));
-  if (m.Bytes()[fmt::kMapType] != fmt::kMapInline) {
-    JET_RETURN_IF_ERROR(SetReferenceBit(pager, m, number, true));
-    return pager.WritePage(m.number, m.page);
-  }
-  uint32_t start = Get32(&m.Bytes()[fmt::kMapStartPage]);
-  std::span<uint8_t> bitmap = m.Bytes().subspan(fmt::kMapInlineBitmap);
-  if (number < start || number - start >= bitmap.size() * 8) return Status::Ok();
-  SetBit(bitmap, number - start, true);
-  return pager.WritePage(m.number, m.page);
-}
+Status FreePage(Pager& pager, uint32_t number) { return MarkPageFree(pager, number); }
 
 }  // namespace jet

@@ -1,7 +1,8 @@
 // Adds pages to and removes pages from usage maps through the pager, and allocates new
-// pages (appended to the file and marked used in the global map). An inline map that
-// must cover a page outside its 512-page window first moves its start page; if its pages
-// cannot fit one window it becomes a reference map with bitmap pages, as Jet does.
+// pages (appended to the file and marked used in the global map, global_usage_map). An
+// inline map that must cover a page outside its 512-page window first moves its start
+// page; if its pages cannot fit one window it becomes a reference map with bitmap pages,
+// as Jet does.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,7 @@ Result<bool> UsageMapContains(Pager& pager, uint32_t mapPointer, uint32_t page);
 
 // A new zero-filled page at the end of the file, marked used in the global map.
 Result<uint32_t> AllocatePage(Pager& pager);
-// Marks a page no owner uses any more free in the global map (where its window covers it).
+// Marks a page no owner uses any more free in the global map.
 Status FreePage(Pager& pager, uint32_t number);
 
 }  // namespace jet
