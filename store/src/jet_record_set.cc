@@ -229,7 +229,9 @@ void JetRecordSet::CancelUpdate() { pending_.reset(); }
 void JetRecordSet::SetField(int ordinal, const QVariant& value) {
   CheckOrdinal(ordinal);
   if (!pending_) throw StoreError(msg::NotEditing());
-  pending_->values[ordinal] = ToColumnValue(value, Columns()[ordinal]);
+  // An edit may keep what the record holds, even a value no box would be allowed to write.
+  const jet::Value* stored = pending_->adding ? nullptr : &RowValues(pending_->index)[ordinal];
+  pending_->values[ordinal] = ToColumnValue(value, Columns()[ordinal], stored);
 }
 
 void JetRecordSet::SetField(const QString& name, const QVariant& value) {

@@ -40,6 +40,14 @@ QString NotADate(const QString& column, const QString& text) {
 QString NumberTooLarge(const QString& column) {
   return QStringLiteral("'%1' alanı için sayı çok büyük.").arg(column);
 }
+QString DateOutOfRange(const QString& column, const QString& text) {
+  return QStringLiteral("'%1' alanına 01.01.0100 ile 31.12.9999 arasında bir tarih girilmeli: "
+                        "\"%2\" bu aralıkta değil.")
+      .arg(column, text);
+}
+QString TextHasNul(const QString& column) {
+  return QStringLiteral("'%1' alanına girilen metin NUL karakteri içeremez.").arg(column);
+}
 QString TextTooLong(const QString& column, int maxChars) {
   return QStringLiteral("'%1' alanı en çok %2 karakter alır.").arg(column).arg(maxChars);
 }

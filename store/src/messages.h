@@ -16,6 +16,8 @@ QString UnknownColumn(int ordinal);
 QString NotANumber(const QString& column, const QString& text);
 QString NotADate(const QString& column, const QString& text);
 QString NumberTooLarge(const QString& column);
+QString DateOutOfRange(const QString& column, const QString& text);  // before year 100, after 9999
+QString TextHasNul(const QString& column);
 QString TextTooLong(const QString& column, int maxChars);
 QString ColumnReadOnly(const QString& column);
 QString DatabaseNotSet();

@@ -3,10 +3,13 @@
 #include <QLocale>
 #include <QUuid>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
+#include "jet/value_rules.h"
 #include "messages.h"
 #include "store/store_error.h"
+#include "store/value_text.h"
 #include "turkish_number.h"
 #include "turkish_text.h"
 
@@ -42,10 +45,8 @@ jet::Value NumberInto(double x, const NumberText* exact, const jet::Column& c) {
     case jet::ColumnType::kByte: return whole(0, 255);
     case jet::ColumnType::kInteger: return whole(-32768, 32767);
     case jet::ColumnType::kLong: return whole(-2147483648.0, 2147483647.0);
-    case jet::ColumnType::kSingle:
-      if (std::fabs(x) > std::numeric_limits<float>::max()) {
-        throw StoreError(msg::NumberTooLarge(Name(c)));
-      }
+    case jet::ColumnType::kSingle:  // beyond a Single stays double, for the rules to refuse
+      if (std::fabs(x) > std::numeric_limits<float>::max()) return x;
       return static_cast<float>(x);
     case jet::ColumnType::kDouble: return x;
     case jet::ColumnType::kBoolean: return x != 0;
@@ -128,6 +129,43 @@ jet::Value TextInto(const QString& s, const jet::Column& c) {
   return NumberInto(n->ToDouble(), &*n, c);
 }
 
+// The same value bit for bit, so a stored NaN counts as kept.
+bool SameValue(const jet::Value& a, const jet::Value& b) {
+  if (a == b) return true;
+  auto same = [&](auto kind) {
+    using T = decltype(kind);
+    const T* x = std::get_if<T>(&a);
+    const T* y = std::get_if<T>(&b);
+    return x && y && std::memcmp(x, y, sizeof(T)) == 0;
+  };
+  return same(double{}) || same(float{});
+}
+
+bool IsNaN(const jet::Value& v) {
+  if (const auto* d = std::get_if<double>(&v)) return std::isnan(*d);
+  if (const auto* f = std::get_if<float>(&v)) return std::isnan(*f);
+  return false;
+}
+
+// Refuses a value the engine would not write, in the words of the other box messages.
+void RequireWritable(const jet::Value& value, const jet::Column& c, const QVariant& typed,
+                     const jet::Value* stored) {
+  const jet::ValueFault fault = jet::FaultOf(c.type, value);
+  if (fault == jet::ValueFault::kNone || (stored && SameValue(*stored, value))) return;
+  switch (fault) {
+    case jet::ValueFault::kNotFinite:
+      if (IsNaN(value)) throw StoreError(msg::NotANumber(Name(c), typed.toString()));
+      throw StoreError(msg::NumberTooLarge(Name(c)));  // an infinity: a number past all others
+    case jet::ValueFault::kOutOfRange: throw StoreError(msg::NumberTooLarge(Name(c)));
+    case jet::ValueFault::kDateOutOfRange:
+      throw StoreError(msg::DateOutOfRange(Name(c), ValueText(typed)));
+    case jet::ValueFault::kNulInText: throw StoreError(msg::TextHasNul(Name(c)));
+    case jet::ValueFault::kNone: break;
+  }
+}
+
+jet::Value Convert(const QVariant& v, const jet::Column& c);
+
 }  // namespace
 
 QVariant ToVariant(const jet::Value& v) {
@@ -160,7 +198,15 @@ QVariant ToVariant(const jet::Value& v) {
       v);
 }
 
-jet::Value ToColumnValue(const QVariant& v, const jet::Column& c) {
+jet::Value ToColumnValue(const QVariant& v, const jet::Column& c, const jet::Value* stored) {
+  jet::Value value = Convert(v, c);
+  RequireWritable(value, c, v, stored);
+  return value;
+}
+
+namespace {
+
+jet::Value Convert(const QVariant& v, const jet::Column& c) {
   if (!v.isValid() || v.isNull()) return jet::Null{};
   if ((c.flags & 0x04) != 0 || (c.flags & 0x40) != 0) throw StoreError(msg::ColumnReadOnly(Name(c)));
   switch (v.typeId()) {
@@ -192,6 +238,8 @@ jet::Value ToColumnValue(const QVariant& v, const jet::Column& c) {
   if (IsText(c.type)) return TextInto(FormatGeneralNumber(x), c);
   return NumberInto(x, nullptr, c);
 }
+
+}  // namespace
 
 jet::DateTime ToJetDate(const QDateTime& t) {
   const double days = static_cast<double>(kDayZero.daysTo(t.date()));

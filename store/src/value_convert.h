@@ -15,8 +15,11 @@ namespace store {
 QVariant ToVariant(const jet::Value& v);
 
 // "" is a zero-length text in a Text or Memo column and no value (NULL) in any other;
-// a null QVariant is no value everywhere.
-jet::Value ToColumnValue(const QVariant& v, const jet::Column& column);
+// a null QVariant is no value everywhere. The value must be one the engine writes
+// (jet/value_rules.h: finite numbers, dates of years 100 to 9999, text without NUL) unless
+// it is `stored`, the column's value as the record holds it, which an edit may keep.
+jet::Value ToColumnValue(const QVariant& v, const jet::Column& column,
+                         const jet::Value* stored = nullptr);
 
 // Days since 1899-12-30 with the time as the fraction, as the file keeps dates.
 jet::DateTime ToJetDate(const QDateTime& t);
