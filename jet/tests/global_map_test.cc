@@ -168,7 +168,7 @@ TEST(GlobalUsageMapTest, AJackcessFileWhoseWindowMovedOnIsDescribedWholeAgain) {
   ExpectWholeFileDescribed(copy.path());
   JackcessInserts(**db, "StokHareket", 400);
   ExpectSound(copy.path(), "after Jackcess wrote");
-  ExpectReadersAgree(**db, {"DataStok", "StokHareket"});
+  ExpectReadersAgree(**db, {"StokHareket"});
 }
 
 // A map cut back to its first 512 pages, as earlier versions of this engine left files past

@@ -74,8 +74,22 @@ TEST(IndexKeys, EveryStoredKeyOfEverySampleIsRecomputedFromItsRow) {
             << " indexes; not encodable: " << notEncodable << "\n";
   RecordProperty("keys_compared", int(total));
   EXPECT_GT(total, 40000u);
-  // Cyrillic, Greek and Chinese names in testUnicodeCompV2003: no weights known for them.
-  EXPECT_EQ(notEncodable, 3u);
+  // Cyrillic, Greek and Chinese names in testUnicodeCompV2003 included.
+  EXPECT_EQ(notEncodable, 0u);
+}
+
+// The key sample: one row per code point of the Basic Multilingual Plane and 3,000 words
+// (accents, punctuation, spaces, Greek, Cyrillic, CJK, supplementary characters), their
+// keys written by an independent library, every one re-encoded byte for byte.
+TEST(IndexKeys, EveryKeyOfTheKeySampleIsReencoded) {
+  FileTally t = CheckAllIndexes(SamplePath("keys/GeneralSortKeys.mdb"));
+  for (const auto& p : t.problems) ADD_FAILURE() << p;
+  for (const auto& n : t.tally.notEncodable) ADD_FAILURE() << "cannot encode: " << n;
+  std::cout << "key sample: " << t.tally.keysCompared << " keys re-encoded in " << t.indexes
+            << " indexes; not encodable: " << t.tally.keysNotEncodable << "\n";
+  RecordProperty("keys_compared", int(t.tally.keysCompared));
+  EXPECT_EQ(t.tally.keysNotEncodable, 0u);
+  EXPECT_GE(t.tally.keysCompared, 2 * 63452u + 3 * 3000u);  // Chars: 2 indexes, Words: 3
 }
 
 TEST(IndexKeys, AnIndexOnAnUnknownSortOrderIsNamed) {
@@ -128,7 +142,9 @@ TEST(IndexKeys, GeneralSortOrderTextKeys) {
     ASSERT_TRUE(key.ok()) << key.status().ToString();
     EXPECT_EQ(*key, c.key);
   }
-  EXPECT_EQ(GeneralLegacyTextKey(u"\u4E2D", false).status().code(), Code::kNotSupported);
+  // A noncharacter, and the high half of a supplementary character no key shows.
+  EXPECT_EQ(GeneralLegacyTextKey(u"a\uFFFE", false).status().code(), Code::kNotSupported);
+  EXPECT_EQ(GeneralLegacyTextKey(u"\U00020400", false).status().code(), Code::kNotSupported);
 }
 
 // Keys of one column must sort as its values do, for every type an index can hold.

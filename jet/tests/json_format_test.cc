@@ -22,6 +22,7 @@ TEST(JsonFormat, NumbersAreWrittenAsJavaScriptWritesThem) {
       {126.60000000000001, "126.60000000000001"}, {1.5e300, "1.5e+300"}, {-2.5e-10, "-2.5e-10"},
       {std::nan(""), "\"NaN\""}, {-std::numeric_limits<double>::infinity(), "\"-Infinity\""},
       {0.1f, "0.1"}, {16777217.0f, "16777216"}, {3.4028235e38f, "3.4028235e+38"},
+      {-5217292288.0f, "-5217292300"}, {1.0e10f, "10000000000"}, {123456789.0f, "123456790"},
       {int64_t(-32768), "-32768"}, {true, "true"}, {Null{}, "null"},
   };
   for (const auto& c : cases) EXPECT_EQ(Json(c.value), c.json);

@@ -162,6 +162,33 @@ with tempfile.TemporaryDirectory() as tmp:
     expect("apply on a table with indexes: exit 0", code == 0, err)
     expect("apply on a table with indexes: check passes", run(["check", shop])[0] == 0)
 
+    # The ends of the value ranges go in and come out as written, also through Jackcess.
+    extremes = os.path.join(tmp, "extremes.json")
+    with open(extremes, "w") as f:
+        json.dump({"tables": [{"name": "Uclar", "columns": [
+            {"name": "Para", "type": "currency", "size": 8},
+            {"name": "Tek", "type": "float", "size": 4}]}]}, f)
+    ends = os.path.join(tmp, "ends.mdb")
+    expect("create with currency and single: exit 0", run(["create", ends, extremes])[0] == 0)
+    code, _, err = run(["apply", ends],
+                       '{"insert":"Uclar","row":["-922337203685477.5808",-5217292300]}\n'
+                       '{"insert":"Uclar","row":["922337203685477.5807",3.4028235e+38]}\n')
+    expect("apply of the smallest and largest currency: exit 0", code == 0, err)
+    want = ('["-922337203685477.5808",-5217292300]\n'
+            '["922337203685477.5807",3.4028235e+38]\n')
+    rows = run(["export", ends, "Uclar"])[1]
+    expect("export of the range ends", rows == want, repr(rows))
+    jackcess = os.path.join(samples, "..", "oracle", "jackcess", "jackcess")
+    if shutil.which("java") and os.path.exists("/usr/share/java/commons-logging.jar"):
+        p = subprocess.run([jackcess, "dump", ends, "Uclar"], capture_output=True)
+        expect("Jackcess reads the range ends alike", p.stdout.decode() == want, p.stdout.decode())
+    saved = read(ends)
+    for amount in ("-922337203685477.5809", "922337203685477.5808"):
+        code, _, err = run(["apply", ends], '{"insert":"Uclar","row":["%s",0]}\n' % amount)
+        expect(f"apply of currency {amount}: exit 1", code == 1, err)
+        expect(f"apply of currency {amount}: names the range", "out of range" in err, err)
+    expect("refused currencies: file untouched", read(ends) == saved)
+
     expect("apply without a file: exit 2", run(["apply"])[0] == 2)
     expect("apply on a missing file: exit 2", run(["apply", os.path.join(tmp, "none.mdb")], "")[0] == 2)
 

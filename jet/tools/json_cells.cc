@@ -38,10 +38,12 @@ Result<Value> CurrencyFrom(const JsonValue& j, const Column& c) {
     return Bad(c, "expected an amount with at most 4 decimals, such as \"6.2300\"");
   }
   digits.append(size_t(4 - fraction), '0');
+  // Down to -922337203685477.5808, one further than up: the range of a 64-bit count.
+  const __int128 limit = negative ? -__int128(INT64_MIN) : __int128(INT64_MAX);
   __int128 v = 0;
   for (char d : digits) {
     v = v * 10 + (d - '0');
-    if (v > INT64_MAX) return Bad(c, "amount out of range");
+    if (v > limit) return Bad(c, "amount out of range");
   }
   return Value(Currency{int64_t(negative ? -v : v)});
 }

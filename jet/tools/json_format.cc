@@ -176,9 +176,11 @@ void AppendJsonValue(const Value& v, std::string& out) {
     void operator()(int64_t i) { out += std::to_string(i); }
     void operator()(float f) {
       if (!std::isfinite(f)) return (*this)(double(f));
-      // The shortest decimal that reads back as the same float, printed as a double.
+      // The shortest decimal that reads back as the same float, printed as a double. Its
+      // digits come in scientific form: the plain form of a large float writes every
+      // digit of its exact value (-5217292288 for -5217292300).
       char buf[32];
-      auto res = std::to_chars(buf, buf + sizeof buf, f);
+      auto res = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::scientific);
       double shortest = 0;
       std::from_chars(buf, res.ptr, shortest);
       out += FormatJsNumber(shortest);

@@ -1,7 +1,8 @@
 // Index key bytes of a Text or Memo value in the General sort order of Access 2000-2007
 // (collation 1033, sort-order version 0, "General - Legacy" in later Access): character
-// weights, then the accent ("extra") section, then the section of ignored punctuation.
-// A character without a known weight is NotSupported, so a key is never guessed.
+// weights (general_sort_weights.inc, the whole Basic Multilingual Plane), then the accent
+// section, then the kana flags and the section of ignored punctuation. A character without
+// a known weight is NotSupported, so a key is never guessed.
 #pragma once
 
 #include <cstdint>

@@ -124,6 +124,10 @@ Status AppendValue(IndexKey& out, const ColumnDef& c, const Value& v, bool desce
       return Status::Ok();
     }
     case ColumnType::kGuid: {
+      // Byte order not settled: no Access-made file at hand holds a GUID index entry. The
+      // key takes the 16 bytes as the row stores them (the first three fields little-endian);
+      // Jackcess writes those fields big-endian, and its check leaves GUID keys out for that
+      // reason. Kept as it is until an Access-made key settles it.
       const Guid* g = std::get_if<Guid>(&v);
       if (!g) return wrong();
       AppendGroups(out, g->bytes.data(), g->bytes.size(), descending);

@@ -18,6 +18,30 @@ bool IsPrimaryKey(const TableDef& def, size_t real) {
   return false;
 }
 
+bool SameKeyColumns(const TableDef& def, const RealIndexDef& index, const std::vector<Value>& a,
+                    const std::vector<Value>& b) {
+  for (const auto& key : index.keys) {
+    for (size_t c = 0; c < def.columns.size(); ++c) {
+      if (def.columns[c].number == key.columnNumber && !(a[c] == b[c])) return false;
+    }
+  }
+  return true;
+}
+
+// Takes a row's entry out: found by its key, or, when `old` is none (a character of the
+// stored key has no weight the engine knows), by the row id it carries.
+Status RemoveEntry(std::vector<IndexPageEntry>& entries, const std::optional<IndexPageEntry>& old,
+                   IndexRowId row, const std::string& lacking) {
+  auto it = old ? std::lower_bound(entries.begin(), entries.end(), *old)
+                : std::find_if(entries.begin(), entries.end(),
+                               [&](const IndexPageEntry& e) { return e.row == row; });
+  if (it == entries.end() || it->row != row || (old && !it->SameEntry(*old))) {
+    return Status::Corruption(lacking);
+  }
+  entries.erase(it);
+  return Status::Ok();
+}
+
 }  // namespace
 
 Status IndexMaintainer::Maintainable(const TableDef& def) {
@@ -49,10 +73,20 @@ Status IndexMaintainer::ChangeOne(size_t real, RowId id,
     e.row = IndexRowId{id.page, uint8_t(id.slot)};
     return std::optional<IndexPageEntry>(std::move(e));
   };
+  // Key columns left as they were leave the entry as it is, whatever characters it holds.
+  if (before && after && SameKeyColumns(def_, index, *before, *after)) return Status::Ok();
   std::optional<IndexPageEntry> oldEntry;
   std::optional<IndexPageEntry> newEntry;
+  bool oldByRow = false;  // the stored key holds a character without a known weight
   if (before) {
-    JET_ASSIGN_OR_RETURN(oldEntry, entryFor(*before));
+    auto old = entryFor(*before);
+    if (old.ok()) {
+      oldEntry = std::move(*old);
+    } else if (old.status().code() == Code::kNotSupported) {
+      oldByRow = true;
+    } else {
+      return old.status();
+    }
   }
   if (after) {
     bool required = IsPrimaryKey(def_, real) || (index.flags & fmt::kIndexFlagRequired);
@@ -66,7 +100,12 @@ Status IndexMaintainer::ChangeOne(size_t real, RowId id,
         }
       }
     }
-    JET_ASSIGN_OR_RETURN(newEntry, entryFor(*after));
+    auto fresh = entryFor(*after);
+    if (fresh.status().code() == Code::kNotSupported) {
+      return Status::NotSupported(pager_.path() + ": " + what + ": " + fresh.status().message());
+    }
+    if (!fresh.ok()) return fresh.status();
+    newEntry = std::move(*fresh);
     if (newEntry && newEntry->key.size() > kIndexKeyMaximum) {
       return Status::InvalidArgument(pager_.path() + ": " + what + ": the row's key takes " +
                                      std::to_string(newEntry->key.size()) + " bytes, more than " +
@@ -82,13 +121,10 @@ Status IndexMaintainer::ChangeOne(size_t real, RowId id,
     return Status::Corruption(tree.problems.front() + "; the index cannot be changed");
   }
   std::vector<IndexPageEntry>& entries = tree.entries;
-  if (oldEntry) {
-    auto it = std::lower_bound(entries.begin(), entries.end(), *oldEntry);
-    if (it == entries.end() || !it->SameEntry(*oldEntry)) {
-      return Status::Corruption(pager_.path() + ": " + what + " lacks the entry of the row at page " +
-                                std::to_string(id.page) + ", slot " + std::to_string(id.slot));
-    }
-    entries.erase(it);
+  if (oldEntry || oldByRow) {
+    JET_RETURN_IF_ERROR(RemoveEntry(entries, oldEntry, IndexRowId{id.page, uint8_t(id.slot)},
+                                    pager_.path() + ": " + what + " lacks the entry of the row at page " +
+                                        std::to_string(id.page) + ", slot " + std::to_string(id.slot)));
   }
   bool fresh = false;
   if (newEntry) {
