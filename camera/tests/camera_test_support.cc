@@ -1,13 +1,13 @@
 #include "camera_test_support.h"
 
-#include "store/store_error.h"
 #include "toolkit/ui.h"
 
 namespace camera::testing {
 
-void FakeTarget::storePictureNumber(int n) {
-  if (!failWith.isEmpty()) throw store::StoreError(failWith);
+std::optional<QString> FakeTarget::storePictureNumber(int n) {
+  if (!failWith.isEmpty()) return failWith;
   resim = n;
+  return std::nullopt;
 }
 
 void FakeTarget::showPicture(int n, const QImage& picture) {
@@ -16,10 +16,10 @@ void FakeTarget::showPicture(int n, const QImage& picture) {
 }
 
 MessageRecorder::MessageRecorder() {
-  ui::SetMessageHook([this](const QString& text) { messages << text; });
+  toolkit::SetMessageHook([this](const QString& text) { messages << text; });
 }
 
-MessageRecorder::~MessageRecorder() { ui::SetMessageHook({}); }
+MessageRecorder::~MessageRecorder() { toolkit::SetMessageHook({}); }
 
 TempApp::TempApp()
     : settings(std::make_unique<QSettings>(dir.filePath("settings.ini"), QSettings::IniFormat)) {}

@@ -3,14 +3,15 @@
 #include <QEvent>
 #include <QPushButton>
 
-#include "click_label.h"
 #include "movement_grid.h"
 #include "movement_save.h"
 #include "movements/movements.h"
 #include "number_text.h"
+#include "screens/form.h"
+#include "screens/pick_list.h"
+#include "screens/run_handler.h"
 #include "store/data_source.h"
-#include "store/pick_list.h"
-#include "toolkit/form.h"
+#include "toolkit/click_label.h"
 #include "toolkit/text_box.h"
 #include "toolkit/ui.h"
 
@@ -22,31 +23,31 @@ const QString kNoAmount = QStringLiteral("0 ");
 
 }  // namespace
 
-MovementScreen::MovementScreen(ui::Form& form, QObject* parent)
+MovementScreen::MovementScreen(screens::Form& form, QObject* parent)
     : QObject(parent),
       form_(form),
       panel_(BuildMovementPanel(form.panel(kScreen), form.dataStokHar(),
                                 form.applicationFolder())) {
   for (int i = 0; i < static_cast<int>(panel_.label.size()); ++i) {
-    connect(panel_.label[i], &ClickLabel::clicked, this, [this, i] { chooseSearch(i); });
+    connect(panel_.label[i], &toolkit::ClickLabel::clicked, this, [this, i] { chooseSearch(i); });
   }
   for (int i = 0; i < static_cast<int>(panel_.box.size()); ++i) {
-    ui::TextBox* box = panel_.box[i];
+    toolkit::TextBox* box = panel_.box[i];
     box->onGotFocus([this, i] { boxFocused(i); });
     box->onChange([this, i] { boxChanged(i); });
-    box->onLostFocus([box] { box->setBackColor(ui::colour::kWhite); });
+    box->onLostFocus([box] { box->setBackColor(toolkit::colour::kWhite); });
     box->installEventFilter(this);
   }
   connect(panel_.kind, &QPushButton::clicked, this, &MovementScreen::toggleKind);
   connect(panel_.cmd[1], &QPushButton::clicked, this, &MovementScreen::save);
   connect(panel_.cmd[0], &QPushButton::clicked, this, [this] {
-    ui::RunHandler(form_.window(), [this] { DeleteMovementRow(form_); });
+    screens::RunHandler(form_.window(), [this] { DeleteMovementRow(form_); });
   });
   connect(&form_.dataStokHar(), &store::DataSource::repositioned, this,
           &MovementScreen::followMovementCount);
   // A take of another item with the very name box 1 shows changes no text: remember the
   // item again after every take (the take's own handler was connected before this one).
-  connect(&form_.stokList(), &store::PickList::DblClick, this, [this] {
+  connect(&form_.stokList(), &screens::PickList::DblClick, this, [this] {
     const QString shown = panel_.box[1]->text();
     if (static_cast<int>(form_.state().CurrentScreen) == kScreen && !shown.isEmpty())
       item_.rememberCurrent(form_.dataStok(), shown);
@@ -63,12 +64,12 @@ MovementScreen::MovementScreen(ui::Form& form, QObject* parent)
 // A: the selector labels choose what the search box looks for.
 void MovementScreen::chooseSearch(int label) {
   if (label >= 2) return;
-  ui::SetBackColor(panel_.label[0], ui::colour::kYellow);
-  ui::SetBackColor(panel_.label[1], ui::colour::kYellow);
-  ui::SetBackColor(panel_.label[label], ui::colour::kGreen);
+  toolkit::SetBackColor(panel_.label[0], toolkit::colour::kYellow);
+  toolkit::SetBackColor(panel_.label[1], toolkit::colour::kYellow);
+  toolkit::SetBackColor(panel_.label[label], toolkit::colour::kGreen);
   form_.state().SearchTarget = static_cast<float>(label);
   form_.keyboardPanel()->show();
-  ui::RequestFocus(form_.searchBox(kScreen));
+  toolkit::RequestFocus(form_.searchBox(kScreen));
 }
 
 // B. Whether this screen takes the customer screen's search text into a box is our choice:
@@ -81,14 +82,14 @@ void MovementScreen::boxFocused(int i) {
   } else {
     form_.keyboardPanel()->show();
   }
-  panel_.box[i]->setBackColor(ui::colour::kCyan);
+  panel_.box[i]->setBackColor(toolkit::colour::kCyan);
   form_.state().KeyTarget = panel_.box[i];
 }
 
 // C. Each step goes on when the one before failed; nested runs for the same box end because
 // re-formatting a formatted text changes nothing.
 void MovementScreen::boxChanged(int i) {
-  ui::TextBox* box = panel_.box[i];
+  toolkit::TextBox* box = panel_.box[i];
   if (form_.state().FocusedField > 1) {
     if (i > 1) {
       store::IgnoreErrors([&] {
@@ -136,12 +137,12 @@ void MovementScreen::toggleKind() {
 
 // G
 void MovementScreen::save() {
-  ui::RunHandler(form_.window(), [this] {
+  screens::RunHandler(form_.window(), [this] {
     if (!StoreMovementLine(form_, panel_, item_)) return;
     setAmount(kNoAmount);
     item_.forget();
     form_.clearAllTextBoxes();
-    ui::RequestFocus(form_.searchBox(static_cast<int>(form_.state().CurrentScreen)));
+    toolkit::RequestFocus(form_.searchBox(static_cast<int>(form_.state().CurrentScreen)));
   });
 }
 
@@ -155,11 +156,11 @@ void MovementScreen::followMovementCount() {
 
 bool MovementScreen::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease) {
-    if (auto* box = qobject_cast<ui::TextBox*>(watched)) box->end(false);  // caret to the end
+    if (auto* box = qobject_cast<toolkit::TextBox*>(watched)) box->end(false);  // caret to the end
   }
   return QObject::eventFilter(watched, event);
 }
 
-void InstallMovementScreen(ui::Form& form) { new MovementScreen(form, form.panel(kScreen)); }
+void InstallMovementScreen(screens::Form& form) { new MovementScreen(form, form.panel(kScreen)); }
 
 }  // namespace movements

@@ -10,7 +10,7 @@
 #include "movement_panel.h"
 #include "taken_stock_item.h"
 
-namespace ui {
+namespace screens {
 class Form;
 }
 
@@ -19,7 +19,7 @@ namespace movements {
 class MovementScreen : public QObject {
   Q_OBJECT
  public:
-  MovementScreen(ui::Form& form, QObject* parent);
+  MovementScreen(screens::Form& form, QObject* parent);
 
   const MovementPanel& panel() const { return panel_; }
 
@@ -35,7 +35,7 @@ class MovementScreen : public QObject {
   void save();
   void followMovementCount();
 
-  ui::Form& form_;
+  screens::Form& form_;
   MovementPanel panel_;
   TakenStockItem item_;
 };

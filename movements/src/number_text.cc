@@ -70,7 +70,7 @@ QString FormatNumberText(const QString& text) {
   return out;
 }
 
-void FormatNumberBox(ui::TextBox* box) {
+void FormatNumberBox(toolkit::TextBox* box) {
   const QString formatted = FormatNumberText(box->text());
   // A value too long for the box stays as typed rather than being cut into another value.
   if (formatted.size() > box->maxLength()) return;

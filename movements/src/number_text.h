@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-namespace ui {
+namespace toolkit {
 class TextBox;
 }
 
@@ -27,6 +27,6 @@ QString FormatAmount(double value);
 QString FormatNumberText(const QString& text);
 
 // Applies FormatNumberText to a box (its change handlers run when the text changes).
-void FormatNumberBox(ui::TextBox* box);
+void FormatNumberBox(toolkit::TextBox* box);
 
 }  // namespace movements

@@ -48,7 +48,7 @@ class MovementScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    ui::SetMessageHook([this](const QString& text) { messages_.push_back(text); });
+    toolkit::SetMessageHook([this](const QString& text) { messages_.push_back(text); });
     {
       TestForm seed(dir_.path());
       addAccount(seed, "C1", "Ahmet Yılmaz");
@@ -59,7 +59,7 @@ class MovementScreenTest : public ::testing::Test {
     }
     form_ = std::make_unique<TestForm>(dir_.path());
   }
-  void TearDown() override { ui::SetMessageHook({}); }
+  void TearDown() override { toolkit::SetMessageHook({}); }
 
   static void addAccount(TestForm& f, const char* code, const char* title) {
     auto set = f.dataCari().Recordset();
@@ -86,7 +86,7 @@ class MovementScreenTest : public ::testing::Test {
     EXPECT_NE(found, nullptr) << name;
     return found;
   }
-  ui::TextBox* box(int i) { return w<ui::TextBox>(qPrintable(QStringLiteral("Text4(%1)").arg(i))); }
+  toolkit::TextBox* box(int i) { return w<toolkit::TextBox>(qPrintable(QStringLiteral("Text4(%1)").arg(i))); }
   QString amount() { return w<QLabel>("Label4(5)")->text(); }
   QPushButton* kaydet() { return w<QPushButton>("Cmd4(1)"); }
   QPushButton* satirSil() { return w<QPushButton>("Cmd4(0)"); }
@@ -106,7 +106,7 @@ class MovementScreenTest : public ::testing::Test {
     Q_EMIT form_->stokList().DblClick();
   }
   void typeInto(int i, const QString& keys) {
-    ui::RequestFocus(box(i));
+    toolkit::RequestFocus(box(i));
     for (QChar k : keys) form_->tapKey(QString(k));
   }
   // One whole line, saved: the Overview's sale when `sale`, else a purchase.
@@ -148,8 +148,8 @@ TEST_F(MovementScreenTest, ASaleFromEntryToEnd) {
   for (int i = 0; i < 5; ++i) EXPECT_TRUE(box(i)->text().isEmpty() || box(i)->text() == "0") << i;
   EXPECT_EQ(ReadNumber(amount()), 0.0);
   EXPECT_FALSE(kaydet()->isEnabled());
-  EXPECT_EQ(ui::TextBox::focused(), form_->searchBox(4));
-  EXPECT_EQ(ui::BackColor(w("Label4(1)")), ui::colour::kYellow);
+  EXPECT_EQ(toolkit::TextBox::focused(), form_->searchBox(4));
+  EXPECT_EQ(toolkit::BackColor(w("Label4(1)")), toolkit::colour::kYellow);
 
   EXPECT_EQ(grid()->model()->rowCount(), 1) << "a row added through the set shows";
   EXPECT_EQ(grid()->model()->index(0, 1).data().toString(), "S2");
@@ -219,7 +219,7 @@ TEST_F(MovementScreenTest, NumberBoxesFormatAsTheyAreTyped) {
       {"1", "1"},  {"2", "12"}, {"3", "123"},  {"4", "1.234"}, {"Sil", "123"}, {"Sil", "12"},
       {",", "12,"}, {"5", "12,5"}, {"6", "12,56"}, {"7", "12,57"},
   };
-  ui::RequestFocus(box(2));
+  toolkit::RequestFocus(box(2));
   for (const Step& s : steps) {
     form_->tapKey(QString::fromUtf8(s.key));
     EXPECT_EQ(box(2)->text(), QString::fromUtf8(s.shown)) << "after " << s.key;
@@ -278,12 +278,12 @@ TEST_F(MovementScreenTest, FocusingTheStockNameZeroesTheNumbers) {
   typeInto(3, "2");
   typeInto(2, "3");
   form_->keyboardPanel()->hide();
-  ui::RequestFocus(box(1));
+  toolkit::RequestFocus(box(1));
   for (int i : {2, 3, 4}) EXPECT_EQ(box(i)->text(), "0");
   EXPECT_EQ(amount(), "0");
   EXPECT_FALSE(kaydet()->isEnabled());
   EXPECT_FALSE(form_->keyboardPanel()->isVisible());
-  EXPECT_EQ(box(1)->backColor(), ui::colour::kCyan);
+  EXPECT_EQ(box(1)->backColor(), toolkit::colour::kCyan);
 }
 
 TEST_F(MovementScreenTest, OnlyTheTwoSelectorsChooseTheSearch) {
@@ -294,9 +294,9 @@ TEST_F(MovementScreenTest, OnlyTheTwoSelectorsChooseTheSearch) {
   }
   click(w("Label4(1)"));
   EXPECT_EQ(form_->state().SearchTarget, 1.0f);
-  EXPECT_EQ(ui::BackColor(w("Label4(1)")), ui::colour::kGreen);
-  EXPECT_EQ(ui::BackColor(w("Label4(0)")), ui::colour::kYellow);
-  EXPECT_EQ(ui::TextBox::focused(), form_->searchBox(4));
+  EXPECT_EQ(toolkit::BackColor(w("Label4(1)")), toolkit::colour::kGreen);
+  EXPECT_EQ(toolkit::BackColor(w("Label4(0)")), toolkit::colour::kYellow);
+  EXPECT_EQ(toolkit::TextBox::focused(), form_->searchBox(4));
 }
 
 TEST_F(MovementScreenTest, ALineWithoutAnItemStoresNothing) {
@@ -336,7 +336,7 @@ TEST_F(MovementScreenTest, TwoItemsOfOneNameAreToldApart) {
   pickStock("Şek");  // the first "Şeker", S2
   click(w("Label4(1)"));
   form_->searchBox(4)->setText("Şek");
-  store::PickList& list = form_->stokList();
+  screens::PickList& list = form_->stokList();
   const QModelIndex second = list.model()->index(list.SelectedRow() + 1, 0);
   ASSERT_EQ(second.data().toString(), "Şeker");
   list.setCurrentIndex(second);

@@ -4,8 +4,8 @@
 
 #include <QLabel>
 
-#include "records/records.h"
 #include "movements/movements.h"
+#include "records/records.h"
 #include "store/data_sources.h"
 #include "store/table_layouts.h"
 #include "toolkit/ui.h"
@@ -23,45 +23,45 @@ TestForm::TestForm(const QString& folder) : folder_(folder), window_(new QWidget
   const jet::Status created = store::CreateDataFiles(folder_);
   EXPECT_TRUE(created.ok()) << created.ToString();
   window_->setObjectName(QStringLiteral("AnaMenu"));
-  window_->setFont(ui::DesignFont(24));
-  ui::PlaceTwips(window_.get(), 0, 0, 15240, 10455);
+  window_->setFont(toolkit::DesignFont(24));
+  toolkit::PlaceTwips(window_.get(), 0, 0, 15240, 10455);
   for (int i = 0; i < 8; ++i) {
     menuButtons_.push_back(new QPushButton(window_.get()));
     menuButtons_.back()->setObjectName(Indexed("Command1", i));
   }
-  cariList_ = new store::PickList(cari_, QStringLiteral("Unvan"), window_.get());
+  cariList_ = new screens::PickList(cari_, QStringLiteral("Unvan"), window_.get());
   cariList_->setObjectName(QStringLiteral("CariDBList"));
-  stokList_ = new store::PickList(stok_, QStringLiteral("StokAd"), window_.get());
+  stokList_ = new screens::PickList(stok_, QStringLiteral("StokAd"), window_.get());
   stokList_->setObjectName(QStringLiteral("StokDBList"));
   for (QWidget* list : {static_cast<QWidget*>(cariList_), static_cast<QWidget*>(stokList_)}) {
-    ui::PlaceTwips(list, 240, 30, 13815, 4515);
+    toolkit::PlaceTwips(list, 240, 30, 13815, 4515);
     list->hide();
   }
   for (int n = 0; n < 6; ++n) {
     auto* panel = new QWidget(window_.get());
     panel->setObjectName(Indexed("Frame1", n));
-    ui::PlaceTwips(panel, 0, 0, 15225, 10470);
+    toolkit::PlaceTwips(panel, 0, 0, 15225, 10470);
     panel->hide();
     panels_.push_back(panel);
-    auto* search = new ui::TextBox(panel);
+    auto* search = new toolkit::TextBox(panel);
     search->setObjectName(Indexed("KlvTxt", n));
     search->setMaxLength(100);
-    ui::PlaceTwips(search, 2340, 4590, n == 0 ? 11835 : 7755, 660);
+    toolkit::PlaceTwips(search, 2340, 4590, n == 0 ? 11835 : 7755, 660);
     search->onGotFocus([this, search] {
       state_.KeyTarget = searchBoxes_.at(static_cast<int>(state_.CurrentScreen));
-      search->setBackColor(ui::colour::kCyan);
+      search->setBackColor(toolkit::colour::kCyan);
     });
-    search->onLostFocus([search] { search->setBackColor(ui::colour::kWhite); });
+    search->onLostFocus([search] { search->setBackColor(toolkit::colour::kWhite); });
     searchBoxes_.push_back(search);
     auto* close = new QPushButton(QStringLiteral("Kapat"), panel);
     close->setObjectName(Indexed("ExitCmd", n));
-    ui::PlaceTwips(close, 12660, 150, 2415, 1065);
+    toolkit::PlaceTwips(close, 12660, 150, 2415, 1065);
     QObject::connect(close, &QPushButton::clicked, [this] { closeScreen(); });
     closeButtons_.push_back(close);
   }
   keyboard_ = new QWidget(window_.get());
   keyboard_->setObjectName(QStringLiteral("PeronKlv"));
-  ui::PlaceTwips(keyboard_, 210, 5340, 14865, 5025);
+  toolkit::PlaceTwips(keyboard_, 210, 5340, 14865, 5025);
   keyboard_->hide();
 
   records::InstallRecordScreens(*this);
@@ -74,9 +74,9 @@ TestForm::TestForm(const QString& folder) : folder_(folder), window_(new QWidget
 TestForm::~TestForm() = default;
 
 void TestForm::clearAllTextBoxes() {
-  for (ui::TextBox* box : window_->findChildren<ui::TextBox*>()) {
+  for (toolkit::TextBox* box : window_->findChildren<toolkit::TextBox*>()) {
     box->setText(QString());
-    ui::LetEventLoopRunOnce();
+    toolkit::LetEventLoopRunOnce();
   }
 }
 
@@ -84,15 +84,15 @@ void TestForm::openScreen(int screen) {
   state_.SearchTarget = 2;
   clearAllTextBoxes();
   state_.SearchTarget = 0;
-  ui::SetBackColor(menuButtons_.at(static_cast<int>(state_.CurrentScreen)), ui::colour::kYellow);
-  ui::SetBackColor(menuButtons_.at(screen), ui::colour::kGreen);
+  toolkit::SetBackColor(menuButtons_.at(static_cast<int>(state_.CurrentScreen)), toolkit::colour::kYellow);
+  toolkit::SetBackColor(menuButtons_.at(screen), toolkit::colour::kGreen);
   state_.CurrentScreen = static_cast<float>(screen);
   panels_.at(screen)->show();
   panels_.at(screen)->raise();
   keyboard_->show();
   keyboard_->raise();
   state_.KeyTarget = searchBoxes_.at(screen);
-  ui::RequestFocus(searchBoxes_.at(screen));
+  toolkit::RequestFocus(searchBoxes_.at(screen));
   if (screen == 0 || screen == 3) cariList_->raise();
   if (screen == 1 || screen == 4) stokList_->raise();
   for (const auto& hook : openHooks_) hook(screen);
@@ -104,8 +104,8 @@ void TestForm::closeScreen() {
   cariList_->hide();
   if (QWidget* kind = control(QStringLiteral("cmd41")))
     static_cast<QPushButton*>(kind)->setText(QStringLiteral("Satış"));
-  if (QWidget* l = control(QStringLiteral("Label4(0)"))) ui::SetBackColor(l, ui::colour::kGreen);
-  if (QWidget* l = control(QStringLiteral("Label4(1)"))) ui::SetBackColor(l, ui::colour::kYellow);
+  if (QWidget* l = control(QStringLiteral("Label4(0)"))) toolkit::SetBackColor(l, toolkit::colour::kGreen);
+  if (QWidget* l = control(QStringLiteral("Label4(1)"))) toolkit::SetBackColor(l, toolkit::colour::kYellow);
   state_.FocusedField = 0;
 }
 
@@ -116,8 +116,8 @@ void TestForm::activate() {
 
 void TestForm::tapKey(const QString& key) {
   if (state_.FocusedField < 2)
-    ui::RequestFocus(searchBoxes_.at(static_cast<int>(state_.CurrentScreen)));
-  ui::TextBox* target = state_.KeyTarget;
+    toolkit::RequestFocus(searchBoxes_.at(static_cast<int>(state_.CurrentScreen)));
+  toolkit::TextBox* target = state_.KeyTarget;
   if (!target) return;
   QString text = target->text();
   if (key == QStringLiteral("Sil")) {
@@ -128,7 +128,7 @@ void TestForm::tapKey(const QString& key) {
   target->setText(text);
   target->setText(target->text().replace(QStringLiteral("  "), QStringLiteral(" ")));
   if (target->text() == QStringLiteral(" ")) target->setText(QString());
-  ui::RequestFocus(target);
+  toolkit::RequestFocus(target);
   target->end(false);
 }
 

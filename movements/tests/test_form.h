@@ -9,32 +9,32 @@
 #include <memory>
 #include <vector>
 
+#include "screens/form.h"
+#include "screens/pick_list.h"
 #include "store/data_source.h"
-#include "store/pick_list.h"
-#include "toolkit/form.h"
 #include "toolkit/text_box.h"
 
 namespace movements::testing {
 
-class TestForm : public ui::Form {
+class TestForm : public screens::Form {
  public:
   // Creates empty data files in `folder` when missing and opens the data sources.
   explicit TestForm(const QString& folder);
   ~TestForm() override;
 
   QWidget* window() override { return window_.get(); }
-  ui::FormState& state() override { return state_; }
+  screens::FormState& state() override { return state_; }
   QString applicationFolder() const override { return folder_; }
   QWidget* panel(int screen) override { return panels_.at(screen); }
-  ui::TextBox* searchBox(int screen) override { return searchBoxes_.at(screen); }
+  toolkit::TextBox* searchBox(int screen) override { return searchBoxes_.at(screen); }
   QPushButton* closeButton(int screen) override { return closeButtons_.at(screen); }
   QPushButton* menuButton(int index) override { return menuButtons_.at(index); }
   QWidget* keyboardPanel() override { return keyboard_; }
   store::DataSource& dataCari() override { return cari_; }
   store::DataSource& dataStok() override { return stok_; }
   store::DataSource& dataStokHar() override { return stokHar_; }
-  store::PickList& cariList() override { return *cariList_; }
-  store::PickList& stokList() override { return *stokList_; }
+  screens::PickList& cariList() override { return *cariList_; }
+  screens::PickList& stokList() override { return *stokList_; }
   void clearAllTextBoxes() override;
   void addOpenHook(std::function<void(int)> hook) override { openHooks_.push_back(hook); }
   void addActivationHook(std::function<void()> hook) override {
@@ -48,17 +48,17 @@ class TestForm : public ui::Form {
 
  private:
   QString folder_;
-  ui::FormState state_;
+  screens::FormState state_;
   store::DataSource cari_{QStringLiteral("DataCari")};
   store::DataSource stok_{QStringLiteral("DataStok")};
   store::DataSource stokHar_{QStringLiteral("DataStokHar")};
   std::unique_ptr<QWidget> window_;
   std::vector<QWidget*> panels_;
-  std::vector<ui::TextBox*> searchBoxes_;
+  std::vector<toolkit::TextBox*> searchBoxes_;
   std::vector<QPushButton*> closeButtons_, menuButtons_;
   QWidget* keyboard_ = nullptr;
-  store::PickList* cariList_ = nullptr;
-  store::PickList* stokList_ = nullptr;
+  screens::PickList* cariList_ = nullptr;
+  screens::PickList* stokList_ = nullptr;
   std::vector<std::function<void(int)>> openHooks_;
   std::vector<std::function<void()>> activationHooks_;
 };

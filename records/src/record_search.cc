@@ -1,7 +1,8 @@
 #include "record_search.h"
 
-#include "store/value_text.h"
+#include "screens/run_handler.h"
 #include "store/data_sources.h"
+#include "store/value_text.h"
 #include "toolkit/text_box.h"
 #include "toolkit/ui.h"
 
@@ -11,7 +12,7 @@ namespace {
 using store::Criterion;
 using store::RecordSource;
 
-ListConfig MakeConfig(store::PickList& list, store::DataSource& source, const QString& table,
+ListConfig MakeConfig(screens::PickList& list, store::DataSource& source, const QString& table,
                       const QString& code, const QString& name, bool stock) {
   ListConfig cfg;
   cfg.list = &list;
@@ -30,7 +31,7 @@ bool HasCurrentRecord(const store::RecordSet* set) {
 
 }  // namespace
 
-RecordSearch::RecordSearch(ui::Form& form, SearchScreen& customer, SearchScreen& stock)
+RecordSearch::RecordSearch(screens::Form& form, SearchScreen& customer, SearchScreen& stock)
     : QObject(form.window()),
       form_(form),
       customer_(customer),
@@ -44,11 +45,11 @@ RecordSearch::RecordSearch(ui::Form& form, SearchScreen& customer, SearchScreen&
     stock_.steps[k] = form.control<QPushButton>(QStringLiteral("UpCmd1(%1)").arg(k));
   }
   for (int i = 0; i < 6; ++i) {
-    if (ui::TextBox* box = form.searchBox(i)) box->onChange([this, i] { Search(i); });
+    if (toolkit::TextBox* box = form.searchBox(i)) box->onChange([this, i] { Search(i); });
   }
   for (ListConfig* cfg : {&accounts_, &stock_}) {
-    connect(cfg->list, &store::PickList::Click, this, [this, cfg] { Locate(*cfg); });
-    connect(cfg->list, &store::PickList::DblClick, this, [this, cfg] { Take(*cfg); });
+    connect(cfg->list, &screens::PickList::Click, this, [this, cfg] { Locate(*cfg); });
+    connect(cfg->list, &screens::PickList::DblClick, this, [this, cfg] { Take(*cfg); });
     for (int k = 0; k < 2; ++k) {
       if (cfg->steps[k])
         connect(cfg->steps[k], &QPushButton::clicked, this, [this, cfg, k] { Step(*cfg, k); });
@@ -57,10 +58,10 @@ RecordSearch::RecordSearch(ui::Form& form, SearchScreen& customer, SearchScreen&
 }
 
 void RecordSearch::Search(int box) {
-  ui::TextBox* changed = form_.searchBox(box);
+  toolkit::TextBox* changed = form_.searchBox(box);
   if (!changed || changed->text().isEmpty()) return;
-  ui::RunHandler(form_.window(), [&] {
-    ui::FormState& state = form_.state();
+  screens::RunHandler(form_.window(), [&] {
+    screens::FormState& state = form_.state();
     ListConfig* cfg = nullptr;
     switch (static_cast<int>(state.CurrentScreen)) {
       case 4:
@@ -87,7 +88,7 @@ void RecordSearch::Search(int box) {
 }
 
 void RecordSearch::SearchList(ListConfig& cfg, SearchScreen* outcome) {
-  ui::FormState& state = form_.state();
+  screens::FormState& state = form_.state();
   cfg.list->setDisplayField(cfg.nameColumn);
   cfg.source->setRecordSource(cfg.byName);
   // Still the set of the previous record source, in its order: the new one opens at the
@@ -138,7 +139,7 @@ bool RecordSearch::StockNameDiffersFromCursor() {
   }
   const QString text = store::ValueText(name);
   if (text.isEmpty()) return true;
-  const auto* cursor = form_.control<ui::TextBox>(QStringLiteral("Cursortxt"));
+  const auto* cursor = form_.control<toolkit::TextBox>(QStringLiteral("Cursortxt"));
   return !cursor || text != cursor->text();
 }
 
@@ -154,7 +155,7 @@ void RecordSearch::PositionOnTouchedEntry(ListConfig& cfg, store::RecordSet& set
 }
 
 void RecordSearch::Locate(ListConfig& cfg) {
-  ui::RunHandler(form_.window(), [&] {
+  screens::RunHandler(form_.window(), [&] {
     const std::shared_ptr<store::RecordSet> set = cfg.source->Recordset();
     if (!set || set->RecordCount() == 0) return;
     const QString column =
@@ -177,8 +178,8 @@ QString RecordSearch::TakeKeyColumn(const ListConfig& cfg) const {
 }
 
 void RecordSearch::Take(ListConfig& cfg) {
-  ui::RunHandler(form_.window(), [&] {
-    ui::FormState& state = form_.state();
+  screens::RunHandler(form_.window(), [&] {
+    screens::FormState& state = form_.state();
     const int screen = static_cast<int>(state.CurrentScreen);
     cfg.list->hide();
     for (QPushButton* step : cfg.steps)
@@ -230,7 +231,7 @@ void RecordSearch::Step(ListConfig& cfg, int k) {
 }
 
 void RecordSearch::SetText(const QString& box, const QString& text) {
-  if (auto* target = form_.control<ui::TextBox>(box)) target->setText(text);
+  if (auto* target = form_.control<toolkit::TextBox>(box)) target->setText(text);
 }
 
 void RecordSearch::SetEnabled(const QString& control, bool enabled) {

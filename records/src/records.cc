@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-#include "store/pick_list.h"
+#include "screens/pick_list.h"
 
 #include "customer_screen.h"
 #include "record_search.h"
@@ -10,7 +10,7 @@
 
 namespace records {
 
-void InstallRecordScreens(ui::Form& form) {
+void InstallRecordScreens(screens::Form& form) {
   // Like the keys, the lists take no focus: a touch on an entry leaves the focus, and with it
   // the keyboard's target, where it was (hiding a focused list would hand the focus to some
   // field box and run its focus rule in the middle of a take).

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "screens/pick_list.h"
 #include "shell/ana_menu.h"
-#include "store/pick_list.h"
 #include "test_form.h"
 #include "toolkit/ui.h"
 
@@ -23,20 +23,20 @@ class InMainWindow : public ::testing::Test {
     files.accounts = {Account("A1", "Ali", "555"), Account("B1", "Bora")};
     files.items = {Item("S1", T("Vida"), 1.5, 2, N(7)), Item("S2", T("Somun"), 3, 4)};
     WriteDataFiles(dir_.path(), files);
-    ui::SetMessageHook([this](const QString& text) { messages_ << text; });
+    toolkit::SetMessageHook([this](const QString& text) { messages_ << text; });
     window_ = std::make_unique<shell::AnaMenu>(dir_.path());
     window_->show();
     QApplication::setActiveWindow(window_.get());
   }
   void TearDown() override {
     window_.reset();
-    ui::SetMessageHook({});
+    toolkit::SetMessageHook({});
   }
   template <class T = QWidget>
   T* Find(const char* name) {
     return window_->findChild<T*>(QString::fromUtf8(name));
   }
-  void DoubleClick(store::PickList& list, const QString& text) {
+  void DoubleClick(screens::PickList& list, const QString& text) {
     const int row = TestForm::Entries(list).indexOf(text);
     ASSERT_GE(row, 0);
     TestForm::DoubleClick(list, row);
@@ -52,17 +52,17 @@ TEST_F(InMainWindow, StockTakeFillsTheScreenAndCloseResetsIt) {
   window_->searchBox(1)->setText("Vİ");  // the Turkish capital of "i"
   ASSERT_FALSE(window_->stokList().isHidden());
   DoubleClick(window_->stokList(), "Vida");
-  EXPECT_EQ(Find<ui::TextBox>("Text1(0)")->text(), "S1");
-  EXPECT_EQ(Find<ui::TextBox>("Text1(2)")->text(), "1,5");
+  EXPECT_EQ(Find<toolkit::TextBox>("Text1(0)")->text(), "S1");
+  EXPECT_EQ(Find<toolkit::TextBox>("Text1(2)")->text(), "1,5");
   EXPECT_EQ(Find<QLabel>("Label1(5)")->text(), "7 ");
-  EXPECT_EQ(Find<ui::TextBox>("Cursortxt")->text(), "Vida");
+  EXPECT_EQ(Find<toolkit::TextBox>("Cursortxt")->text(), "Vida");
   EXPECT_EQ(window_->state().KeyTarget, window_->searchBox(1));
   window_->closeButton(1)->click();
   EXPECT_EQ(Find<QLabel>("Label1(5)")->text(), "0 ");
   EXPECT_FALSE(Find("Cmd1(0)")->isEnabled());
   // Reopened, the screen shows no item: "Düzelt" cannot write the blanked boxes anywhere.
   window_->menuClick(1);
-  EXPECT_EQ(Find<ui::TextBox>("Text1(1)")->text(), "");
+  EXPECT_EQ(Find<toolkit::TextBox>("Text1(1)")->text(), "");
   EXPECT_TRUE(messages_.isEmpty());
 }
 
@@ -70,14 +70,14 @@ TEST_F(InMainWindow, CustomerTakeAndEditSave) {
   window_->menuClick(0);
   window_->searchBox(0)->setText("B");
   DoubleClick(window_->cariList(), "B1");
-  ASSERT_EQ(Find<ui::TextBox>("Text0(1)")->text(), "Bora");
-  Find<ui::TextBox>("Text0(2)")->setText("Cumhuriyet Cad. 5");
+  ASSERT_EQ(Find<toolkit::TextBox>("Text0(1)")->text(), "Bora");
+  Find<toolkit::TextBox>("Text0(2)")->setText("Cumhuriyet Cad. 5");
   Find<QPushButton>("Cmd0(0)")->click();
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
   window_->menuClick(0);
   window_->searchBox(0)->setText("B");
   DoubleClick(window_->cariList(), "B1");
-  EXPECT_EQ(Find<ui::TextBox>("Text0(2)")->text(), "Cumhuriyet Cad. 5");
+  EXPECT_EQ(Find<toolkit::TextBox>("Text0(2)")->text(), "Cumhuriyet Cad. 5");
 }
 
 }  // namespace

@@ -221,7 +221,7 @@ TEST(StockScreen, TouchingTheNameBoxWithEmptySearchResetsTheScreen) {
     EXPECT_EQ(form.Text(box), "") << box;
   EXPECT_EQ(form.control<QLabel>("Label1(5)")->text(), "0 ");
   EXPECT_EQ(form.state().KeyTarget, form.searchBox(1));
-  EXPECT_EQ(form.Box("KlvTxt(1)")->backColor(), ui::colour::kCyan);
+  EXPECT_EQ(form.Box("KlvTxt(1)")->backColor(), toolkit::colour::kCyan);
   // The reset forgot the item: "Düzelt" now says so instead of blanking it.
   Click(form, "Cmd1(0)");
   EXPECT_EQ(form.messages.size(), 1);
@@ -304,7 +304,7 @@ TEST(StockScreen, CameraPictureGoesToTheItemShown) {
   TestForm::DoubleClick(form.stokList(), TestForm::Entries(form.stokList()).indexOf("Vida"));
   form.control<QPushButton>("UpCmd1(0)")->click();  // Somun is current now
   ASSERT_TRUE(target->hasItem());
-  target->storePictureNumber(5);
+  EXPECT_EQ(target->storePictureNumber(5), std::nullopt);
   QImage image(20, 10, QImage::Format_RGB888);
   image.fill(Qt::blue);
   target->showPicture(5, image);
@@ -315,7 +315,7 @@ TEST(StockScreen, CameraPictureGoesToTheItemShown) {
 
   form.Touch("Text1(1)");  // start over: no item shown
   EXPECT_FALSE(target->hasItem());
-  EXPECT_THROW(target->storePictureNumber(6), store::StoreError);
+  EXPECT_TRUE(target->storePictureNumber(6).has_value()) << "no item: refused with a message";
 }
 
 }  // namespace

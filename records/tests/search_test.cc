@@ -29,7 +29,7 @@ TEST(Search, CodeBeatsNameAndListsCodesInCodeOrder) {
                           Account("M3", "Kerem")}));
   form.Open(0);
   form.Type("K");
-  store::PickList& list = form.cariList();
+  screens::PickList& list = form.cariList();
   EXPECT_TRUE(form.Shown("CariDBList"));
   EXPECT_EQ(list.DisplayField(), "CariKod");
   EXPECT_EQ(form.state().ListKeyField, "CariKod");
@@ -50,7 +50,7 @@ TEST(Search, NamesOnlyAfterCodeHitSelectsFirstMatchInCodeOrder) {
   form.Type("K");
   ASSERT_EQ(form.cariList().DisplayField(), "CariKod");
   form.Type("E");
-  store::PickList& list = form.cariList();
+  screens::PickList& list = form.cariList();
   EXPECT_EQ(list.DisplayField(), "Unvan");
   EXPECT_EQ(TestForm::Entries(list), QStringList({"Kemal", "Kerem", "Zeynep"}));
   EXPECT_EQ(list.SelectedText(), "Kerem");
@@ -187,7 +187,7 @@ TEST(Search, TurkishCaseAndOrder) {
                           Account("10", "Oya")}));
   form.Open(0);
   form.Type("I");  // capital dotless I: ı and I, not i and İ
-  store::PickList& list = form.cariList();
+  screens::PickList& list = form.cariList();
   ASSERT_TRUE(form.Shown("CariDBList"));
   EXPECT_EQ(TestForm::Entries(list),
             QStringList({"Cam", "Çam", "ılık", "Irmak", "İnci", "iyi", "Oya", "Öz", "Su",
@@ -205,7 +205,7 @@ TEST(Search, StepPastTheEndAndBack) {
   TestForm form(Accounts({Account("A1", "Ali"), Account("A2", "Ayşe"), Account("A3", "Aslı")}));
   form.Open(0);
   form.Type("A");  // code hit: codes in code order, A1 selected
-  store::PickList& list = form.cariList();
+  screens::PickList& list = form.cariList();
   auto* next = form.control<QPushButton>("UpCmd0(1)");
   auto* previous = form.control<QPushButton>("UpCmd0(0)");
   next->click();
@@ -322,7 +322,7 @@ TEST(Search, KeystrokeQueuedDuringRefreshEndsInLaterSearchState) {
   form.Open(0);
   QTimer::singleShot(0, &form, [&] { form.Type("E"); });
   form.Type("K");  // code hit on K1; the queued "E" makes "KE", which begins only Kemal
-  store::PickList& list = form.cariList();
+  screens::PickList& list = form.cariList();
   EXPECT_EQ(form.Text("KlvTxt(0)"), "KE");
   EXPECT_TRUE(form.Shown("CariDBList"));
   EXPECT_EQ(list.DisplayField(), "Unvan");

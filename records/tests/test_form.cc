@@ -47,7 +47,7 @@ void MakeFile(const QString& path, const std::vector<jet::TableSchema>& tables,
 QPushButton* DesignButton(QWidget* parent, const QString& name, int l, int t, int w, int h) {
   auto* button = new QPushButton(parent);
   button->setObjectName(name);
-  ui::PlaceTwips(button, l, t, w, h);
+  toolkit::PlaceTwips(button, l, t, w, h);
   return button;
 }
 
@@ -70,63 +70,63 @@ TestForm::TestForm(const DataFiles& files) {
   for (int n = 0; n < 6; ++n) {
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Frame1(%1)").arg(n));
-    ui::PlaceTwips(panel, 0, 0, 15225, 10470);
+    toolkit::PlaceTwips(panel, 0, 0, 15225, 10470);
     panel->hide();
     panels_[n] = panel;
-    auto* box = new ui::TextBox(panel);
+    auto* box = new toolkit::TextBox(panel);
     box->setObjectName(QStringLiteral("KlvTxt(%1)").arg(n));
-    ui::PlaceTwips(box, 2340, 4590, n == 0 ? 11835 : 7755, 660);
+    toolkit::PlaceTwips(box, 2340, 4590, n == 0 ? 11835 : 7755, 660);
     box->setMaxLength(100);
     box->onGotFocus([this, box] {
       state_.KeyTarget = search_[static_cast<int>(state_.CurrentScreen)];
-      box->setBackColor(ui::colour::kCyan);
+      box->setBackColor(toolkit::colour::kCyan);
     });
-    box->onLostFocus([box] { box->setBackColor(ui::colour::kWhite); });
+    box->onLostFocus([box] { box->setBackColor(toolkit::colour::kWhite); });
     search_[n] = box;
     exit_[n] = DesignButton(panel, QStringLiteral("ExitCmd(%1)").arg(n), 12660, 150, 2415, 1065);
     connect(exit_[n], &QPushButton::clicked, this, [this] { Close(); });
   }
   keyboard_ = new QWidget(this);
   keyboard_->setObjectName(QStringLiteral("PeronKlv"));
-  ui::PlaceTwips(keyboard_, 210, 5340, 14865, 5025);
+  toolkit::PlaceTwips(keyboard_, 210, 5340, 14865, 5025);
   keyboard_->hide();
   // The movement screen's buttons the search disables; its boxes come with that screen.
   DesignButton(panels_[4], QStringLiteral("Cmd4(0)"), 0, 0, 100, 100);
   DesignButton(panels_[4], QStringLiteral("Cmd4(1)"), 0, 0, 100, 100);
   for (int k : {0, 1, 3, 4}) {
-    auto* box = new ui::TextBox(panels_[4]);
+    auto* box = new toolkit::TextBox(panels_[4]);
     box->setObjectName(QStringLiteral("Text4(%1)").arg(k));
   }
 
   cari_ = new store::DataSource(QStringLiteral("DataCari"), this);
   stok_ = new store::DataSource(QStringLiteral("DataStok"), this);
   stokHar_ = new store::DataSource(QStringLiteral("DataStokHar"), this);
-  cariList_ = new store::PickList(*cari_, QStringLiteral("Unvan"), this);
+  cariList_ = new screens::PickList(*cari_, QStringLiteral("Unvan"), this);
   cariList_->setObjectName(QStringLiteral("CariDBList"));
-  stokList_ = new store::PickList(*stok_, QStringLiteral("StokAd"), this);
+  stokList_ = new screens::PickList(*stok_, QStringLiteral("StokAd"), this);
   stokList_->setObjectName(QStringLiteral("StokDBList"));
-  for (store::PickList* list : {cariList_, stokList_}) {
-    ui::PlaceTwips(list, 240, 30, 13815, 4515);
+  for (screens::PickList* list : {cariList_, stokList_}) {
+    toolkit::PlaceTwips(list, 240, 30, 13815, 4515);
     list->hide();
   }
 
-  ui::SetMessageHook([this](const QString& text) { messages << text; });
+  toolkit::SetMessageHook([this](const QString& text) { messages << text; });
   records::InstallRecordScreens(*this);
-  ui::PlaceTwips(this, 0, 0, 15240, 10455);
+  toolkit::PlaceTwips(this, 0, 0, 15240, 10455);
   show();
   QApplication::setActiveWindow(this);
   store::OpenDataSources(dir_.path(), *cari_, *stok_, *stokHar_);
 }
 
-TestForm::~TestForm() { ui::SetMessageHook({}); }
+TestForm::~TestForm() { toolkit::SetMessageHook({}); }
 
 void TestForm::clearAllTextBoxes() {
-  QList<QPointer<ui::TextBox>> boxes;
-  for (ui::TextBox* box : findChildren<ui::TextBox*>()) boxes << box;
-  for (const QPointer<ui::TextBox>& box : boxes) {
+  QList<QPointer<toolkit::TextBox>> boxes;
+  for (toolkit::TextBox* box : findChildren<toolkit::TextBox*>()) boxes << box;
+  for (const QPointer<toolkit::TextBox>& box : boxes) {
     if (!box) continue;
     box->setText(QString());
-    ui::LetEventLoopRunOnce();
+    toolkit::LetEventLoopRunOnce();
   }
 }
 
@@ -140,7 +140,7 @@ void TestForm::Open(int screen) {
   keyboard_->show();
   keyboard_->raise();
   state_.KeyTarget = search_[screen];
-  ui::RequestFocus(search_[screen]);
+  toolkit::RequestFocus(search_[screen]);
   if (screen == 0 || screen == 3) cariList_->raise();
   if (screen == 1 || screen == 4) stokList_->raise();
   for (const auto& hook : openHooks_) hook(screen);
@@ -160,8 +160,8 @@ void TestForm::Close() {
 
 void TestForm::Key(const QString& caption) {
   const int screen = static_cast<int>(state_.CurrentScreen);
-  if (state_.FocusedField < 2) ui::RequestFocus(search_[screen]);
-  ui::TextBox* target = state_.KeyTarget;
+  if (state_.FocusedField < 2) toolkit::RequestFocus(search_[screen]);
+  toolkit::TextBox* target = state_.KeyTarget;
   if (!target) return;
   if (caption == QStringLiteral("Sil")) {
     if (!target->text().isEmpty()) target->setText(target->text().chopped(1));
@@ -174,7 +174,7 @@ void TestForm::Key(const QString& caption) {
         stokList_->hide();
         control("UpCmd1(0)")->hide();
         control("UpCmd1(1)")->hide();
-        if (state_.FocusedField < 2) ui::RequestFocus(search_[1]);
+        if (state_.FocusedField < 2) toolkit::RequestFocus(search_[1]);
       }
       if (screen != 4) exit_[screen]->show();
     }
@@ -185,7 +185,7 @@ void TestForm::Key(const QString& caption) {
   text.replace(QStringLiteral("  "), QStringLiteral(" "));
   if (text == QStringLiteral(" ")) text.clear();
   target->setText(text);
-  ui::RequestFocus(target);
+  toolkit::RequestFocus(target);
   target->setCursorPosition(target->text().size());
 }
 
@@ -193,22 +193,22 @@ void TestForm::Type(const QString& text) {
   for (const QChar c : text) Key(QString(c));
 }
 
-void TestForm::Touch(const QString& boxName) { ui::RequestFocus(Box(boxName)); }
+void TestForm::Touch(const QString& boxName) { toolkit::RequestFocus(Box(boxName)); }
 
-QStringList TestForm::Entries(store::PickList& list) {
+QStringList TestForm::Entries(screens::PickList& list) {
   QStringList out;
   const QAbstractItemModel* model = list.model();
   for (int r = 0; r < model->rowCount(); ++r) out << model->index(r, 0).data().toString();
   return out;
 }
 
-void TestForm::Click(store::PickList& list, int row) {
+void TestForm::Click(screens::PickList& list, int row) {
   const QModelIndex index = list.model()->index(row, 0);
   list.scrollTo(index);
   QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(index).center());
 }
 
-void TestForm::DoubleClick(store::PickList& list, int row) {
+void TestForm::DoubleClick(screens::PickList& list, int row) {
   Click(list, row);
   const QModelIndex index = list.model()->index(row, 0);
   QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(index).center());

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "jet/value.h"
+#include "screens/form.h"
+#include "screens/pick_list.h"
 #include "store/data_source.h"
-#include "store/pick_list.h"
-#include "toolkit/form.h"
 #include "toolkit/text_box.h"
 
 namespace records::testing {
@@ -43,25 +43,25 @@ Row Item(const char* code, jet::Value name, double cost = 0, double price = 0,
 // Writes DataCari.Mdb and DataStok.Mdb with the given rows into `folder`.
 void WriteDataFiles(const QString& folder, const DataFiles& files);
 
-class TestForm : public QWidget, public ui::Form {
+class TestForm : public QWidget, public screens::Form {
  public:
   explicit TestForm(const DataFiles& files);
   ~TestForm() override;
 
-  // ui::Form
+  // screens::Form
   QWidget* window() override { return this; }
-  ui::FormState& state() override { return state_; }
+  screens::FormState& state() override { return state_; }
   QString applicationFolder() const override { return dir_.path(); }
   QWidget* panel(int screen) override { return panels_[screen]; }
-  ui::TextBox* searchBox(int screen) override { return search_[screen]; }
+  toolkit::TextBox* searchBox(int screen) override { return search_[screen]; }
   QPushButton* closeButton(int screen) override { return exit_[screen]; }
   QPushButton* menuButton(int index) override { return nullptr; }
   QWidget* keyboardPanel() override { return keyboard_; }
   store::DataSource& dataCari() override { return *cari_; }
   store::DataSource& dataStok() override { return *stok_; }
   store::DataSource& dataStokHar() override { return *stokHar_; }
-  store::PickList& cariList() override { return *cariList_; }
-  store::PickList& stokList() override { return *stokList_; }
+  screens::PickList& cariList() override { return *cariList_; }
+  screens::PickList& stokList() override { return *stokList_; }
   void clearAllTextBoxes() override;
   void addOpenHook(std::function<void(int)> hook) override { openHooks_.push_back(hook); }
   void addActivationHook(std::function<void()>) override {}
@@ -71,15 +71,15 @@ class TestForm : public QWidget, public ui::Form {
   void Key(const QString& caption);     // a tap on an on-screen key ("Sil", " " or a caption)
   void Type(const QString& text);       // one key per character
   void Touch(const QString& boxName);   // the user touches a box (focus request)
-  ui::TextBox* Box(const QString& name) { return control<ui::TextBox>(name); }
+  toolkit::TextBox* Box(const QString& name) { return control<toolkit::TextBox>(name); }
   QString Text(const QString& name) { return Box(name)->text(); }
   bool Enabled(const QString& name) { return control(name)->isEnabled(); }
   bool Shown(const QString& name) { return !control(name)->isHidden(); }
   // Shown texts of a pick list, in order.
-  static QStringList Entries(store::PickList& list);
+  static QStringList Entries(screens::PickList& list);
   // The user taps / double taps entry `row` of a list.
-  static void Click(store::PickList& list, int row);
-  static void DoubleClick(store::PickList& list, int row);
+  static void Click(screens::PickList& list, int row);
+  static void DoubleClick(screens::PickList& list, int row);
 
   // Rows of a table read back through the engine.
   std::vector<Row> ReadTable(const QString& file, const QString& table);
@@ -88,16 +88,16 @@ class TestForm : public QWidget, public ui::Form {
 
  private:
   QTemporaryDir dir_;
-  ui::FormState state_;
+  screens::FormState state_;
   std::array<QWidget*, 6> panels_{};
-  std::array<ui::TextBox*, 6> search_{};
+  std::array<toolkit::TextBox*, 6> search_{};
   std::array<QPushButton*, 6> exit_{};
   QWidget* keyboard_ = nullptr;
   store::DataSource* cari_ = nullptr;
   store::DataSource* stok_ = nullptr;
   store::DataSource* stokHar_ = nullptr;
-  store::PickList* cariList_ = nullptr;
-  store::PickList* stokList_ = nullptr;
+  screens::PickList* cariList_ = nullptr;
+  screens::PickList* stokList_ = nullptr;
   std::vector<std::function<void(int)>> openHooks_;
 };
 

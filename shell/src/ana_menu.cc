@@ -5,16 +5,16 @@
 #include <QResizeEvent>
 #include <QScreen>
 
-#include "caption_button.h"
 #include "clear_text_boxes.h"
 #include "close_screen.h"
-#include "design_controls.h"
 #include "keyboard.h"
 #include "minimum_size.h"
 #include "screen_panels.h"
+#include "screens/pick_list.h"
+#include "screens/run_handler.h"
 #include "store/data_source.h"
 #include "store/data_sources.h"
-#include "store/pick_list.h"
+#include "toolkit/design.h"
 #include "toolkit/text_box.h"
 #include "toolkit/ui.h"
 
@@ -54,11 +54,12 @@ constexpr int kScreens = 6;
 
 AnaMenu::AnaMenu(const QString& applicationFolder, QWidget* parent)
     : QWidget(parent), folder_(applicationFolder) {
+  screens::InstallRunHandlerAsSeam();
   setObjectName(QStringLiteral("AnaMenu"));
   setWindowTitle(QStringLiteral("Pelvora"));
-  setFont(ui::DesignFont(24));
-  ui::SetBackColor(this, ui::colour::kPanelDarkRed);
-  resize(ui::Px(15240), ui::Px(10455));
+  setFont(toolkit::DesignFont(24));
+  toolkit::SetBackColor(this, toolkit::colour::kPanelDarkRed);
+  resize(toolkit::Px(15240), toolkit::Px(10455));
 
   buildDataSources();
   buildMenu();
@@ -78,30 +79,30 @@ void AnaMenu::buildDataSources() {
     *sources[i] = new store::DataSource(name, this);
     auto* bar = new QLabel(name, this);
     bar->setObjectName(name + QStringLiteral("Bar"));
-    bar->setFont(ui::DesignFont(8));
+    bar->setFont(toolkit::DesignFont(8));
     bar->setFrameShape(QFrame::Panel);
     bar->setFrameShadow(QFrame::Raised);
-    ui::SetBackColor(bar, ui::colour::kKeyGrey);
-    ui::PlaceTwips(bar, kDataSources[i].left, 180, kDataSources[i].width, 435);
+    toolkit::SetBackColor(bar, toolkit::colour::kKeyGrey);
+    toolkit::PlaceTwips(bar, kDataSources[i].left, 180, kDataSources[i].width, 435);
   }
-  cariList_ = new store::PickList(*dataCari_, QStringLiteral("Unvan"), this);
-  stokList_ = new store::PickList(*dataStok_, QStringLiteral("StokAd"), this);
+  cariList_ = new screens::PickList(*dataCari_, QStringLiteral("Unvan"), this);
+  stokList_ = new screens::PickList(*dataStok_, QStringLiteral("StokAd"), this);
   cariList_->setObjectName(QStringLiteral("CariDBList"));
   stokList_->setObjectName(QStringLiteral("StokDBList"));
-  for (store::PickList* list : {cariList_, stokList_}) {
-    ui::PlaceTwips(list, 240, 30, 13815, 4515);
+  for (screens::PickList* list : {cariList_, stokList_}) {
+    toolkit::PlaceTwips(list, 240, 30, 13815, 4515);
     list->hide();
   }
 }
 
 void AnaMenu::buildMenu() {
   for (int i = 0; i < 8; ++i) {
-    menu_[i] = MakeButton(this, Indexed(QStringLiteral("Command1"), i),
+    menu_[i] = toolkit::MakeButton(this, toolkit::Indexed(QStringLiteral("Command1"), i),
                           QString::fromUtf8(kMenu[i].caption),
                           {kMenu[i].left, kMenu[i].top, 4575, 2985});
-    menu_[i]->setFont(ui::DesignFont(36));
+    menu_[i]->setFont(toolkit::DesignFont(36));
     connect(menu_[i], &QPushButton::clicked, this,
-            [this, i] { ui::RunHandler(this, [this, i] { menuClick(i); }); });
+            [this, i] { screens::RunHandler(this, [this, i] { menuClick(i); }); });
   }
 }
 
@@ -112,7 +113,7 @@ void AnaMenu::buildPanels() {
     searchBoxes_[n] = s.searchBox;
     closeButtons_[n] = s.closeButton;
     connect(s.closeButton, &QPushButton::clicked, this,
-            [this] { ui::RunHandler(this, [this] { closeScreen(); }); });
+            [this] { screens::RunHandler(this, [this] { closeScreen(); }); });
   }
 }
 
@@ -131,7 +132,7 @@ void AnaMenu::load() {
 QWidget* AnaMenu::panel(int screen) {
   return screen >= 0 && screen < kScreens ? panels_[screen] : nullptr;
 }
-ui::TextBox* AnaMenu::searchBox(int screen) {
+toolkit::TextBox* AnaMenu::searchBox(int screen) {
   return screen >= 0 && screen < kScreens ? searchBoxes_[screen] : nullptr;
 }
 QPushButton* AnaMenu::closeButton(int screen) {
@@ -154,8 +155,8 @@ void AnaMenu::menuClick(int index) {
   clearAllTextBoxes();
   state_.SearchTarget = 0;
   if (QPushButton* previous = menuButton(static_cast<int>(state_.CurrentScreen)))
-    ui::SetBackColor(previous, ui::colour::kYellow);
-  ui::SetBackColor(menu_[index], ui::colour::kGreen);
+    toolkit::SetBackColor(previous, toolkit::colour::kYellow);
+  toolkit::SetBackColor(menu_[index], toolkit::colour::kGreen);
   state_.CurrentScreen = static_cast<float>(index);
   if (index < kScreens) {
     panels_[index]->show();
@@ -163,7 +164,7 @@ void AnaMenu::menuClick(int index) {
     keyboard_->show();
     keyboard_->raise();
     state_.KeyTarget = searchBoxes_[index];
-    ui::RequestFocus(searchBoxes_[index]);
+    toolkit::RequestFocus(searchBoxes_[index]);
   }
   switch (index) {
     case 0:
@@ -198,18 +199,18 @@ void AnaMenu::resizeEvent(QResizeEvent* e) {
 
 void AnaMenu::applyMinimumSize() {
   if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
-  const QSize screen = QWidget::screen()->geometry().size() * ui::kTwipsPerPixel;
+  const QSize screen = QWidget::screen()->geometry().size() * toolkit::kTwipsPerPixel;
   // The frame's share of the outer size stays as it is; only the client area changes.
   const QSize frame = frameGeometry().size() - size();
-  const int outerHeight = frameGeometry().height() * ui::kTwipsPerPixel;
+  const int outerHeight = frameGeometry().height() * toolkit::kTwipsPerPixel;
   if (CorrectedHeight(outerHeight, screen.height()) != outerHeight) {
     setEnabled(false);
-    resize(width(), ui::Px(kCorrectedHeight) - frame.height());
+    resize(width(), toolkit::Px(kCorrectedHeight) - frame.height());
   }
-  const int outerWidth = frameGeometry().width() * ui::kTwipsPerPixel;
+  const int outerWidth = frameGeometry().width() * toolkit::kTwipsPerPixel;
   if (CorrectedWidth(outerWidth, screen.width()) != outerWidth) {
     setEnabled(false);
-    resize(ui::Px(kCorrectedWidth) - frame.width(), height());
+    resize(toolkit::Px(kCorrectedWidth) - frame.width(), height());
   }
   setWindowTitle(windowTitle());
   setEnabled(true);
@@ -227,7 +228,7 @@ void AnaMenu::changeEvent(QEvent* e) {
   if (activatedOnce_ && !leftForOwnWindow_) return;
   activatedOnce_ = true;
   leftForOwnWindow_ = false;
-  ui::RunHandler(this, [this] { activate(); });
+  screens::RunHandler(this, [this] { activate(); });
 }
 
 void AnaMenu::activate() {

@@ -11,12 +11,12 @@ namespace shell {
 void ClearAllTextBoxes(QWidget* window) {
   // The list is taken first: handlers that run in between may not add boxes to the pass,
   // and a box destroyed meanwhile is skipped.
-  QList<QPointer<ui::TextBox>> boxes;
-  for (ui::TextBox* box : window->findChildren<ui::TextBox*>()) boxes << box;
-  for (const QPointer<ui::TextBox>& box : boxes) {
+  QList<QPointer<toolkit::TextBox>> boxes;
+  for (toolkit::TextBox* box : window->findChildren<toolkit::TextBox*>()) boxes << box;
+  for (const QPointer<toolkit::TextBox>& box : boxes) {
     if (!box) continue;
     box->setText(QString());
-    ui::LetEventLoopRunOnce();
+    toolkit::LetEventLoopRunOnce();
   }
 }
 

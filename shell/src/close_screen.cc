@@ -3,14 +3,14 @@
 #include <QAbstractButton>
 #include <QLabel>
 
-#include "store/pick_list.h"
-#include "toolkit/form.h"
+#include "screens/form.h"
+#include "screens/pick_list.h"
 #include "toolkit/ui.h"
 
 namespace shell {
 
-void CloseScreen(ui::Form& form) {
-  ui::FormState& state = form.state();
+void CloseScreen(screens::Form& form) {
+  screens::FormState& state = form.state();
   if (QWidget* panel = form.panel(static_cast<int>(state.CurrentScreen))) panel->hide();
   form.keyboardPanel()->hide();
   form.cariList().hide();
@@ -23,8 +23,8 @@ void CloseScreen(ui::Form& form) {
     if (QWidget* w = form.control(QString::fromLatin1(name))) w->hide();
   if (auto* toggle = form.control<QAbstractButton>(QStringLiteral("cmd41")))
     toggle->setText(QStringLiteral("Satış"));
-  if (QWidget* w = form.control(QStringLiteral("Label4(0)"))) ui::SetBackColor(w, ui::colour::kGreen);
-  if (QWidget* w = form.control(QStringLiteral("Label4(1)"))) ui::SetBackColor(w, ui::colour::kYellow);
+  if (QWidget* w = form.control(QStringLiteral("Label4(0)"))) toolkit::SetBackColor(w, toolkit::colour::kGreen);
+  if (QWidget* w = form.control(QStringLiteral("Label4(1)"))) toolkit::SetBackColor(w, toolkit::colour::kYellow);
   state.FocusedField = 0;
   if (auto* picture = form.control<QLabel>(QStringLiteral("Picture1"))) picture->clear();
 }

@@ -4,12 +4,12 @@
 // out are skipped.
 #pragma once
 
-namespace ui {
+namespace screens {
 class Form;
 }
 
 namespace shell {
 
-void CloseScreen(ui::Form& form);
+void CloseScreen(screens::Form& form);
 
 }  // namespace shell

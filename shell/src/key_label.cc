@@ -10,7 +10,7 @@ KeyLabel::KeyLabel(const QString& caption, const QColor& resting, QWidget* paren
     : QLabel(caption, parent), resting_(resting) {
   setAlignment(Qt::AlignCenter);
   setFocusPolicy(Qt::NoFocus);
-  ui::SetBackColor(this, resting_);
+  toolkit::SetBackColor(this, resting_);
   // Black captions whatever the keyboard panel's palette says.
   QPalette p = palette();
   p.setColor(QPalette::WindowText, Qt::black);
@@ -18,12 +18,12 @@ KeyLabel::KeyLabel(const QString& caption, const QColor& resting, QWidget* paren
 }
 
 void KeyLabel::mousePressEvent(QMouseEvent* e) {
-  ui::SetBackColor(this, ui::colour::kYellow);
+  toolkit::SetBackColor(this, toolkit::colour::kYellow);
   e->accept();
 }
 
 void KeyLabel::mouseReleaseEvent(QMouseEvent* e) {
-  ui::SetBackColor(this, resting_);
+  toolkit::SetBackColor(this, resting_);
   e->accept();
   if (rect().contains(e->position().toPoint())) Q_EMIT clicked();
 }

@@ -3,8 +3,8 @@
 #include <QPushButton>
 
 #include "key_label.h"
-#include "store/pick_list.h"
-#include "toolkit/form.h"
+#include "screens/form.h"
+#include "screens/pick_list.h"
 #include "toolkit/text_box.h"
 #include "toolkit/ui.h"
 
@@ -45,22 +45,22 @@ QString CollapseDoubleSpaces(const QString& text) {
   return copy.replace(QStringLiteral("  "), QStringLiteral(" "));
 }
 
-Keyboard::Keyboard(ui::Form& form, QWidget* parent) : QFrame(parent), form_(form) {
+Keyboard::Keyboard(screens::Form& form, QWidget* parent) : QFrame(parent), form_(form) {
   setObjectName(QStringLiteral("PeronKlv"));
   setFrameShape(QFrame::NoFrame);
-  ui::SetBackColor(this, ui::colour::kWhite);
-  ui::PlaceTwips(this, 210, 5340, 14865, 5025);
+  toolkit::SetBackColor(this, toolkit::colour::kWhite);
+  toolkit::PlaceTwips(this, 210, 5340, 14865, 5025);
   for (int row = 0; row < 4; ++row) {
     for (int col = 0; col < 12; ++col) {
       const int i = kGrid[row][col];
       if (i < 0) continue;
       const bool del = i == kDelete;
       auto* key = new KeyLabel(QString::fromUtf8(kCaptions[i]),
-                               del ? ui::colour::kRed : ui::colour::kKeyGrey, this);
+                               del ? toolkit::colour::kRed : toolkit::colour::kKeyGrey, this);
       key->setObjectName(QStringLiteral("Label8(%1)").arg(i));
-      key->setFont(ui::DesignFont(del ? 36 : 48));
+      key->setFont(toolkit::DesignFont(del ? 36 : 48));
       const int width = i == kSpace ? 3660 : kKeySize;
-      ui::PlaceTwips(key, kFirst + col * kPitch, kFirst + row * kPitch, width,
+      toolkit::PlaceTwips(key, kFirst + col * kPitch, kFirst + row * kPitch, width,
                      del ? 1185 : kKeySize);
       if (i == kSpace) key->setToolTip(QStringLiteral(" Boşluk "));
       connect(key, &KeyLabel::clicked, this, [this, i] { click(i); });
@@ -72,22 +72,22 @@ Keyboard::Keyboard(ui::Form& form, QWidget* parent) : QFrame(parent), form_(form
 }
 
 void Keyboard::attachSearchBox(int screen) {
-  ui::TextBox* box = form_.searchBox(screen);
+  toolkit::TextBox* box = form_.searchBox(screen);
   if (box == nullptr) return;
   // The target is the open screen's box, which is the only one visible.
   box->onGotFocus([this, box] {
     form_.state().KeyTarget = form_.searchBox(static_cast<int>(form_.state().CurrentScreen));
-    ui::SetBackColor(box, ui::colour::kCyan);
+    toolkit::SetBackColor(box, toolkit::colour::kCyan);
   });
-  box->onLostFocus([box] { ui::SetBackColor(box, ui::colour::kWhite); });
+  box->onLostFocus([box] { toolkit::SetBackColor(box, toolkit::colour::kWhite); });
 }
 
 void Keyboard::click(int index) {
-  ui::FormState& state = form_.state();
+  screens::FormState& state = form_.state();
   // Fields with index 0 or 1 are filled from the search box: the keys go there.
   Step([&] {
     if (state.FocusedField < 2)
-      ui::RequestFocus(form_.searchBox(static_cast<int>(state.CurrentScreen)));
+      toolkit::RequestFocus(form_.searchBox(static_cast<int>(state.CurrentScreen)));
   });
   Step([&] {
     if (state.KeyTarget) typeKey(index, state.KeyTarget);
@@ -99,20 +99,20 @@ void Keyboard::click(int index) {
     if (state.KeyTarget && state.KeyTarget->text() == QStringLiteral(" "))
       state.KeyTarget->setText(QString());
   });
-  Step([&] { ui::RequestFocus(state.KeyTarget); });
+  Step([&] { toolkit::RequestFocus(state.KeyTarget); });
   Step([&] {
     if (state.KeyTarget) state.KeyTarget->setCursorPosition(state.KeyTarget->text().size());
   });
 }
 
-void Keyboard::typeKey(int index, ui::TextBox* target) {
+void Keyboard::typeKey(int index, toolkit::TextBox* target) {
   if (index == kDelete) {
     Step([&] {
       if (!target->text().isEmpty()) target->setText(target->text().chopped(1));
     });
     // The target may have changed inside the change handlers; the rule reads it anew.
     Step([&] {
-      ui::TextBox* now = form_.state().KeyTarget;
+      toolkit::TextBox* now = form_.state().KeyTarget;
       if (now && now->text().isEmpty()) closeListOfEmptyTarget();
     });
     return;
@@ -122,7 +122,7 @@ void Keyboard::typeKey(int index, ui::TextBox* target) {
 }
 
 void Keyboard::closeListOfEmptyTarget() {
-  ui::FormState& state = form_.state();
+  screens::FormState& state = form_.state();
   const int screen = static_cast<int>(state.CurrentScreen);
   auto hide = [this](const QString& name) {
     if (QWidget* w = form_.control(name)) w->hide();
@@ -153,7 +153,7 @@ void Keyboard::closeListOfEmptyTarget() {
     Step([&] { hide(QStringLiteral("UpCmd1(0)")); });
     Step([&] { hide(QStringLiteral("UpCmd1(1)")); });
     Step([&] {
-      if (state.FocusedField < 2) ui::RequestFocus(form_.searchBox(screen));
+      if (state.FocusedField < 2) toolkit::RequestFocus(form_.searchBox(screen));
     });
   }
   Step(showClose);

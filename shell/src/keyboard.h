@@ -6,10 +6,12 @@
 #include <QFrame>
 #include <array>
 
-namespace ui {
+namespace screens {
 class Form;
+}
+namespace toolkit {
 class TextBox;
-}  // namespace ui
+}
 
 namespace shell {
 
@@ -23,7 +25,7 @@ class Keyboard : public QFrame {
   static constexpr int kSpace = 45;
 
   // Builds the panel and its keys on `parent` and attaches the form's six search boxes.
-  Keyboard(ui::Form& form, QWidget* parent);
+  Keyboard(screens::Form& form, QWidget* parent);
 
   KeyLabel* key(int index) const { return keys_[index]; }
   // What a tap on key `index` does to the target (also called by the key's click).
@@ -31,10 +33,10 @@ class Keyboard : public QFrame {
 
  private:
   void attachSearchBox(int screen);
-  void typeKey(int index, ui::TextBox* target);
+  void typeKey(int index, toolkit::TextBox* target);
   void closeListOfEmptyTarget();
 
-  ui::Form& form_;
+  screens::Form& form_;
   std::array<KeyLabel*, kKeyCount> keys_{};
 };
 

@@ -1,6 +1,6 @@
 #include "screen_panels.h"
 
-#include "design_controls.h"
+#include "toolkit/design.h"
 #include "toolkit/text_box.h"
 #include "toolkit/ui.h"
 
@@ -13,9 +13,9 @@ const char* const kSearchLabelNames[6] = {"Label0(6)", "Label1(7)", "Label1(6)",
 
 // Panels 2, 3 and 5: a code box of at most 50 characters under its " Cari Kod" label.
 void AddCodeBox(QWidget* panel, int screen) {
-  MakeTextBox(panel, Indexed(QStringLiteral("Text%1").arg(screen), 0), {2340, 540, 5145, 660},
+  toolkit::MakeTextBox(panel, toolkit::Indexed(QStringLiteral("Text%1").arg(screen), 0), {2340, 540, 5145, 660},
               50);
-  MakeLabel(panel, Indexed(QStringLiteral("Label%1").arg(screen), 0),
+  toolkit::MakeLabel(panel, toolkit::Indexed(QStringLiteral("Label%1").arg(screen), 0),
             QStringLiteral(" Cari Kod"), {240, 540, 2055, 660});
 }
 
@@ -23,10 +23,10 @@ void AddExtras(QWidget* panel, int screen) {
   if (screen != 2 && screen != 3 && screen != 5) return;
   AddCodeBox(panel, screen);
   if (screen == 3) {
-    MakeButton(panel, QStringLiteral("Cmd3(1)"), QStringLiteral("Yeni Kayıt"),
+    toolkit::MakeButton(panel, QStringLiteral("Cmd3(1)"), QStringLiteral("Yeni Kayıt"),
                {7680, 150, 2415, 1065})
         ->setEnabled(false);
-    MakeButton(panel, QStringLiteral("Cmd3(0)"), QStringLiteral("Düzelt"),
+    toolkit::MakeButton(panel, QStringLiteral("Cmd3(0)"), QStringLiteral("Düzelt"),
                {10170, 150, 2415, 1065})
         ->setEnabled(false);
   }
@@ -37,18 +37,18 @@ void AddExtras(QWidget* panel, int screen) {
 ScreenPanel BuildScreenPanel(QWidget* window, int screen) {
   ScreenPanel s;
   s.panel = new QFrame(window);
-  s.panel->setObjectName(Indexed(QStringLiteral("Frame1"), screen));
+  s.panel->setObjectName(toolkit::Indexed(QStringLiteral("Frame1"), screen));
   s.panel->setFrameShape(QFrame::NoFrame);
   // The design's white text colour of a panel is that of its own caption, which a
   // borderless panel does not show; the controls on it keep their black text.
-  ui::SetBackColor(s.panel, ui::colour::kPanelDarkRed);
-  ui::PlaceTwips(s.panel, 0, 0, 15225, 10470);
+  toolkit::SetBackColor(s.panel, toolkit::colour::kPanelDarkRed);
+  toolkit::PlaceTwips(s.panel, 0, 0, 15225, 10470);
 
-  s.searchBox = MakeTextBox(s.panel, Indexed(QStringLiteral("KlvTxt"), screen),
+  s.searchBox = toolkit::MakeTextBox(s.panel, toolkit::Indexed(QStringLiteral("KlvTxt"), screen),
                             {2340, 4590, screen == 0 ? 11835 : 7755, 660}, 100);
-  MakeLabel(s.panel, QString::fromLatin1(kSearchLabelNames[screen]), QStringLiteral(" Arama"),
+  toolkit::MakeLabel(s.panel, QString::fromLatin1(kSearchLabelNames[screen]), QStringLiteral(" Arama"),
             {240, 4590, 2055, 660});
-  s.closeButton = MakeButton(s.panel, Indexed(QStringLiteral("ExitCmd"), screen),
+  s.closeButton = toolkit::MakeButton(s.panel, toolkit::Indexed(QStringLiteral("ExitCmd"), screen),
                              QStringLiteral("Kapat"), {12660, 150, 2415, 1065});
   if (screen == 0) s.closeButton->setCursor(Qt::SizeAllCursor);
   AddExtras(s.panel, screen);

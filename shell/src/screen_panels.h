@@ -6,7 +6,7 @@
 #include <QFrame>
 #include <QPushButton>
 
-namespace ui {
+namespace toolkit {
 class TextBox;
 }
 
@@ -14,7 +14,7 @@ namespace shell {
 
 struct ScreenPanel {
   QFrame* panel = nullptr;
-  ui::TextBox* searchBox = nullptr;
+  toolkit::TextBox* searchBox = nullptr;
   QPushButton* closeButton = nullptr;
 };
 

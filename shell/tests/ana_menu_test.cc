@@ -9,15 +9,15 @@
 namespace shell {
 namespace {
 
-using ui::colour::kGreen;
-using ui::colour::kYellow;
+using toolkit::colour::kGreen;
+using toolkit::colour::kYellow;
 
 class AnaMenuTest : public ShellFixture {};
 
 TEST_F(AnaMenuTest, StartsOnTheMenuWithNothingOpen) {
   EXPECT_EQ(w().windowTitle(), "Pelvora");
   EXPECT_EQ(w().pos(), QPoint(0, 0));
-  EXPECT_EQ(ui::BackColor(&w()), ui::colour::kPanelDarkRed);
+  EXPECT_EQ(toolkit::BackColor(&w()), toolkit::colour::kPanelDarkRed);
   for (int n = 0; n < 6; ++n) EXPECT_FALSE(w().panel(n)->isVisible()) << n;
   EXPECT_FALSE(w().keyboardPanel()->isVisible());
   EXPECT_FALSE(w().cariList().isVisible());
@@ -26,7 +26,7 @@ TEST_F(AnaMenuTest, StartsOnTheMenuWithNothingOpen) {
   EXPECT_EQ(state().SearchTarget, 0);
   EXPECT_EQ(state().FocusedField, 0);
   EXPECT_TRUE(state().KeyTarget.isNull());
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(ui::BackColor(w().menuButton(i)), kYellow) << i;
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(toolkit::BackColor(w().menuButton(i)), kYellow) << i;
 }
 
 TEST_F(AnaMenuTest, MenuButtonsCarryTheirExactCaptionsAndPlaces) {
@@ -49,7 +49,7 @@ TEST_F(AnaMenuTest, MenuButtonsCarryTheirExactCaptionsAndPlaces) {
     QPushButton* b = find<QPushButton>(QStringLiteral("Command1(%1)").arg(c.index));
     ASSERT_EQ(b, w().menuButton(c.index));
     EXPECT_EQ(b->text(), c.caption);
-    EXPECT_EQ(b->geometry(), QRect(ui::Px(c.left), ui::Px(c.top), ui::Px(4575), ui::Px(2985)));
+    EXPECT_EQ(b->geometry(), QRect(toolkit::Px(c.left), toolkit::Px(c.top), toolkit::Px(4575), toolkit::Px(2985)));
     EXPECT_EQ(b->font().pointSize(), 36);
     EXPECT_EQ(b->cursor().hotSpot(), QPoint(5, 0)) << "pointing hand";
   }
@@ -61,12 +61,12 @@ TEST_F(AnaMenuTest, PanelsHoldTheirSearchBoxLabelAndCloseButton) {
   for (int n = 0; n < 6; ++n) {
     QWidget* panel = find(QStringLiteral("Frame1(%1)").arg(n));
     ASSERT_EQ(panel, w().panel(n));
-    EXPECT_EQ(panel->geometry(), QRect(0, 0, ui::Px(15225), ui::Px(10470)));
-    ui::TextBox* box = w().searchBox(n);
+    EXPECT_EQ(panel->geometry(), QRect(0, 0, toolkit::Px(15225), toolkit::Px(10470)));
+    toolkit::TextBox* box = w().searchBox(n);
     EXPECT_EQ(box->parentWidget(), panel);
     EXPECT_EQ(box->objectName(), QStringLiteral("KlvTxt(%1)").arg(n));
     EXPECT_EQ(box->maxLength(), 100);
-    EXPECT_EQ(box->width(), ui::Px(n == 0 ? 11835 : 7755));
+    EXPECT_EQ(box->width(), toolkit::Px(n == 0 ? 11835 : 7755));
     auto* label = panel->findChild<QLabel*>(QString::fromLatin1(labels[n]));
     ASSERT_NE(label, nullptr) << labels[n];
     EXPECT_EQ(label->text(), " Arama");
@@ -79,7 +79,7 @@ TEST_F(AnaMenuTest, PanelsHoldTheirSearchBoxLabelAndCloseButton) {
 
 TEST_F(AnaMenuTest, PanelsTwoThreeAndFiveHoldTheirCodeBoxes) {
   for (int n : {2, 3, 5}) {
-    auto* box = find<ui::TextBox>(QStringLiteral("Text%1(0)").arg(n));
+    auto* box = find<toolkit::TextBox>(QStringLiteral("Text%1(0)").arg(n));
     ASSERT_NE(box, nullptr) << n;
     EXPECT_EQ(box->parentWidget(), w().panel(n));
     EXPECT_EQ(box->maxLength(), 50);
@@ -99,10 +99,10 @@ TEST_F(AnaMenuTest, OpeningEachScreenShowsItsPanelAndKeyboardAndFocusesItsSearch
     EXPECT_TRUE(w().panel(n)->isVisible()) << n;
     EXPECT_TRUE(w().keyboardPanel()->isVisible());
     EXPECT_EQ(state().KeyTarget, w().searchBox(n));
-    EXPECT_EQ(ui::TextBox::focused(), w().searchBox(n));
-    EXPECT_EQ(ui::BackColor(w().searchBox(n)), ui::colour::kCyan);
+    EXPECT_EQ(toolkit::TextBox::focused(), w().searchBox(n));
+    EXPECT_EQ(toolkit::BackColor(w().searchBox(n)), toolkit::colour::kCyan);
     for (int i = 0; i < 8; ++i)
-      EXPECT_EQ(ui::BackColor(w().menuButton(i)), i == n ? kGreen : kYellow) << n << "/" << i;
+      EXPECT_EQ(toolkit::BackColor(w().menuButton(i)), i == n ? kGreen : kYellow) << n << "/" << i;
     // The keyboard lies above the panel: the panel is under it in the stacking order.
     const QObjectList& order = w().children();
     EXPECT_GT(order.indexOf(w().keyboardPanel()), order.indexOf(w().panel(n)));
@@ -132,10 +132,10 @@ TEST_F(AnaMenuTest, OpeningAScreenBringsItsPickListToTheFrontWithoutShowingIt) {
 TEST_F(AnaMenuTest, TheScreenLastClosedKeepsItsButtonGreenUntilAnotherIsPressed) {
   open(2);
   w().closeButton(2)->click();
-  EXPECT_EQ(ui::BackColor(w().menuButton(2)), kGreen);
+  EXPECT_EQ(toolkit::BackColor(w().menuButton(2)), kGreen);
   open(5);
-  EXPECT_EQ(ui::BackColor(w().menuButton(2)), kYellow);
-  EXPECT_EQ(ui::BackColor(w().menuButton(5)), kGreen);
+  EXPECT_EQ(toolkit::BackColor(w().menuButton(2)), kYellow);
+  EXPECT_EQ(toolkit::BackColor(w().menuButton(5)), kGreen);
 }
 
 TEST_F(AnaMenuTest, BackupButtonOpensNoScreenAndIsYellowAgainAfterwards) {
@@ -143,7 +143,7 @@ TEST_F(AnaMenuTest, BackupButtonOpensNoScreenAndIsYellowAgainAfterwards) {
   for (int n = 0; n < 6; ++n) EXPECT_FALSE(w().panel(n)->isVisible());
   EXPECT_FALSE(w().keyboardPanel()->isVisible());
   EXPECT_EQ(state().CurrentScreen, 6);
-  EXPECT_EQ(ui::BackColor(w().menuButton(6)), kYellow);
+  EXPECT_EQ(toolkit::BackColor(w().menuButton(6)), kYellow);
 }
 
 TEST_F(AnaMenuTest, CloseButtonOfTheMenuClosesTheWindow) {
@@ -192,12 +192,12 @@ TEST_F(AnaMenuTest, OpenHooksRunLastWithTheScreenOpened) {
 TEST_F(AnaMenuTest, KeyboardPanelAndPickListsSitAtTheirDesignPlaces) {
   EXPECT_EQ(w().keyboardPanel()->objectName(), "PeronKlv");
   EXPECT_EQ(w().keyboardPanel()->geometry(),
-            QRect(ui::Px(210), ui::Px(5340), ui::Px(14865), ui::Px(5025)));
+            QRect(toolkit::Px(210), toolkit::Px(5340), toolkit::Px(14865), toolkit::Px(5025)));
   for (const char* name : {"CariDBList", "StokDBList"}) {
     QWidget* list = find(QString::fromLatin1(name));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->parentWidget(), &w()) << "a control of the window, not of a panel";
-    EXPECT_EQ(list->geometry(), QRect(ui::Px(240), ui::Px(30), ui::Px(13815), ui::Px(4515)));
+    EXPECT_EQ(list->geometry(), QRect(toolkit::Px(240), toolkit::Px(30), toolkit::Px(13815), toolkit::Px(4515)));
   }
   EXPECT_EQ(w().cariList().DisplayField(), "Unvan");
   EXPECT_EQ(w().stokList().DisplayField(), "StokAd");

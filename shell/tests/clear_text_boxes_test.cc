@@ -11,28 +11,28 @@ namespace {
 class ClearTextBoxesTest : public ShellFixture {};
 
 TEST_F(ClearTextBoxesTest, OpeningAScreenEmptiesEveryBoxAndRunsEachChangedHandlerOnce) {
-  const QList<ui::TextBox*> boxes = w().findChildren<ui::TextBox*>();
+  const QList<toolkit::TextBox*> boxes = w().findChildren<toolkit::TextBox*>();
   ASSERT_GE(boxes.size(), 9);  // six search boxes and three code boxes at least
   open(2);
   w().searchBox(2)->setText("ARAMA");
   w().closeButton(2)->click();
   EXPECT_EQ(w().searchBox(2)->text(), "ARAMA") << "closing keeps the texts";
 
-  QMap<ui::TextBox*, int> runs;
-  QMap<ui::TextBox*, float> searchTargetSeen;
+  QMap<toolkit::TextBox*, int> runs;
+  QMap<toolkit::TextBox*, float> searchTargetSeen;
   int i = 0;
-  for (ui::TextBox* box : boxes) {
+  for (toolkit::TextBox* box : boxes) {
     if (i++ % 2 == 0) box->setText(QStringLiteral("x%1").arg(i));
     box->onChange([&, box] {
       ++runs[box];
       searchTargetSeen[box] = state().SearchTarget;
     });
   }
-  QMap<ui::TextBox*, QString> before;
-  for (ui::TextBox* box : boxes) before[box] = box->text();
+  QMap<toolkit::TextBox*, QString> before;
+  for (toolkit::TextBox* box : boxes) before[box] = box->text();
 
   open(3);
-  for (ui::TextBox* box : boxes) {
+  for (toolkit::TextBox* box : boxes) {
     EXPECT_EQ(box->text(), "") << box->objectName();
     EXPECT_EQ(runs.value(box), before[box].isEmpty() ? 0 : 1) << box->objectName();
     if (runs.value(box)) {
@@ -43,8 +43,8 @@ TEST_F(ClearTextBoxesTest, OpeningAScreenEmptiesEveryBoxAndRunsEachChangedHandle
 }
 
 TEST_F(ClearTextBoxesTest, QueuedEventsRunBetweenTheBoxes) {
-  ui::TextBox* first = w().searchBox(0);
-  ui::TextBox* later = w().searchBox(5);
+  toolkit::TextBox* first = w().searchBox(0);
+  toolkit::TextBox* later = w().searchBox(5);
   first->setText("A");
   later->setText("B");
   QString laterWhenQueuedRan;
@@ -57,7 +57,7 @@ TEST_F(ClearTextBoxesTest, QueuedEventsRunBetweenTheBoxes) {
 }
 
 TEST_F(ClearTextBoxesTest, BoxesAddedByTheScreensAreClearedToo) {
-  auto* extra = new ui::TextBox(w().panel(1));
+  auto* extra = new toolkit::TextBox(w().panel(1));
   extra->setText("kalan");
   w().clearAllTextBoxes();
   EXPECT_EQ(extra->text(), "");

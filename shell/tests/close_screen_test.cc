@@ -23,8 +23,8 @@ TEST_F(CloseScreenTest, HidesPanelKeyboardBothListsAndResetsTheScreensButtons) {
   for (const QString& name : enabledOnes) find(name)->setEnabled(true);
   for (const QString& name : shownOnes) find(name)->show();
   toggle->setText("Alış");
-  ui::SetBackColor(sale, ui::colour::kYellow);
-  ui::SetBackColor(purchase, ui::colour::kGreen);
+  toolkit::SetBackColor(sale, toolkit::colour::kYellow);
+  toolkit::SetBackColor(purchase, toolkit::colour::kGreen);
   QPixmap pixels(4, 4);
   pixels.fill(Qt::blue);
   picture->setPixmap(pixels);
@@ -44,8 +44,8 @@ TEST_F(CloseScreenTest, HidesPanelKeyboardBothListsAndResetsTheScreensButtons) {
   for (const QString& name : enabledOnes) EXPECT_FALSE(find(name)->isEnabled()) << name;
   for (const QString& name : shownOnes) EXPECT_TRUE(find(name)->isHidden()) << name;
   EXPECT_EQ(toggle->text(), "Satış");
-  EXPECT_EQ(ui::BackColor(sale), ui::colour::kGreen);
-  EXPECT_EQ(ui::BackColor(purchase), ui::colour::kYellow);
+  EXPECT_EQ(toolkit::BackColor(sale), toolkit::colour::kGreen);
+  EXPECT_EQ(toolkit::BackColor(purchase), toolkit::colour::kYellow);
   EXPECT_TRUE(picture->pixmap().isNull());
   EXPECT_EQ(state().FocusedField, 0);
   // What it leaves as it is.
@@ -53,7 +53,7 @@ TEST_F(CloseScreenTest, HidesPanelKeyboardBothListsAndResetsTheScreensButtons) {
   EXPECT_EQ(state().SearchTarget, 1);
   EXPECT_EQ(state().KeyTarget, w().searchBox(4));
   EXPECT_EQ(w().searchBox(4)->text(), "AB");
-  EXPECT_EQ(ui::BackColor(w().menuButton(4)), ui::colour::kGreen);
+  EXPECT_EQ(toolkit::BackColor(w().menuButton(4)), toolkit::colour::kGreen);
 }
 
 TEST_F(CloseScreenTest, EveryScreensCloseButtonReturnsToTheMenu) {

@@ -20,8 +20,8 @@ class KeyboardTest : public ShellFixture {
   void tap(int key) { QTest::mouseClick(kb().key(key), Qt::LeftButton); }
   // A field box of the open screen with the focus convention the screens give their fields:
   // it records its index, turns cyan and becomes the target.
-  ui::TextBox* field(int screen, int index) {
-    auto* box = new ui::TextBox(w().panel(screen));
+  toolkit::TextBox* field(int screen, int index) {
+    auto* box = new toolkit::TextBox(w().panel(screen));
     box->setObjectName(QStringLiteral("TestField%1").arg(index));
     box->setGeometry(10, 10 + 50 * index, 200, 40);
     box->show();
@@ -58,25 +58,25 @@ TEST_F(KeyboardTest, FortySixKeysWithTheirCaptionsPlacesAndColours) {
     KeyLabel* key = find<KeyLabel>(QStringLiteral("Label8(%1)").arg(c.element));
     ASSERT_EQ(key, kb().key(c.element));
     EXPECT_EQ(key->text(), c.caption) << c.element;
-    EXPECT_EQ(key->pos(), QPoint(ui::Px(60 + 1230 * c.col), ui::Px(60 + 1230 * c.row)))
+    EXPECT_EQ(key->pos(), QPoint(toolkit::Px(60 + 1230 * c.col), toolkit::Px(60 + 1230 * c.row)))
         << c.element;
   }
-  EXPECT_EQ(ui::BackColor(kb().key(kSil)), ui::colour::kRed);
+  EXPECT_EQ(toolkit::BackColor(kb().key(kSil)), toolkit::colour::kRed);
   EXPECT_EQ(kb().key(kSil)->font().pointSize(), 36);
-  EXPECT_EQ(kb().key(kSil)->height(), ui::Px(1185));
-  EXPECT_EQ(kb().key(kSpace)->width(), ui::Px(3660));
+  EXPECT_EQ(kb().key(kSil)->height(), toolkit::Px(1185));
+  EXPECT_EQ(kb().key(kSpace)->width(), toolkit::Px(3660));
   EXPECT_EQ(kb().key(kSpace)->toolTip(), " Boşluk ");
-  EXPECT_EQ(ui::BackColor(kb().key(kA)), ui::colour::kKeyGrey);
+  EXPECT_EQ(toolkit::BackColor(kb().key(kA)), toolkit::colour::kKeyGrey);
   EXPECT_EQ(kb().key(kA)->font().pointSize(), 48);
 }
 
 TEST_F(KeyboardTest, KeyIsYellowWhileHeldThenBackToItsRestingColour) {
   open(2);
-  for (auto [key, resting] : {std::pair{kA, ui::colour::kKeyGrey}, std::pair{kSil, ui::colour::kRed}}) {
+  for (auto [key, resting] : {std::pair{kA, toolkit::colour::kKeyGrey}, std::pair{kSil, toolkit::colour::kRed}}) {
     QTest::mousePress(kb().key(key), Qt::LeftButton);
-    EXPECT_EQ(ui::BackColor(kb().key(key)), ui::colour::kYellow);
+    EXPECT_EQ(toolkit::BackColor(kb().key(key)), toolkit::colour::kYellow);
     QTest::mouseRelease(kb().key(key), Qt::LeftButton);
-    EXPECT_EQ(ui::BackColor(kb().key(key)), resting);
+    EXPECT_EQ(toolkit::BackColor(kb().key(key)), resting);
   }
 }
 
@@ -84,7 +84,7 @@ TEST_F(KeyboardTest, TapsTypeIntoTheSearchBoxAndLeaveTheFocusAndCaretThere) {
   open(2);
   for (int key : {kA, kS, 35, 23, kSpace, kB}) tap(key);
   EXPECT_EQ(w().searchBox(2)->text(), "AŞİĞ B");
-  EXPECT_EQ(ui::TextBox::focused(), w().searchBox(2));
+  EXPECT_EQ(toolkit::TextBox::focused(), w().searchBox(2));
   EXPECT_TRUE(w().searchBox(2)->hasFocus());
   EXPECT_EQ(w().searchBox(2)->cursorPosition(), 6);
 }
@@ -169,7 +169,7 @@ TEST_F(KeyboardTest, SilOnAnEmptyBoxClosesTheScreensListAndShowsItsCloseButton) 
       EXPECT_TRUE(w().stokList().isVisible()) << c.screen;
     }
     EXPECT_TRUE(w().closeButton(c.screen)->isVisible()) << c.screen;
-    EXPECT_EQ(ui::TextBox::focused(), w().searchBox(c.screen));
+    EXPECT_EQ(toolkit::TextBox::focused(), w().searchBox(c.screen));
     w().closeButton(c.screen)->click();
   }
 }
@@ -217,7 +217,7 @@ TEST_F(KeyboardTest, SilOnlyAppliesTheRuleWhenTheTargetEndsEmpty) {
 
 TEST_F(KeyboardTest, AfterTouchingAFieldWithIndexZeroOrOneKeysGoToTheSearchBox) {
   open(0);
-  ui::TextBox* code = field(0, 0);
+  toolkit::TextBox* code = field(0, 0);
   QTest::mouseClick(code, Qt::LeftButton);
   ASSERT_EQ(state().KeyTarget, code);
   tap(kA);
@@ -229,7 +229,7 @@ TEST_F(KeyboardTest, AfterTouchingAFieldWithIndexZeroOrOneKeysGoToTheSearchBox) 
 
 TEST_F(KeyboardTest, AFieldWithIndexTwoOrMoreTakesTheKeysDirectly) {
   open(0);
-  ui::TextBox* address = field(0, 2);
+  toolkit::TextBox* address = field(0, 2);
   QTest::mouseClick(address, Qt::LeftButton);
   tap(kA);
   tap(kB);
@@ -241,7 +241,7 @@ TEST_F(KeyboardTest, AFieldWithIndexTwoOrMoreTakesTheKeysDirectly) {
   QTest::mouseClick(w().searchBox(0), Qt::LeftButton);
   EXPECT_EQ(state().KeyTarget, w().searchBox(0));
   EXPECT_EQ(state().FocusedField, 2);
-  EXPECT_EQ(ui::BackColor(w().searchBox(0)), ui::colour::kCyan);
+  EXPECT_EQ(toolkit::BackColor(w().searchBox(0)), toolkit::colour::kCyan);
   tap(kS);
   EXPECT_EQ(w().searchBox(0)->text(), "Ş");
   EXPECT_EQ(address->text(), "AB");
@@ -253,17 +253,17 @@ TEST_F(KeyboardTest, OnScreensWithoutFieldHandlersKeysAlwaysFillTheSearchBox) {
     QTest::mouseClick(find(QStringLiteral("Text%1(0)").arg(n)), Qt::LeftButton);
     tap(kA);
     EXPECT_EQ(w().searchBox(n)->text(), "A") << n;
-    EXPECT_EQ(find<ui::TextBox>(QStringLiteral("Text%1(0)").arg(n))->text(), "") << n;
+    EXPECT_EQ(find<toolkit::TextBox>(QStringLiteral("Text%1(0)").arg(n))->text(), "") << n;
     w().closeButton(n)->click();
   }
 }
 
 TEST_F(KeyboardTest, SearchBoxTurnsCyanWithTheFocusAndWhiteWithout) {
   open(0);
-  ui::TextBox* address = field(0, 2);
-  EXPECT_EQ(ui::BackColor(w().searchBox(0)), ui::colour::kCyan);
+  toolkit::TextBox* address = field(0, 2);
+  EXPECT_EQ(toolkit::BackColor(w().searchBox(0)), toolkit::colour::kCyan);
   QTest::mouseClick(address, Qt::LeftButton);
-  EXPECT_EQ(ui::BackColor(w().searchBox(0)), ui::colour::kWhite);
+  EXPECT_EQ(toolkit::BackColor(w().searchBox(0)), toolkit::colour::kWhite);
 }
 
 TEST_F(KeyboardTest, AFailingStepDoesNotStopTheTap) {
@@ -278,7 +278,7 @@ TEST_F(KeyboardTest, AFailingStepDoesNotStopTheTap) {
 
 TEST_F(KeyboardTest, ATapWhenTheTargetCannotTakeTheFocusStillTypes) {
   open(0);
-  ui::TextBox* address = field(0, 2);
+  toolkit::TextBox* address = field(0, 2);
   QTest::mouseClick(address, Qt::LeftButton);
   address->setEnabled(false);  // the focus requests of the tap fail; the typing does not
   tap(kA);

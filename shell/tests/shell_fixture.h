@@ -11,8 +11,8 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "screens/pick_list.h"
 #include "shell/ana_menu.h"
-#include "store/pick_list.h"
 #include "store/store_error.h"
 #include "toolkit/text_box.h"
 #include "toolkit/ui.h"
@@ -29,7 +29,7 @@ class ShellFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(folder_.isValid());
-    ui::SetMessageHook([this](const QString& text) { messages_ << text; });
+    toolkit::SetMessageHook([this](const QString& text) { messages_ << text; });
     window_ = std::make_unique<AnaMenu>(folder_.path());
     window_->show();
     QApplication::setActiveWindow(window_.get());
@@ -37,11 +37,11 @@ class ShellFixture : public ::testing::Test {
   }
   void TearDown() override {
     window_.reset();
-    ui::SetMessageHook({});
+    toolkit::SetMessageHook({});
   }
 
   AnaMenu& w() { return *window_; }
-  ui::FormState& state() { return window_->state(); }
+  screens::FormState& state() { return window_->state(); }
   template <class T = QWidget>
   T* find(const QString& name) {
     return window_->findChild<T*>(name);

@@ -18,7 +18,7 @@
 namespace {
 
 bool Save(QWidget& window, const QString& path) {
-  ui::LetEventLoopRunOnce();
+  toolkit::LetEventLoopRunOnce();
   if (window.grab().save(path)) return true;
   std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
   return false;
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs");
   QDir().mkpath(out);
   QTemporaryDir folder;  // an empty application folder: no data files
-  ui::SetMessageHook([](const QString&) {});
+  toolkit::SetMessageHook([](const QString&) {});
 
   shell::AnaMenu window(folder.path());
   window.show();

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QString>
+#include <optional>
 
 class QSettings;
 class QWidget;
@@ -20,9 +21,9 @@ class PictureTarget {
 
   // True when the stock screen shows an item; without one "&Resim Çek" changes nothing.
   virtual bool hasItem() const = 0;
-  // Stores n in column Resim of that item (Edit, Resim := n, Update). Throws
-  // store::StoreError with a Turkish message, leaving no edit pending.
-  virtual void storePictureNumber(int n) = 0;
+  // Stores n in column Resim of that item (Edit, Resim := n, Update). Gives the Turkish
+  // message of a failure, leaving no edit pending; nothing when n is stored.
+  [[nodiscard]] virtual std::optional<QString> storePictureNumber(int n) = 0;
   // Shows the new picture (already saved as picture n) in the stock screen's Picture1.
   virtual void showPicture(int n, const QImage& picture) = 0;
 };

@@ -9,12 +9,12 @@
 // set and position; clearing the box, a save and the close button forget it.
 #pragma once
 
-namespace ui {
+namespace screens {
 class Form;
 }
 
 namespace movements {
 
-void InstallMovementScreen(ui::Form& form);
+void InstallMovementScreen(screens::Form& form);
 
 }  // namespace movements

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "toolkit/form.h"
+#include "screens/form.h"
 
 class QFrame;
 
@@ -17,26 +17,26 @@ namespace shell {
 
 class Keyboard;
 
-class AnaMenu : public QWidget, public ui::Form {
+class AnaMenu : public QWidget, public screens::Form {
   Q_OBJECT
  public:
   explicit AnaMenu(const QString& applicationFolder, QWidget* parent = nullptr);
   ~AnaMenu() override;
 
-  // ui::Form
+  // screens::Form
   QWidget* window() override { return this; }
-  ui::FormState& state() override { return state_; }
+  screens::FormState& state() override { return state_; }
   QString applicationFolder() const override { return folder_; }
   QWidget* panel(int screen) override;
-  ui::TextBox* searchBox(int screen) override;
+  toolkit::TextBox* searchBox(int screen) override;
   QPushButton* closeButton(int screen) override;
   QPushButton* menuButton(int index) override;
   QWidget* keyboardPanel() override;
   store::DataSource& dataCari() override { return *dataCari_; }
   store::DataSource& dataStok() override { return *dataStok_; }
   store::DataSource& dataStokHar() override { return *dataStokHar_; }
-  store::PickList& cariList() override { return *cariList_; }
-  store::PickList& stokList() override { return *stokList_; }
+  screens::PickList& cariList() override { return *cariList_; }
+  screens::PickList& stokList() override { return *stokList_; }
   void clearAllTextBoxes() override;
   void addOpenHook(std::function<void(int screen)> hook) override;
   void addActivationHook(std::function<void()> hook) override;
@@ -62,17 +62,17 @@ class AnaMenu : public QWidget, public ui::Form {
   void runBackup();
 
   QString folder_;
-  ui::FormState state_;
+  screens::FormState state_;
   std::array<QPushButton*, 8> menu_{};
   std::array<QFrame*, 6> panels_{};
-  std::array<ui::TextBox*, 6> searchBoxes_{};
+  std::array<toolkit::TextBox*, 6> searchBoxes_{};
   std::array<QPushButton*, 6> closeButtons_{};
   Keyboard* keyboard_ = nullptr;
   store::DataSource* dataCari_ = nullptr;
   store::DataSource* dataStok_ = nullptr;
   store::DataSource* dataStokHar_ = nullptr;
-  store::PickList* cariList_ = nullptr;
-  store::PickList* stokList_ = nullptr;
+  screens::PickList* cariList_ = nullptr;
+  screens::PickList* stokList_ = nullptr;
   std::vector<std::function<void(int)>> openHooks_;
   std::vector<std::function<void()>> activationHooks_;
   bool activatedOnce_ = false;

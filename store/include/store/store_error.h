@@ -1,6 +1,6 @@
 // How a failed record operation reaches the screens: as a StoreError whose message is a
 // short Turkish sentence ready for a message box. Screen handlers run inside
-// ui::RunHandler (shell/toolkit), which stops the handler at the failing step, cancels a
+// screens::RunHandler, which stops the handler at the failing step, cancels every
 // pending AddNew/Edit and shows the message; routines that ignore failures step by step
 // use store::IgnoreErrors.
 #pragma once
