@@ -6,7 +6,7 @@
 
 #include "movement_panel.h"
 #include "number_text.h"
-#include "screens/form.h"
+#include "screens/screen_host.h"
 #include "store/data_source.h"
 #include "taken_stock_item.h"
 #include "toolkit/click_label.h"
@@ -40,8 +40,8 @@ void SetStockCode(store::RecordSet& set, const QString& code) {
 
 }  // namespace
 
-bool StoreMovementLine(screens::Form& form, const MovementPanel& panel, const TakenStockItem& item) {
-  QWidget* window = form.window();
+bool StoreMovementLine(screens::ScreenHost& host, const MovementPanel& panel, const TakenStockItem& item) {
+  QWidget* window = host.window();
   if (panel.box[0]->text().isEmpty()) {
     toolkit::ShowMessage(window, QStringLiteral("Önce satırın cari hesabını seçin."));
     return false;
@@ -52,17 +52,17 @@ bool StoreMovementLine(screens::Form& form, const MovementPanel& panel, const Ta
     return false;
   }
   store::RecordSet* stock = item.locate();
-  const std::shared_ptr<store::RecordSet> movements = form.dataStokHar().Recordset();
+  const std::shared_ptr<store::RecordSet> movements = host.dataStokHar().Recordset();
   if (panel.box[1]->text().isEmpty() || !stock || !movements) {
     toolkit::ShowMessage(window, QStringLiteral("Önce satırın stok kartını seçin."));
     return false;
   }
 
-  form.keyboardPanel()->hide();
+  host.keyboardPanel()->hide();
   toolkit::SetBackColor(panel.label[1], toolkit::colour::kYellow);
   const bool sale = panel.kind->text() == QStringLiteral("Satış");
 
-  store::TransactionScope transaction(form.dataStokHar());
+  store::TransactionScope transaction(host.dataStokHar());
   movements->AddNew();
   for (int i = 0; i < 5; ++i) movements->SetField(i, Stored(panel.box[i]->text()));
   movements->SetField(kTutar, Stored(panel.label[5]->text()));
@@ -84,8 +84,8 @@ bool StoreMovementLine(screens::Form& form, const MovementPanel& panel, const Ta
   return true;
 }
 
-void DeleteMovementRow(screens::Form& form) {
-  const std::shared_ptr<store::RecordSet> set = form.dataStokHar().Recordset();
+void DeleteMovementRow(screens::ScreenHost& host) {
+  const std::shared_ptr<store::RecordSet> set = host.dataStokHar().Recordset();
   if (!set || set->RecordCount() == 0 || set->AbsolutePosition() < 0 || set->EOF() ||
       set->BOF()) {
     return;  // no current row

@@ -11,7 +11,7 @@
 #include "taken_stock_item.h"
 
 namespace screens {
-class Form;
+class ScreenHost;
 }
 
 namespace movements {
@@ -19,7 +19,7 @@ namespace movements {
 class MovementScreen : public QObject {
   Q_OBJECT
  public:
-  MovementScreen(screens::Form& form, QObject* parent);
+  MovementScreen(screens::ScreenHost& host, QObject* parent);
 
   const MovementPanel& panel() const { return panel_; }
 
@@ -35,7 +35,7 @@ class MovementScreen : public QObject {
   void save();
   void followMovementCount();
 
-  screens::Form& form_;
+  screens::ScreenHost& host_;
   MovementPanel panel_;
   TakenStockItem item_;
 };

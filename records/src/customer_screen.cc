@@ -29,12 +29,12 @@ bool IsNumberBox(int i) { return i >= 3; }  // Gsm, Telefon and Yetkili keep num
 
 }  // namespace
 
-CustomerScreen::CustomerScreen(screens::Form& form) : QObject(form.window()), form_(form) {
+CustomerScreen::CustomerScreen(screens::ScreenHost& host) : QObject(host.window()), host_(host) {
   BuildControls();
 }
 
 void CustomerScreen::BuildControls() {
-  QWidget* panel = form_.panel(0);
+  QWidget* panel = host_.panel(screens::Screen::kCustomers);
   for (int i = 0; i < 6; ++i) {
     const BoxDesign& d = kBoxes[i];
     toolkit::MakeLabel(panel, toolkit::Indexed(QStringLiteral("Label0"), d.labelIndex),
@@ -71,10 +71,10 @@ void CustomerScreen::BoxChanged(int i) {
 
 void CustomerScreen::BoxGotFocus(int i) {
   toolkit::TextBox& box = *boxes_[i];
-  MarkFocusedField(form_, box, i);
-  form_.state().KeyTarget = &box;
+  MarkFocusedField(host_, box, i);
+  host_.state().keyTarget = &box;
   if (buttons_[1]->isEnabled()) {  // new-record mode: the box takes the search box's text
-    toolkit::TextBox* search = form_.searchBox(0);
+    toolkit::TextBox* search = host_.searchBox(screens::Screen::kCustomers);
     box.setText(search->text());
     search->setText(QString());
   }
@@ -97,9 +97,9 @@ void CustomerScreen::Take(const std::shared_ptr<store::RecordSet>& set) {
 
 void CustomerScreen::Save(int k) {
   const bool newRecord = k == 1;
-  if (!newRecord && !shown_.CheckShown(form_.window())) return;
-  RunSave(form_, buttons_[1], newRecord, [&] {
-    const std::shared_ptr<store::RecordSet> set = WritableSet(form_.dataCari());
+  if (!newRecord && !shown_.CheckShown(host_.window())) return;
+  RunSave(host_, buttons_[1], newRecord, [&] {
+    const std::shared_ptr<store::RecordSet> set = WritableSet(host_.dataCari());
     store::RecordSet* target = set.get();
     if (newRecord) {
       buttons_[1]->setEnabled(false);

@@ -13,8 +13,8 @@ void KeepNumeric(toolkit::TextBox& box) {
   if (!text.isEmpty() && !IsNumericText(text)) box.setText(text.chopped(1));
 }
 
-void MarkFocusedField(screens::Form& form, toolkit::TextBox& box, int index) {
-  form.state().FocusedField = static_cast<float>(index);
+void MarkFocusedField(screens::ScreenHost& host, toolkit::TextBox& box, int index) {
+  host.state().focusedField = index;
   box.setBackColor(toolkit::colour::kCyan);
 }
 
@@ -22,9 +22,9 @@ void ConnectFocusLostColour(toolkit::TextBox& box) {
   box.onLostFocus([&box] { box.setBackColor(toolkit::colour::kWhite); });
 }
 
-void RunSave(screens::Form& form, QPushButton* newRecordButton, bool newRecord,
+void RunSave(screens::ScreenHost& host, QPushButton* newRecordButton, bool newRecord,
              const std::function<void()>& save) {
-  screens::RunHandler(form.window(), [&] {
+  screens::RunHandler(host.window(), [&] {
     try {
       save();
     } catch (const store::StoreError&) {

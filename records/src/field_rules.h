@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "screens/form.h"
+#include "screens/screen_host.h"
 #include "store/data_source.h"
 #include "store/record_set.h"
 #include "toolkit/text_box.h"
@@ -19,13 +19,13 @@ namespace records {
 void KeepNumeric(toolkit::TextBox& box);
 
 // Focus gained by field `index`: FocusedField := index, the box turns cyan.
-void MarkFocusedField(screens::Form& form, toolkit::TextBox& box, int index);
+void MarkFocusedField(screens::ScreenHost& host, toolkit::TextBox& box, int index);
 // Focus lost: the box turns white again.
 void ConnectFocusLostColour(toolkit::TextBox& box);
 
 // Runs a save inside screens::RunHandler. When it fails and `newRecord` is set, the new-record
 // button is enabled again (the boxes keep what was typed).
-void RunSave(screens::Form& form, QPushButton* newRecordButton, bool newRecord,
+void RunSave(screens::ScreenHost& host, QPushButton* newRecordButton, bool newRecord,
              const std::function<void()>& save);
 
 // The data source's open set, or a StoreError when there is none to write into.

@@ -9,8 +9,8 @@
 #include <QString>
 #include <array>
 
-#include "screens/form.h"
 #include "screens/pick_list.h"
+#include "screens/screen_host.h"
 #include "search_screen.h"
 #include "store/data_source.h"
 #include "store/record_source.h"
@@ -30,9 +30,9 @@ struct ListConfig {
 class RecordSearch : public QObject {
  public:
   // `customer` and `stock` receive the outcomes of screens 0 and 1.
-  RecordSearch(screens::Form& form, SearchScreen& customer, SearchScreen& stock);
+  RecordSearch(screens::ScreenHost& host, SearchScreen& customer, SearchScreen& stock);
 
-  void Search(int box);          // change of KlvTxt(box)
+  void Search(screens::Screen box);  // change of KlvTxt(box)
   void Locate(ListConfig& cfg);  // click on a list
   void Take(ListConfig& cfg);    // double click on a list
   void Step(ListConfig& cfg, int k);
@@ -50,7 +50,7 @@ class RecordSearch : public QObject {
   void SetText(const QString& box, const QString& text);
   void SetEnabled(const QString& control, bool enabled);
 
-  screens::Form& form_;
+  screens::ScreenHost& host_;
   SearchScreen& customer_;
   SearchScreen& stockScreen_;
   ListConfig accounts_, stock_;

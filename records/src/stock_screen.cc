@@ -16,6 +16,8 @@
 namespace records {
 namespace {
 
+constexpr screens::Screen kScreen = screens::Screen::kStockItems;
+
 struct BoxDesign {
   toolkit::Twips rect;
   int maxLength;
@@ -49,12 +51,12 @@ class FlagScope {
 
 }  // namespace
 
-StockScreen::StockScreen(screens::Form& form) : QObject(form.window()), form_(form) {
+StockScreen::StockScreen(screens::ScreenHost& host) : QObject(host.window()), host_(host) {
   BuildControls();
 }
 
 void StockScreen::BuildControls() {
-  QWidget* panel = form_.panel(1);
+  QWidget* panel = host_.panel(kScreen);
   for (int i = 0; i < 4; ++i) {
     const BoxDesign& d = kBoxes[i];
     toolkit::MakeLabel(panel, toolkit::Indexed(QStringLiteral("Label1"), d.labelIndex),
@@ -108,38 +110,38 @@ void StockScreen::BuildControls() {
 
 void StockScreen::BoxChanged(int i) {
   if (IsNumberBox(i)) KeepNumeric(*boxes_[i]);
-  if (form_.state().FocusedField == 1 && boxes_[1]->text().isEmpty() && !filling_) Reset();
+  if (host_.state().focusedField == 1 && boxes_[1]->text().isEmpty() && !filling_) Reset();
 }
 
 void StockScreen::Reset() {
   if (resetting_) return;  // clearing the boxes below comes back here; once is enough
   FlagScope guard(resetting_);
   SetPicture(QImage());
-  if (auto* cursor = form_.control<toolkit::TextBox>(QStringLiteral("Cursortxt")))
+  if (auto* cursor = host_.control<toolkit::TextBox>(QStringLiteral("Cursortxt")))
     cursor->setText(QString());
   SetQuantity(QVariant());
   shown_.Forget();
-  form_.clearAllTextBoxes();
-  toolkit::RequestFocus(form_.searchBox(1));
+  host_.clearAllTextBoxes();
+  toolkit::RequestFocus(host_.searchBox(kScreen));
 }
 
 void StockScreen::BoxGotFocus(int i) {
   toolkit::TextBox& box = *boxes_[i];
-  toolkit::TextBox* search = form_.searchBox(1);
-  MarkFocusedField(form_, box, i);
+  toolkit::TextBox* search = host_.searchBox(kScreen);
+  MarkFocusedField(host_, box, i);
   box.setText(search->text());
-  form_.state().KeyTarget = &box;
+  host_.state().keyTarget = &box;
   search->setText(QString());
   // The search box takes the keys again, also when the reset has already put the focus
   // there (a request for the box that has it runs no focus reaction).
-  if (toolkit::RequestFocus(search)) form_.state().KeyTarget = search;
+  if (toolkit::RequestFocus(search)) host_.state().keyTarget = search;
 }
 
 void StockScreen::SearchMissed() {
   buttons_[1]->setEnabled(true);
   buttons_[0]->setEnabled(false);
   boxes_[0]->setEnabled(true);
-  if (auto* cursor = form_.control<toolkit::TextBox>(QStringLiteral("Cursortxt")))
+  if (auto* cursor = host_.control<toolkit::TextBox>(QStringLiteral("Cursortxt")))
     cursor->setText(QString());
   SetQuantity(QVariant());
   shown_.Forget();
@@ -162,8 +164,8 @@ void StockScreen::Take(const std::shared_ptr<store::RecordSet>& set) {
   boxes_[0]->setEnabled(false);
   buttons_[0]->setEnabled(true);
   buttons_[1]->setEnabled(false);
-  toolkit::RequestFocus(form_.searchBox(static_cast<int>(form_.state().CurrentScreen)));
-  if (auto* cursor = form_.control<toolkit::TextBox>(QStringLiteral("Cursortxt")))
+  toolkit::RequestFocus(host_.searchBox(host_.state().currentScreen));
+  if (auto* cursor = host_.control<toolkit::TextBox>(QStringLiteral("Cursortxt")))
     cursor->setText(boxes_[1]->text());
   shown_.Remember(set);
 }
@@ -176,10 +178,10 @@ void StockScreen::Forget() {
 
 void StockScreen::Save(int k) {
   const bool newRecord = k == 1;
-  if (!newRecord && !shown_.CheckShown(form_.window())) return;
-  RunSave(form_, buttons_[1], newRecord, [&] {
-    const std::shared_ptr<store::RecordSet> set = WritableSet(form_.dataStok());
-    form_.searchBox(1)->setText(QString());
+  if (!newRecord && !shown_.CheckShown(host_.window())) return;
+  RunSave(host_, buttons_[1], newRecord, [&] {
+    const std::shared_ptr<store::RecordSet> set = WritableSet(host_.dataStok());
+    host_.searchBox(kScreen)->setText(QString());
     store::RecordSet* target = set.get();
     if (newRecord) {
       buttons_[1]->setEnabled(false);
@@ -196,14 +198,14 @@ void StockScreen::Save(int k) {
       target->SetField(i, *number);
     }
     target->Update();
-    toolkit::RequestFocus(form_.searchBox(1));
+    toolkit::RequestFocus(host_.searchBox(kScreen));
     if (newRecord) shown_.RememberAdded(set);
   });
 }
 
 void StockScreen::RemovePicture() {
-  if (!shown_.CheckShown(form_.window())) return;
-  screens::RunHandler(form_.window(), [&] {
+  if (!shown_.CheckShown(host_.window())) return;
+  screens::RunHandler(host_.window(), [&] {
     SetPicture(QImage());
     store::RecordSet& set = shown_.BeginEdit();
     set.SetField(7, 0);  // Resim; the picture file stays on disk
@@ -212,8 +214,8 @@ void StockScreen::RemovePicture() {
 }
 
 void StockScreen::TakePicture() {
-  screens::RunHandler(form_.window(), [&] {
-    camera::OpenCameraWindow(form_.window(), form_.applicationFolder(), *this);
+  screens::RunHandler(host_.window(), [&] {
+    camera::OpenCameraWindow(host_.window(), host_.applicationFolder(), *this);
   });
 }
 
@@ -237,7 +239,7 @@ void StockScreen::ShowPictureFile(const QVariant& number) {
   if (!ok || !(n > 0)) return;  // no picture: the box stays as the search left it
   if (n != std::floor(n) || n > std::numeric_limits<int>::max()) return SetPicture(QImage());
   // A missing or unreadable file shows an empty box.
-  SetPicture(camera::LoadPicture(form_.applicationFolder(), static_cast<int>(n)));
+  SetPicture(camera::LoadPicture(host_.applicationFolder(), static_cast<int>(n)));
 }
 
 void StockScreen::SetPicture(const QImage& image) {

@@ -10,7 +10,7 @@
 #include <array>
 
 #include "camera/camera_window.h"
-#include "screens/form.h"
+#include "screens/screen_host.h"
 #include "search_screen.h"
 #include "shown_record.h"
 #include "toolkit/text_box.h"
@@ -19,7 +19,7 @@ namespace records {
 
 class StockScreen : public QObject, public SearchScreen, public camera::PictureTarget {
  public:
-  explicit StockScreen(screens::Form& form);
+  explicit StockScreen(screens::ScreenHost& host);
 
   void SearchMissed() override;
   void SearchHit() override;
@@ -44,7 +44,7 @@ class StockScreen : public QObject, public SearchScreen, public camera::PictureT
   void SetPicture(const QImage& image);
   void SetQuantity(const QVariant& adet);
 
-  screens::Form& form_;
+  screens::ScreenHost& host_;
   std::array<toolkit::TextBox*, 4> boxes_{};    // Text1(i) shows column i
   std::array<QPushButton*, 2> buttons_{};  // Cmd1(0) "Düzelt", Cmd1(1) "Kaydet"
   QLabel* quantity_ = nullptr;             // Label1(5)

@@ -11,7 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "keyboard.h"
+#include "screens/keyboard.h"
+#include "screens/screen_deck.h"
 #include "shell/ana_menu.h"
 #include "toolkit/ui.h"
 
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
   if (!Save(window, out + QStringLiteral("/pelvora-menu.png"))) return 1;
 
   window.menuButton(0)->click();
-  for (int key : {34, 35, 23}) window.keyboard().click(key);  // "Ş", "İ", "Ğ"
+  for (int key : {34, 35, 23}) window.deck().keyboard().click(key);  // "Ş", "İ", "Ğ"
   if (!Save(window, out + QStringLiteral("/pelvora-screen.png"))) return 1;
   return 0;
 }

@@ -6,7 +6,7 @@
 #include <QColor>
 #include <QLabel>
 
-namespace shell {
+namespace screens {
 
 class KeyLabel : public QLabel {
   Q_OBJECT
@@ -24,4 +24,4 @@ class KeyLabel : public QLabel {
   QColor resting_;
 };
 
-}  // namespace shell
+}  // namespace screens

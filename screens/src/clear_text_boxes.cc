@@ -6,7 +6,7 @@
 #include "toolkit/text_box.h"
 #include "toolkit/ui.h"
 
-namespace shell {
+namespace screens {
 
 void ClearAllTextBoxes(QWidget* window) {
   // The list is taken first: handlers that run in between may not add boxes to the pass,
@@ -20,4 +20,4 @@ void ClearAllTextBoxes(QWidget* window) {
   }
 }
 
-}  // namespace shell
+}  // namespace screens

@@ -1,33 +1,32 @@
 // The on-screen keyboard: its 46 keys, their feedback colours, what a tap does to the
 // target (spaces, "Sil" and its empty-box rule per screen), the caret, and the entry
 // convention of fields with index 0/1 against 2 and more.
+#include <QLabel>
 #include <QTest>
 
-#include "key_label.h"
-#include "keyboard.h"
-#include "shell_fixture.h"
+#include "deck_fixture.h"
 
-namespace shell {
+namespace screens {
 namespace {
 
 constexpr int kSil = Keyboard::kDelete;
 constexpr int kSpace = Keyboard::kSpace;
 constexpr int kA = 25, kB = 40, kS = 34;  // "A", "B", "Ş"
 
-class KeyboardTest : public ShellFixture {
+class KeyboardTest : public DeckFixture {
  protected:
-  Keyboard& kb() { return w().keyboard(); }
+  Keyboard& kb() { return deck().keyboard(); }
   void tap(int key) { QTest::mouseClick(kb().key(key), Qt::LeftButton); }
   // A field box of the open screen with the focus convention the screens give their fields:
   // it records its index, turns cyan and becomes the target.
   toolkit::TextBox* field(int screen, int index) {
-    auto* box = new toolkit::TextBox(w().panel(screen));
+    auto* box = new toolkit::TextBox(panel(screen));
     box->setObjectName(QStringLiteral("TestField%1").arg(index));
     box->setGeometry(10, 10 + 50 * index, 200, 40);
     box->show();
     box->onGotFocus([this, box, index] {
-      state().FocusedField = index;
-      state().KeyTarget = box;
+      state().focusedField = index;
+      state().keyTarget = box;
     });
     return box;
   }
@@ -47,15 +46,15 @@ TEST_F(KeyboardTest, FortySixKeysWithTheirCaptionsPlacesAndColours) {
   };
   QSet<QString> names;
   for (int i = 0; i < Keyboard::kKeyCount; ++i) {
-    KeyLabel* key = kb().key(i);
+    QLabel* key = kb().key(i);
     ASSERT_NE(key, nullptr) << i;
-    EXPECT_EQ(key->parentWidget(), w().keyboardPanel());
+    EXPECT_EQ(key->parentWidget(), deck().keyboardPanel());
     EXPECT_EQ(key->focusPolicy(), Qt::NoFocus);
     names << key->objectName();
   }
   EXPECT_EQ(names.size(), 46);
   for (const Case& c : cases) {
-    KeyLabel* key = find<KeyLabel>(QStringLiteral("Label8(%1)").arg(c.element));
+    QLabel* key = find<QLabel>(names::Key(c.element));
     ASSERT_EQ(key, kb().key(c.element));
     EXPECT_EQ(key->text(), c.caption) << c.element;
     EXPECT_EQ(key->pos(), QPoint(toolkit::Px(60 + 1230 * c.col), toolkit::Px(60 + 1230 * c.row)))
@@ -83,10 +82,10 @@ TEST_F(KeyboardTest, KeyIsYellowWhileHeldThenBackToItsRestingColour) {
 TEST_F(KeyboardTest, TapsTypeIntoTheSearchBoxAndLeaveTheFocusAndCaretThere) {
   open(2);
   for (int key : {kA, kS, 35, 23, kSpace, kB}) tap(key);
-  EXPECT_EQ(w().searchBox(2)->text(), "AŞİĞ B");
-  EXPECT_EQ(toolkit::TextBox::focused(), w().searchBox(2));
-  EXPECT_TRUE(w().searchBox(2)->hasFocus());
-  EXPECT_EQ(w().searchBox(2)->cursorPosition(), 6);
+  EXPECT_EQ(searchBox(2)->text(), "AŞİĞ B");
+  EXPECT_EQ(toolkit::TextBox::focused(), searchBox(2));
+  EXPECT_TRUE(searchBox(2)->hasFocus());
+  EXPECT_EQ(searchBox(2)->cursorPosition(), 6);
 }
 
 TEST_F(KeyboardTest, SpaceRules) {
@@ -106,10 +105,10 @@ TEST_F(KeyboardTest, SpaceRules) {
   };
   open(5);
   for (const Case& c : cases) {
-    w().searchBox(5)->setText(c.before);
+    searchBox(5)->setText(c.before);
     tap(c.key);
-    EXPECT_EQ(w().searchBox(5)->text(), c.after) << c.before << " + key " << c.key;
-    EXPECT_EQ(w().searchBox(5)->cursorPosition(), c.after.size());
+    EXPECT_EQ(searchBox(5)->text(), c.after) << c.before << " + key " << c.key;
+    EXPECT_EQ(searchBox(5)->cursorPosition(), c.after.size());
   }
   EXPECT_EQ(CollapseDoubleSpaces("a  b   c    d"), "a b  c  d");
 }
@@ -117,20 +116,20 @@ TEST_F(KeyboardTest, SpaceRules) {
 TEST_F(KeyboardTest, TheTargetRunsItsChangeHandlerForEachRealChange) {
   open(2);
   int runs = 0;
-  w().searchBox(2)->onChange([&] { ++runs; });
+  searchBox(2)->onChange([&] { ++runs; });
   tap(kA);        // "A"
   tap(kSpace);    // "A "
   tap(kSpace);    // "A  " then "A ": two changes
   tap(kSil);      // "A"
-  EXPECT_EQ(w().searchBox(2)->text(), "A");
+  EXPECT_EQ(searchBox(2)->text(), "A");
   EXPECT_EQ(runs, 5);
 }
 
 TEST_F(KeyboardTest, SilRemovesTheLastCharacter) {
   open(2);
-  w().searchBox(2)->setText("AŞ");
+  searchBox(2)->setText("AŞ");
   tap(kSil);
-  EXPECT_EQ(w().searchBox(2)->text(), "A");
+  EXPECT_EQ(searchBox(2)->text(), "A");
 }
 
 TEST_F(KeyboardTest, SilOnAnEmptyBoxClosesTheScreensListAndShowsItsCloseButton) {
@@ -147,17 +146,19 @@ TEST_F(KeyboardTest, SilOnAnEmptyBoxClosesTheScreensListAndShowsItsCloseButton) 
       {2, nullptr, nullptr, nullptr},
       {5, nullptr, nullptr, nullptr},
   };
-  for (int k = 0; k < 2; ++k) {
-    findOrMake<QPushButton>(QStringLiteral("UpCmd0(%1)").arg(k), w().panel(0));
-    findOrMake<QPushButton>(QStringLiteral("UpCmd1(%1)").arg(k), w().panel(1));
+  for (int k = 0; k < 2; ++k) {  // the lists' step buttons, on the screens that have them
+    for (int n : {0, 1}) {
+      auto* step = new QPushButton(panel(n));
+      step->setObjectName(QStringLiteral("UpCmd%1(%2)").arg(n).arg(k));
+    }
   }
   for (const Case& c : cases) {
     open(c.screen);
-    w().cariList().show();
-    w().stokList().show();
+    deck().cariList().show();
+    deck().stokList().show();
     for (const char* a : {"UpCmd0", "UpCmd1"})
       for (int k = 0; k < 2; ++k) find(QStringLiteral("%1(%2)").arg(a).arg(k))->show();
-    w().closeButton(c.screen)->hide();
+    closeButton(c.screen)->hide();
     tap(kSil);
     if (c.list) {
       EXPECT_TRUE(find(c.list)->isHidden()) << c.screen;
@@ -165,66 +166,74 @@ TEST_F(KeyboardTest, SilOnAnEmptyBoxClosesTheScreensListAndShowsItsCloseButton) 
       for (int k = 0; k < 2; ++k)
         EXPECT_TRUE(find(QStringLiteral("%1(%2)").arg(c.step).arg(k))->isHidden()) << c.screen;
     } else {
-      EXPECT_TRUE(w().cariList().isVisible()) << c.screen;
-      EXPECT_TRUE(w().stokList().isVisible()) << c.screen;
+      EXPECT_TRUE(deck().cariList().isVisible()) << c.screen;
+      EXPECT_TRUE(deck().stokList().isVisible()) << c.screen;
     }
-    EXPECT_TRUE(w().closeButton(c.screen)->isVisible()) << c.screen;
-    EXPECT_EQ(toolkit::TextBox::focused(), w().searchBox(c.screen));
-    w().closeButton(c.screen)->click();
+    EXPECT_TRUE(closeButton(c.screen)->isVisible()) << c.screen;
+    EXPECT_EQ(toolkit::TextBox::focused(), searchBox(c.screen));
+    closeButton(c.screen)->click();
   }
 }
 
-TEST_F(KeyboardTest, SilLeavesTheListsWhenTheSearchIsNotForThisScreensList) {
+TEST_F(KeyboardTest, SilLeavesTheListsWhileTheBoxesAreBeingCleared) {
   open(0);
-  state().SearchTarget = 2;
-  w().cariList().show();
-  w().closeButton(0)->hide();
+  state().clearingBoxes = true;  // a tap queued while a menu click clears the boxes
+  deck().cariList().show();
+  closeButton(0)->hide();
   tap(kSil);
-  EXPECT_TRUE(w().cariList().isVisible());
-  EXPECT_TRUE(w().closeButton(0)->isHidden());
+  EXPECT_TRUE(deck().cariList().isVisible());
+  EXPECT_TRUE(closeButton(0)->isHidden());
 }
 
 TEST_F(KeyboardTest, SilOnTheMovementScreenHidesTheListItsSearchDrives) {
   struct Case {
-    float searchTarget;
+    ListKind searched;
+    bool clearing;
     bool cariHidden, stokHidden;
   };
-  const Case cases[] = {{0, true, false}, {1, false, true}, {2, true, false}, {3, true, false},
-                        {4, true, false}};
+  const Case cases[] = {{ListKind::kAccounts, false, true, false},
+                        {ListKind::kStockItems, false, false, true},
+                        {ListKind::kAccounts, true, true, false},
+                        {ListKind::kStockItems, true, false, true}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "stock list searched: "
+                                      << (c.searched == ListKind::kStockItems)
+                                      << ", clearing: " << c.clearing);
     open(4);
-    state().SearchTarget = c.searchTarget;
-    w().cariList().show();
-    w().stokList().show();
-    w().closeButton(4)->hide();
+    state().searchedList = c.searched;
+    state().clearingBoxes = c.clearing;
+    deck().cariList().show();
+    deck().stokList().show();
+    closeButton(4)->hide();
     tap(kSil);
-    EXPECT_EQ(w().cariList().isHidden(), c.cariHidden) << c.searchTarget;
-    EXPECT_EQ(w().stokList().isHidden(), c.stokHidden) << c.searchTarget;
-    EXPECT_TRUE(w().closeButton(4)->isVisible()) << c.searchTarget;
-    w().closeButton(4)->click();
+    EXPECT_EQ(deck().cariList().isHidden(), c.cariHidden);
+    EXPECT_EQ(deck().stokList().isHidden(), c.stokHidden);
+    EXPECT_TRUE(closeButton(4)->isVisible());
+    state().clearingBoxes = false;
+    closeButton(4)->click();
   }
 }
 
 TEST_F(KeyboardTest, SilOnlyAppliesTheRuleWhenTheTargetEndsEmpty) {
   open(3);  // a screen whose search box starts no search
-  w().searchBox(3)->setText("AB");
-  w().cariList().show();
-  w().closeButton(3)->hide();
+  searchBox(3)->setText("AB");
+  deck().cariList().show();
+  closeButton(3)->hide();
   tap(kSil);
-  EXPECT_TRUE(w().cariList().isVisible());
-  EXPECT_TRUE(w().closeButton(3)->isHidden());
+  EXPECT_TRUE(deck().cariList().isVisible());
+  EXPECT_TRUE(closeButton(3)->isHidden());
 }
 
 TEST_F(KeyboardTest, AfterTouchingAFieldWithIndexZeroOrOneKeysGoToTheSearchBox) {
   open(0);
   toolkit::TextBox* code = field(0, 0);
   QTest::mouseClick(code, Qt::LeftButton);
-  ASSERT_EQ(state().KeyTarget, code);
+  ASSERT_EQ(state().keyTarget, code);
   tap(kA);
-  EXPECT_EQ(w().searchBox(0)->text(), "A");
+  EXPECT_EQ(searchBox(0)->text(), "A");
   EXPECT_EQ(code->text(), "");
-  EXPECT_EQ(state().KeyTarget, w().searchBox(0));
-  EXPECT_EQ(state().FocusedField, 0);
+  EXPECT_EQ(state().keyTarget, searchBox(0));
+  EXPECT_EQ(state().focusedField, 0);
 }
 
 TEST_F(KeyboardTest, AFieldWithIndexTwoOrMoreTakesTheKeysDirectly) {
@@ -234,16 +243,16 @@ TEST_F(KeyboardTest, AFieldWithIndexTwoOrMoreTakesTheKeysDirectly) {
   tap(kA);
   tap(kB);
   EXPECT_EQ(address->text(), "AB");
-  EXPECT_EQ(w().searchBox(0)->text(), "");
+  EXPECT_EQ(searchBox(0)->text(), "");
   EXPECT_TRUE(address->hasFocus());
   EXPECT_EQ(address->cursorPosition(), 2);
   // Touching the search box makes it the target again; FocusedField keeps the field's index.
-  QTest::mouseClick(w().searchBox(0), Qt::LeftButton);
-  EXPECT_EQ(state().KeyTarget, w().searchBox(0));
-  EXPECT_EQ(state().FocusedField, 2);
-  EXPECT_EQ(toolkit::BackColor(w().searchBox(0)), toolkit::colour::kCyan);
+  QTest::mouseClick(searchBox(0), Qt::LeftButton);
+  EXPECT_EQ(state().keyTarget, searchBox(0));
+  EXPECT_EQ(state().focusedField, 2);
+  EXPECT_EQ(toolkit::BackColor(searchBox(0)), toolkit::colour::kCyan);
   tap(kS);
-  EXPECT_EQ(w().searchBox(0)->text(), "Ş");
+  EXPECT_EQ(searchBox(0)->text(), "Ş");
   EXPECT_EQ(address->text(), "AB");
 }
 
@@ -252,28 +261,28 @@ TEST_F(KeyboardTest, OnScreensWithoutFieldHandlersKeysAlwaysFillTheSearchBox) {
     open(n);
     QTest::mouseClick(find(QStringLiteral("Text%1(0)").arg(n)), Qt::LeftButton);
     tap(kA);
-    EXPECT_EQ(w().searchBox(n)->text(), "A") << n;
+    EXPECT_EQ(searchBox(n)->text(), "A") << n;
     EXPECT_EQ(find<toolkit::TextBox>(QStringLiteral("Text%1(0)").arg(n))->text(), "") << n;
-    w().closeButton(n)->click();
+    closeButton(n)->click();
   }
 }
 
 TEST_F(KeyboardTest, SearchBoxTurnsCyanWithTheFocusAndWhiteWithout) {
   open(0);
   toolkit::TextBox* address = field(0, 2);
-  EXPECT_EQ(toolkit::BackColor(w().searchBox(0)), toolkit::colour::kCyan);
+  EXPECT_EQ(toolkit::BackColor(searchBox(0)), toolkit::colour::kCyan);
   QTest::mouseClick(address, Qt::LeftButton);
-  EXPECT_EQ(toolkit::BackColor(w().searchBox(0)), toolkit::colour::kWhite);
+  EXPECT_EQ(toolkit::BackColor(searchBox(0)), toolkit::colour::kWhite);
 }
 
 TEST_F(KeyboardTest, AFailingStepDoesNotStopTheTap) {
   open(2);
-  w().searchBox(2)->onChange([] { throw store::StoreError("Kayıt okunamadı."); });
+  searchBox(2)->onChange([] { throw store::StoreError("Kayıt okunamadı."); });
   tap(kA);
   tap(kB);
-  EXPECT_EQ(w().searchBox(2)->text(), "AB");
-  EXPECT_EQ(w().searchBox(2)->cursorPosition(), 2);
-  EXPECT_TRUE(messages_.isEmpty()) << "the keyboard reports nothing";
+  EXPECT_EQ(searchBox(2)->text(), "AB");
+  EXPECT_EQ(searchBox(2)->cursorPosition(), 2);
+  EXPECT_TRUE(driver_.messages.isEmpty()) << "the keyboard reports nothing";
 }
 
 TEST_F(KeyboardTest, ATapWhenTheTargetCannotTakeTheFocusStillTypes) {
@@ -281,9 +290,14 @@ TEST_F(KeyboardTest, ATapWhenTheTargetCannotTakeTheFocusStillTypes) {
   toolkit::TextBox* address = field(0, 2);
   QTest::mouseClick(address, Qt::LeftButton);
   address->setEnabled(false);  // the focus requests of the tap fail; the typing does not
+  // Disabling the focused box hands the platform's focus on to the next box of the window,
+  // whose focus rule takes the keys; the target is the disabled box again, as a screen's
+  // rule might leave it.
+  state().keyTarget = address;
   tap(kA);
   EXPECT_EQ(address->text(), "A");
+  EXPECT_FALSE(address->hasFocus());
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace screens

@@ -4,7 +4,7 @@
 
 #include "toolkit/ui.h"
 
-namespace shell {
+namespace screens {
 
 KeyLabel::KeyLabel(const QString& caption, const QColor& resting, QWidget* parent)
     : QLabel(caption, parent), resting_(resting) {
@@ -28,4 +28,4 @@ void KeyLabel::mouseReleaseEvent(QMouseEvent* e) {
   if (rect().contains(e->position().toPoint())) Q_EMIT clicked();
 }
 
-}  // namespace shell
+}  // namespace screens

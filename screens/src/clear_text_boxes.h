@@ -5,8 +5,8 @@
 
 class QWidget;
 
-namespace shell {
+namespace screens {
 
 void ClearAllTextBoxes(QWidget* window);
 
-}  // namespace shell
+}  // namespace screens
