@@ -69,11 +69,11 @@ Kamera::Kamera(QWidget* parent, QString appFolder, QSettings& settings, PictureT
 
   client_->setObjectName(QStringLiteral("clientArea"));
   picNormal_->setObjectName(QStringLiteral("picNormal"));
-  ui::PlaceTwips(picNormal_, 8340, 60, 3000, 3000);
+  toolkit::PlaceTwips(picNormal_, 8340, 60, 3000, 3000);
   picNormal_->hide();
 
-  move(ui::Px(7305), ui::Px(4875));
-  resize(ui::Px(4455), ui::Px(3285));
+  move(toolkit::Px(7305), toolkit::Px(4875));
+  resize(toolkit::Px(4455), toolkit::Px(3285));
 }
 
 Kamera::~Kamera() { closeCapture(); }
@@ -95,7 +95,7 @@ void Kamera::load() {
 }
 
 void Kamera::failOpening(const QString& message) {
-  ui::ShowMessage(this, message);
+  toolkit::ShowMessage(this, message);
   closeOnActivate_ = true;
 }
 
@@ -159,7 +159,7 @@ void Kamera::applyResizeRules() {
 }
 
 void Kamera::chooseDriver(int) {
-  ui::ShowMessage(this, texts::kDriverChoice);
+  toolkit::ShowMessage(this, texts::kDriverChoice);
   driverMenu_.tick(driverIndex_);  // the entry's own toggle is undone: nothing changes
 }
 

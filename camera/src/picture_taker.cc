@@ -11,7 +11,6 @@
 #include "camera/picture_numbers.h"
 #include "camera/vfw.h"
 #include "camera_texts.h"
-#include "store/store_error.h"
 #include "stored_values.h"
 #include "toolkit/ui.h"
 
@@ -23,14 +22,14 @@ PictureTaker::PictureTaker(QWidget* window, QString appFolder, QSettings& settin
 
 int PictureTaker::take(CaptureWindow* capture, QLabel* picNormal) {
   if (!target_.hasItem()) {
-    ui::ShowMessage(window_, texts::kNoItem);
+    toolkit::ShowMessage(window_, texts::kNoItem);
     return 0;
   }
   // A failed copy leaves whatever the clipboard held before; that is not our frame.
   const QImage picture =
       CapEditCopy(capture) ? QGuiApplication::clipboard()->image() : QImage();
   if (picture.isNull()) {
-    ui::ShowMessage(window_, texts::kNoFrame);
+    toolkit::ShowMessage(window_, texts::kNoFrame);
     return 0;
   }
   picNormal->setPixmap(QPixmap::fromImage(picture));
@@ -43,17 +42,15 @@ int PictureTaker::take(CaptureWindow* capture, QLabel* picNormal) {
     return 0;
   }
   if (!WritePicture(appFolder_, n, picture)) {
-    ui::ShowMessage(window_, texts::kFileNotWritten.arg(PictureFileName(n)));
+    toolkit::ShowMessage(window_, texts::kFileNotWritten.arg(PictureFileName(n)));
     return 0;
   }
   if (!storeCounter(n)) {
-    ui::ShowMessage(window_, texts::kCounterNotStored);
+    toolkit::ShowMessage(window_, texts::kCounterNotStored);
     return 0;
   }
-  try {
-    target_.storePictureNumber(n);
-  } catch (const store::StoreError& error) {
-    ui::ShowMessage(window_, error.message());
+  if (const std::optional<QString> failure = target_.storePictureNumber(n)) {
+    toolkit::ShowMessage(window_, *failure);
     return 0;
   }
   target_.showPicture(n, picture);

@@ -16,9 +16,10 @@ std::set<int> FakeTarget::pictureNumbersInUse() const {
   return stock != nullptr ? PictureNumbersIn(*stock) : std::set<int>();
 }
 
-void FakeTarget::storePictureNumber(int n) {
-  if (!failWith.isEmpty()) throw store::StoreError(failWith);
+std::optional<QString> FakeTarget::storePictureNumber(int n) {
+  if (!failWith.isEmpty()) return failWith;
   resim = n;
+  return std::nullopt;
 }
 
 void FakeTarget::showPicture(int n, const QImage& picture) {
@@ -51,10 +52,10 @@ void StockFile::AddItems(const std::vector<std::optional<int>>& resim) {
 }
 
 MessageRecorder::MessageRecorder() {
-  ui::SetMessageHook([this](const QString& text) { messages << text; });
+  toolkit::SetMessageHook([this](const QString& text) { messages << text; });
 }
 
-MessageRecorder::~MessageRecorder() { ui::SetMessageHook({}); }
+MessageRecorder::~MessageRecorder() { toolkit::SetMessageHook({}); }
 
 TempApp::TempApp()
     : settings(std::make_unique<QSettings>(dir.filePath("settings.ini"), QSettings::IniFormat)) {}

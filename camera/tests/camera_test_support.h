@@ -20,12 +20,12 @@ class FakeTarget : public PictureTarget {
  public:
   bool hasItem() const override { return item; }
   std::set<int> pictureNumbersInUse() const override;
-  void storePictureNumber(int n) override;
+  std::optional<QString> storePictureNumber(int n) override;
   void showPicture(int n, const QImage& picture) override;
 
   bool item = true;
   store::DataSource* stock = nullptr;  // where the numbers in use are read; none: no numbers
-  QString failWith;          // storePictureNumber throws this when not empty
+  QString failWith;          // storePictureNumber fails with this when not empty
   int resim = 0;             // the item's column Resim
   int shownNumber = 0;
   QImage shownPicture;

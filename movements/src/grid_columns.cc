@@ -14,9 +14,9 @@ GridColumns::GridColumns(QObject* parent) : QObject(parent) {
       {"Fiyat", "Fiyat", 1650, true, 1},   {"Tutar", "Tutar", 1800, true, 1},
       {"Maliyet", "gFiyat", 1650, true, 1},
   };
-  cellFont_ = ui::DesignFont(12);
-  headFont_ = ui::DesignFont(12, true);
-  measuringFont_ = ui::DesignFont(24);  // the main window's font
+  cellFont_ = toolkit::DesignFont(12);
+  headFont_ = toolkit::DesignFont(12, true);
+  measuringFont_ = toolkit::DesignFont(24);  // the main window's font
 }
 
 template <class T>
@@ -50,7 +50,7 @@ void GridColumns::setHeadFont(const QFont& f) {
 float GridColumns::textWidth(const QString& text) const {
   if (measure_) return measure_(text);
   return static_cast<float>(QFontMetricsF(measuringFont_).horizontalAdvance(text) *
-                            ui::kTwipsPerPixel);
+                            toolkit::kTwipsPerPixel);
 }
 
 void GridColumns::setTextMeasure(std::function<float(const QString&)> measure) {

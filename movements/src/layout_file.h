@@ -1,5 +1,5 @@
 // The grid layout file: one CR LF line per column, "<width>,#TRUE#" or "<width>,#FALSE#",
-// the width in twips in invariant form. Reading never fails loudly: a missing file reads as
+// the width in twips in invariant host. Reading never fails loudly: a missing file reads as
 // none, a line that does not read as a width and a truth value reads as nothing.
 #pragma once
 
@@ -15,7 +15,7 @@ struct LayoutLine {
   bool operator==(const LayoutLine&) const = default;
 };
 
-// Single precision in invariant form: at most seven significant digits, no grouping, no
+// Single precision in invariant host: at most seven significant digits, no grouping, no
 // exponent, trailing zeros and a trailing point dropped ("1500", "1507.5", "-3").
 QString FormatInvariantWidth(float width);
 

@@ -52,7 +52,7 @@ void MovementGrid::applyColumn(int i) {
   const GridColumn& c = columns_->column(i);
   applying_ = true;
   setColumnHidden(i, !c.visible);
-  if (c.visible) setColumnWidth(i, ui::Px(c.width));
+  if (c.visible) setColumnWidth(i, toolkit::Px(c.width));
   applying_ = false;
 }
 
@@ -65,7 +65,7 @@ void MovementGrid::onSectionResized(int i, int oldPx, int newPx) {
   if (applying_ || !headerPressed_ || newPx == 0) return;  // code, or a column being hidden
   const bool was = applying_;
   applying_ = true;
-  columns_->setWidth(i, static_cast<float>(newPx * ui::kTwipsPerPixel));
+  columns_->setWidth(i, static_cast<float>(newPx * toolkit::kTwipsPerPixel));
   applying_ = was;
   resizedByUser_ = true;
 }

@@ -3,56 +3,44 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "click_label.h"
 #include "movement_grid.h"
+#include "toolkit/click_label.h"
+#include "toolkit/design.h"
 #include "toolkit/text_box.h"
 #include "toolkit/ui.h"
 
 namespace movements {
 namespace {
 
-struct Place {
-  int left, top, width, height;
-};
+using toolkit::Indexed;
+using toolkit::Twips;
 
-QString Indexed(const char* name, int i) {
-  return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
-}
-
-ClickLabel* MakeLabel(QWidget* panel, int i, const QString& caption, const QColor& back,
-                      Place p, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-  auto* l = new ClickLabel(caption, panel);
-  l->setObjectName(Indexed("Label4", i));
-  l->setFrameStyle(QFrame::Box | QFrame::Plain);
-  l->setLineWidth(1);
+toolkit::ClickLabel* MakeLabel(QWidget* panel, int i, const QString& caption, const QColor& back,
+                               Twips place, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+  toolkit::ClickLabel* l = toolkit::MakeClickLabel(panel, Indexed(QStringLiteral("Label4"), i),
+                                                   caption, place);
   l->setAlignment(align);
-  ui::SetBackColor(l, back);
-  ui::PlaceTwips(l, p.left, p.top, p.width, p.height);
+  toolkit::SetBackColor(l, back);
   return l;
 }
 
-ui::TextBox* MakeBox(QWidget* panel, int i, Place p, bool number) {
-  auto* b = new ui::TextBox(panel);
-  b->setObjectName(Indexed("Text4", i));
-  b->setMaxLength(50);
-  b->setBackColor(ui::colour::kWhite);
+toolkit::TextBox* MakeBox(QWidget* panel, int i, Twips place, bool number) {
+  toolkit::TextBox* b = toolkit::MakeTextBox(panel, Indexed(QStringLiteral("Text4"), i), place, 50);
   if (number) {
     b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     b->setText(QStringLiteral("0 "));
     b->setEnabled(false);
   } else {
-    b->setReadOnly(true);  // locked: filled by the take only
+    b->setLocked(true);  // filled by the take only
   }
-  ui::PlaceTwips(b, p.left, p.top, p.width, p.height);
   return b;
 }
 
-QPushButton* MakeButton(QWidget* panel, const QString& name, const QString& caption, Place p) {
-  auto* c = new QPushButton(caption, panel);
-  c->setObjectName(name);
+// The screen's buttons take no focus: a tap leaves the focus, and the keyboard's target, in
+// the box that had it.
+QPushButton* MakeButton(QWidget* panel, const QString& name, const QString& caption, Twips place) {
+  QPushButton* c = toolkit::MakeButton(panel, name, caption, place);
   c->setFocusPolicy(Qt::NoFocus);
-  ui::SetBackColor(c, ui::colour::kYellow);
-  ui::PlaceTwips(c, p.left, p.top, p.width, p.height);
   return c;
 }
 
@@ -60,7 +48,7 @@ QPushButton* MakeButton(QWidget* panel, const QString& name, const QString& capt
 
 MovementPanel BuildMovementPanel(QWidget* panel, store::DataSource& dataStokHar,
                                  const QString& applicationFolder) {
-  using namespace ui::colour;
+  using namespace toolkit::colour;
   MovementPanel m;
   m.label[0] = MakeLabel(panel, 0, QStringLiteral(" Ünvan"), kGreen, {240, 540, 2055, 660});
   m.box[0] = MakeBox(panel, 0, {2340, 540, 5145, 660}, false);
@@ -76,26 +64,24 @@ MovementPanel BuildMovementPanel(QWidget* panel, store::DataSource& dataStokHar,
                          Qt::AlignCenter);
   m.label[5] = MakeLabel(panel, 5, QStringLiteral("0 "), kWhite, {12510, 2010, 2535, 660},
                          Qt::AlignRight | Qt::AlignVCenter);
-  for (int i : {0, 1}) m.label[i]->setCursor(ui::PointingHandCursor());
+  for (int i : {0, 1}) m.label[i]->setCursor(toolkit::PointingHandCursor());
 
   m.kind = MakeButton(panel, QStringLiteral("cmd41"), QStringLiteral("Satış"),
                       {240, 3030, 2055, 1155});
+  m.kind->unsetCursor();  // the toggle keeps the window's cursor
   m.picture = new QLabel(panel);
   m.picture->setObjectName(QStringLiteral("Picture2"));
-  ui::SetBackColor(m.picture, kWhite);
-  ui::PlaceTwips(m.picture, 12240, 2760, 2805, 2505);
+  toolkit::SetBackColor(m.picture, kWhite);
+  toolkit::PlaceTwips(m.picture, 12240, 2760, 2805, 2505);
 
   m.grid = new MovementGrid(dataStokHar, applicationFolder, panel);
-  ui::PlaceTwips(m.grid, 240, 5340, 14805, 1815);
+  toolkit::PlaceTwips(m.grid, 240, 5340, 14805, 1815);
 
-  m.cmd[1] = MakeButton(panel, Indexed("Cmd4", 1), QStringLiteral("Kaydet"),
+  m.cmd[1] = MakeButton(panel, Indexed(QStringLiteral("Cmd4"), 1), QStringLiteral("Kaydet"),
                         {7680, 150, 2415, 1065});
-  m.cmd[0] = MakeButton(panel, Indexed("Cmd4", 0), QStringLiteral("Satır Sil"),
+  m.cmd[0] = MakeButton(panel, Indexed(QStringLiteral("Cmd4"), 0), QStringLiteral("Satır Sil"),
                         {10170, 150, 2415, 1065});
-  for (QPushButton* c : m.cmd) {
-    c->setEnabled(false);
-    c->setCursor(ui::PointingHandCursor());
-  }
+  for (QPushButton* c : m.cmd) c->setEnabled(false);
   return m;
 }
 

@@ -14,18 +14,18 @@ namespace store {
 class DataSource;
 }
 
-namespace ui {
+namespace toolkit {
+class ClickLabel;
 class TextBox;
-}
+}  // namespace toolkit
 
 namespace movements {
 
-class ClickLabel;
 class MovementGrid;
 
 struct MovementPanel {
-  std::array<ui::TextBox*, 5> box{};       // Text4(0..4)
-  std::array<ClickLabel*, 7> label{};      // Label4(0..6); 5 is the amount
+  std::array<toolkit::TextBox*, 5> box{};       // Text4(0..4)
+  std::array<toolkit::ClickLabel*, 7> label{};  // Label4(0..6); 5 is the amount
   std::array<QPushButton*, 2> cmd{};       // Cmd4(0) "Satır Sil", Cmd4(1) "Kaydet"
   QPushButton* kind = nullptr;             // cmd41, "Satış" / "Alış"
   QLabel* picture = nullptr;               // Picture2

@@ -4,12 +4,12 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "click_label.h"
 #include "movement_panel.h"
 #include "number_text.h"
+#include "screens/screen_host.h"
 #include "store/data_source.h"
 #include "taken_stock_item.h"
-#include "toolkit/form.h"
+#include "toolkit/click_label.h"
 #include "toolkit/text_box.h"
 #include "toolkit/ui.h"
 
@@ -40,29 +40,29 @@ void SetStockCode(store::RecordSet& set, const QString& code) {
 
 }  // namespace
 
-bool StoreMovementLine(ui::Form& form, const MovementPanel& panel, const TakenStockItem& item) {
-  QWidget* window = form.window();
+bool StoreMovementLine(screens::ScreenHost& host, const MovementPanel& panel, const TakenStockItem& item) {
+  QWidget* window = host.window();
   if (panel.box[0]->text().isEmpty()) {
-    ui::ShowMessage(window, QStringLiteral("Önce satırın cari hesabını seçin."));
+    toolkit::ShowMessage(window, QStringLiteral("Önce satırın cari hesabını seçin."));
     return false;
   }
   const std::optional<double> quantity = ReadNumber(panel.box[2]->text());
   if (!quantity) {
-    ui::ShowMessage(window, QStringLiteral("Miktar bir sayı olmalı."));
+    toolkit::ShowMessage(window, QStringLiteral("Miktar bir sayı olmalı."));
     return false;
   }
   store::RecordSet* stock = item.locate();
-  const std::shared_ptr<store::RecordSet> movements = form.dataStokHar().Recordset();
+  const std::shared_ptr<store::RecordSet> movements = host.dataStokHar().Recordset();
   if (panel.box[1]->text().isEmpty() || !stock || !movements) {
-    ui::ShowMessage(window, QStringLiteral("Önce satırın stok kartını seçin."));
+    toolkit::ShowMessage(window, QStringLiteral("Önce satırın stok kartını seçin."));
     return false;
   }
 
-  form.keyboardPanel()->hide();
-  ui::SetBackColor(panel.label[1], ui::colour::kYellow);
+  host.keyboardPanel()->hide();
+  toolkit::SetBackColor(panel.label[1], toolkit::colour::kYellow);
   const bool sale = panel.kind->text() == QStringLiteral("Satış");
 
-  store::TransactionScope transaction(form.dataStokHar());
+  store::TransactionScope transaction(host.dataStokHar());
   movements->AddNew();
   for (int i = 0; i < 5; ++i) movements->SetField(i, Stored(panel.box[i]->text()));
   movements->SetField(kTutar, Stored(panel.label[5]->text()));
@@ -84,8 +84,8 @@ bool StoreMovementLine(ui::Form& form, const MovementPanel& panel, const TakenSt
   return true;
 }
 
-void DeleteMovementRow(ui::Form& form) {
-  const std::shared_ptr<store::RecordSet> set = form.dataStokHar().Recordset();
+void DeleteMovementRow(screens::ScreenHost& host) {
+  const std::shared_ptr<store::RecordSet> set = host.dataStokHar().Recordset();
   if (!set || set->RecordCount() == 0 || set->AbsolutePosition() < 0 || set->EOF() ||
       set->BOF()) {
     return;  // no current row

@@ -3,93 +3,94 @@
 #include <QEvent>
 #include <QPushButton>
 
-#include "click_label.h"
 #include "movement_grid.h"
 #include "movement_save.h"
 #include "movements/movements.h"
 #include "number_text.h"
+#include "screens/pick_list.h"
+#include "screens/run_handler.h"
+#include "screens/screen_host.h"
 #include "store/data_source.h"
-#include "store/pick_list.h"
-#include "toolkit/form.h"
+#include "toolkit/click_label.h"
 #include "toolkit/text_box.h"
 #include "toolkit/ui.h"
 
 namespace movements {
 namespace {
 
-constexpr int kScreen = 4;
+constexpr screens::Screen kScreen = screens::Screen::kStockMovements;
 const QString kNoAmount = QStringLiteral("0 ");
 
 }  // namespace
 
-MovementScreen::MovementScreen(ui::Form& form, QObject* parent)
+MovementScreen::MovementScreen(screens::ScreenHost& host, QObject* parent)
     : QObject(parent),
-      form_(form),
-      panel_(BuildMovementPanel(form.panel(kScreen), form.dataStokHar(),
-                                form.applicationFolder())) {
+      host_(host),
+      panel_(BuildMovementPanel(host.panel(kScreen), host.dataStokHar(),
+                                host.applicationFolder())) {
   for (int i = 0; i < static_cast<int>(panel_.label.size()); ++i) {
-    connect(panel_.label[i], &ClickLabel::clicked, this, [this, i] { chooseSearch(i); });
+    connect(panel_.label[i], &toolkit::ClickLabel::clicked, this, [this, i] { chooseSearch(i); });
   }
   for (int i = 0; i < static_cast<int>(panel_.box.size()); ++i) {
-    ui::TextBox* box = panel_.box[i];
+    toolkit::TextBox* box = panel_.box[i];
     box->onGotFocus([this, i] { boxFocused(i); });
     box->onChange([this, i] { boxChanged(i); });
-    box->onLostFocus([box] { box->setBackColor(ui::colour::kWhite); });
+    box->onLostFocus([box] { box->setBackColor(toolkit::colour::kWhite); });
     box->installEventFilter(this);
   }
   connect(panel_.kind, &QPushButton::clicked, this, &MovementScreen::toggleKind);
   connect(panel_.cmd[1], &QPushButton::clicked, this, &MovementScreen::save);
   connect(panel_.cmd[0], &QPushButton::clicked, this, [this] {
-    ui::RunHandler(form_.window(), [this] { DeleteMovementRow(form_); });
+    screens::RunHandler(host_.window(), [this] { DeleteMovementRow(host_); });
   });
-  connect(&form_.dataStokHar(), &store::DataSource::repositioned, this,
+  connect(&host_.dataStokHar(), &store::DataSource::repositioned, this,
           &MovementScreen::followMovementCount);
   // A take of another item with the very name box 1 shows changes no text: remember the
   // item again after every take (the take's own handler was connected before this one).
-  connect(&form_.stokList(), &store::PickList::DblClick, this, [this] {
+  connect(&host_.stokList(), &screens::PickList::DblClick, this, [this] {
     const QString shown = panel_.box[1]->text();
-    if (static_cast<int>(form_.state().CurrentScreen) == kScreen && !shown.isEmpty())
-      item_.rememberCurrent(form_.dataStok(), shown);
+    if (host_.state().currentScreen == kScreen && !shown.isEmpty())
+      item_.rememberCurrent(host_.dataStok(), shown);
   });
-  if (QPushButton* close = form_.closeButton(kScreen)) {
+  if (QPushButton* close = host_.closeButton(kScreen)) {
     connect(close, &QPushButton::clicked, this, [this] { item_.forget(); });
   }
-  form_.addOpenHook([this](int screen) {
+  host_.addOpenHook([this](screens::Screen screen) {
     if (screen == kScreen) setAmount(kNoAmount);
   });
-  form_.addActivationHook([this] { panel_.grid->LoadGridLayout(); });
+  host_.addActivationHook([this] { panel_.grid->LoadGridLayout(); });
 }
 
 // A: the selector labels choose what the search box looks for.
 void MovementScreen::chooseSearch(int label) {
   if (label >= 2) return;
-  ui::SetBackColor(panel_.label[0], ui::colour::kYellow);
-  ui::SetBackColor(panel_.label[1], ui::colour::kYellow);
-  ui::SetBackColor(panel_.label[label], ui::colour::kGreen);
-  form_.state().SearchTarget = static_cast<float>(label);
-  form_.keyboardPanel()->show();
-  ui::RequestFocus(form_.searchBox(kScreen));
+  toolkit::SetBackColor(panel_.label[0], toolkit::colour::kYellow);
+  toolkit::SetBackColor(panel_.label[1], toolkit::colour::kYellow);
+  toolkit::SetBackColor(panel_.label[label], toolkit::colour::kGreen);
+  host_.state().searchedList = label == 1 ? screens::ListKind::kStockItems : screens::ListKind::kAccounts;
+  host_.keyboardPanel()->show();
+  toolkit::RequestFocus(host_.searchBox(kScreen));
 }
 
 // B. Whether this screen takes the customer screen's search text into a box is our choice:
 // it does not; the account and the item come from the pick lists only.
 void MovementScreen::boxFocused(int i) {
-  form_.state().FocusedField = static_cast<float>(i);
+  host_.state().focusedField = i;
   if (i == 1) {
     for (int n : {2, 3, 4}) panel_.box[n]->setText(QStringLiteral("0"));
     setAmount(QStringLiteral("0"));
   } else {
-    form_.keyboardPanel()->show();
+    host_.keyboardPanel()->show();
   }
-  panel_.box[i]->setBackColor(ui::colour::kCyan);
-  form_.state().KeyTarget = panel_.box[i];
+  panel_.box[i]->setBackColor(toolkit::colour::kCyan);
+  host_.state().keyTarget = panel_.box[i];
 }
 
 // C. Each step goes on when the one before failed; nested runs for the same box end because
 // re-formatting a formatted text changes nothing.
 void MovementScreen::boxChanged(int i) {
-  ui::TextBox* box = panel_.box[i];
-  if (form_.state().FocusedField > 1) {
+  toolkit::TextBox* box = panel_.box[i];
+  if (host_.state().focusedField > 1) {
     if (i > 1) {
       store::IgnoreErrors([&] {
         if (box->text().isEmpty()) {
@@ -108,14 +109,14 @@ void MovementScreen::boxChanged(int i) {
         if (price && quantity) setAmount(FormatAmount(*price * *quantity));
       });
     }
-    form_.state().SearchTarget = static_cast<float>(i);
+    host_.state().searchedList = screens::ListKind::kAccounts;
   }
   if (i == 1) {
     // The take fills this box while DataStok stands on the item taken.
     if (box->text().isEmpty()) {
       item_.forget();
     } else {
-      item_.rememberCurrent(form_.dataStok(), box->text());
+      item_.rememberCurrent(host_.dataStok(), box->text());
     }
   }
   const bool account = !panel_.box[0]->text().isEmpty();
@@ -136,18 +137,18 @@ void MovementScreen::toggleKind() {
 
 // G
 void MovementScreen::save() {
-  ui::RunHandler(form_.window(), [this] {
-    if (!StoreMovementLine(form_, panel_, item_)) return;
+  screens::RunHandler(host_.window(), [this] {
+    if (!StoreMovementLine(host_, panel_, item_)) return;
     setAmount(kNoAmount);
     item_.forget();
-    form_.clearAllTextBoxes();
-    ui::RequestFocus(form_.searchBox(static_cast<int>(form_.state().CurrentScreen)));
+    host_.clearAllTextBoxes();
+    toolkit::RequestFocus(host_.searchBox(host_.state().currentScreen));
   });
 }
 
 // I
 void MovementScreen::followMovementCount() {
-  const std::shared_ptr<store::RecordSet> set = form_.dataStokHar().Recordset();
+  const std::shared_ptr<store::RecordSet> set = host_.dataStokHar().Recordset();
   int count = 0;
   if (set) store::IgnoreErrors([&] { count = set->RecordCount(); });
   panel_.cmd[0]->setEnabled(count != 0);
@@ -155,11 +156,11 @@ void MovementScreen::followMovementCount() {
 
 bool MovementScreen::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease) {
-    if (auto* box = qobject_cast<ui::TextBox*>(watched)) box->end(false);  // caret to the end
+    if (auto* box = qobject_cast<toolkit::TextBox*>(watched)) box->end(false);  // caret to the end
   }
   return QObject::eventFilter(watched, event);
 }
 
-void InstallMovementScreen(ui::Form& form) { new MovementScreen(form, form.panel(kScreen)); }
+void InstallMovementScreen(screens::ScreenHost& host) { new MovementScreen(host, host.panel(kScreen)); }
 
 }  // namespace movements

@@ -10,8 +10,8 @@
 #include "movement_panel.h"
 #include "taken_stock_item.h"
 
-namespace ui {
-class Form;
+namespace screens {
+class ScreenHost;
 }
 
 namespace movements {
@@ -19,7 +19,7 @@ namespace movements {
 class MovementScreen : public QObject {
   Q_OBJECT
  public:
-  MovementScreen(ui::Form& form, QObject* parent);
+  MovementScreen(screens::ScreenHost& host, QObject* parent);
 
   const MovementPanel& panel() const { return panel_; }
 
@@ -35,7 +35,7 @@ class MovementScreen : public QObject {
   void save();
   void followMovementCount();
 
-  ui::Form& form_;
+  screens::ScreenHost& host_;
   MovementPanel panel_;
   TakenStockItem item_;
 };

@@ -12,7 +12,7 @@ const QLocale& Turkish() {
   return locale;
 }
 
-// Turkish text to C form ("1.234,5" → "1234.5"); empty when the text is not numeric.
+// Turkish text to C host ("1.234,5" → "1234.5"); empty when the text is not numeric.
 // Grouping dots may stand anywhere among the whole digits: erasing a digit from "1.234"
 // leaves "1.23", which still reads (as 123) and re-formats to "123".
 QString ToCForm(const QString& text) {
@@ -70,7 +70,7 @@ QString FormatNumberText(const QString& text) {
   return out;
 }
 
-void FormatNumberBox(ui::TextBox* box) {
+void FormatNumberBox(toolkit::TextBox* box) {
   const QString formatted = FormatNumberText(box->text());
   // A value too long for the box stays as typed rather than being cut into another value.
   if (formatted.size() > box->maxLength()) return;

@@ -1,4 +1,4 @@
-// Numbers as the movement screen shows and reads them: Turkish form ("," decimal, "."
+// Numbers as the movement screen shows and reads them: Turkish host ("," decimal, "."
 // grouping). Reading ignores where grouping dots stand, as the regional conversion does
 // (so a box keeps reading while digits are erased from "1.234"), and takes a trailing
 // decimal comma ("12,"); formatting gives the forms the number boxes and the amount use.
@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-namespace ui {
+namespace toolkit {
 class TextBox;
 }
 
@@ -27,6 +27,6 @@ QString FormatAmount(double value);
 QString FormatNumberText(const QString& text);
 
 // Applies FormatNumberText to a box (its change handlers run when the text changes).
-void FormatNumberBox(ui::TextBox* box);
+void FormatNumberBox(toolkit::TextBox* box);
 
 }  // namespace movements

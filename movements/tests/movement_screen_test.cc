@@ -4,20 +4,44 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "grid_columns.h"
 #include "movement_grid.h"
+#include "movements/movements.h"
 #include "number_text.h"
+#include "records/records.h"
+#include "screens/pick_list.h"
+#include "store/data_source.h"
 #include "store/data_sources.h"
-#include "test_form.h"
+#include "store/record_set.h"
+#include "store/record_source.h"
+#include "testing/screen_driver.h"
+#include "toolkit/text_box.h"
 #include "toolkit/ui.h"
 
 namespace movements {
 namespace {
 
-using testing::TestForm;
+using screens::ListKind;
+using screens::Screen;
+using shoptest::DataFiles;
+using shoptest::N;
+using shoptest::Null;
+using shoptest::ScreenDriver;
+using shoptest::T;
+
+constexpr Screen kScreen = Screen::kStockMovements;
+
+// The driver with every screen installed, as the main window installs them: the movement
+// screen takes its account and item from the pick lists the records' search drives.
+class MovementScreensDriver : public ScreenDriver {
+ public:
+  explicit MovementScreensDriver(const DataFiles& files)
+      : ScreenDriver(files, {records::InstallRecordScreens, InstallMovementScreen}) {}
+};
 
 struct Stock {
   const char* code;
@@ -25,6 +49,12 @@ struct Stock {
   double cost, price;
   QVariant bought, sold;  // null: no value
 };
+
+jet::Value Total(const QVariant& v) { return v.isNull() ? Null() : N(v.toDouble()); }
+
+shoptest::Row StockRow(const Stock& s) {
+  return {T(s.code), T(s.name), N(s.cost), N(s.price), Null(), Total(s.bought), Total(s.sold)};
+}
 
 // A fresh DataSource on one table of the folder's files, read as the file now holds it.
 class TableReader {
@@ -47,29 +77,17 @@ class TableReader {
 class MovementScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    ui::SetMessageHook([this](const QString& text) { messages_.push_back(text); });
-    {
-      TestForm seed(dir_.path());
-      addAccount(seed, "C1", "Ahmet Yılmaz");
-      addAccount(seed, "C2", "Bakkal Mehmet");
-      addStock(seed, {"S1", "Çay", 10, 12.5, 2.0, 5.0});
-      addStock(seed, {"S2", "Şeker", 8, 9.75, 2.0, 1.0});
-      addStock(seed, {"S3", "Un", 4, 5, QVariant(), QVariant()});
-    }
-    form_ = std::make_unique<TestForm>(dir_.path());
+    DataFiles files;
+    files.accounts = {{T("C1"), T("Ahmet Yılmaz")}, {T("C2"), T("Bakkal Mehmet")}};
+    files.items = {StockRow({"S1", "Çay", 10, 12.5, 2.0, 5.0}),
+                   StockRow({"S2", "Şeker", 8, 9.75, 2.0, 1.0}),
+                   StockRow({"S3", "Un", 4, 5, QVariant(), QVariant()})};
+    form_ = std::make_unique<MovementScreensDriver>(files);
   }
-  void TearDown() override { ui::SetMessageHook({}); }
 
-  static void addAccount(TestForm& f, const char* code, const char* title) {
-    auto set = f.dataCari().Recordset();
-    set->AddNew();
-    set->SetField(0, QString::fromUtf8(code));
-    set->SetField(1, QString::fromUtf8(title));
-    set->Update();
-  }
-  static void addStock(TestForm& f, const Stock& s) {
-    auto set = f.dataStok().Recordset();
+  // A stock item saved through DataStok's set, as another screen would.
+  static void addStock(ScreenDriver& f, const Stock& s) {
+    auto set = f.host().dataStok().Recordset();
     set->AddNew();
     set->SetField(0, QString::fromUtf8(s.code));
     set->SetField(1, QString::fromUtf8(s.name));
@@ -86,7 +104,9 @@ class MovementScreenTest : public ::testing::Test {
     EXPECT_NE(found, nullptr) << name;
     return found;
   }
-  ui::TextBox* box(int i) { return w<ui::TextBox>(qPrintable(QStringLiteral("Text4(%1)").arg(i))); }
+  toolkit::TextBox* box(int i) {
+    return w<toolkit::TextBox>(qPrintable(QStringLiteral("Text4(%1)").arg(i)));
+  }
   QString amount() { return w<QLabel>("Label4(5)")->text(); }
   QPushButton* kaydet() { return w<QPushButton>("Cmd4(1)"); }
   QPushButton* satirSil() { return w<QPushButton>("Cmd4(0)"); }
@@ -96,23 +116,23 @@ class MovementScreenTest : public ::testing::Test {
   // Selector tap, typing into the search box, then a double tap on the entry found.
   void pickAccount(const QString& typed) {
     click(w("Label4(0)"));
-    form_->searchBox(4)->setText(typed);
+    form_->searchBox(kScreen)->setText(typed);
     Q_EMIT form_->cariList().DblClick();
   }
   void pickStock(const QString& typed) {
     click(w("Label4(1)"));
-    form_->searchBox(4)->setText(typed);
+    form_->searchBox(kScreen)->setText(typed);
     Q_EMIT form_->stokList().Click();
     Q_EMIT form_->stokList().DblClick();
   }
   void typeInto(int i, const QString& keys) {
-    ui::RequestFocus(box(i));
-    for (QChar k : keys) form_->tapKey(QString(k));
+    toolkit::RequestFocus(box(i));
+    for (QChar k : keys) form_->Key(QString(k));
   }
   // One whole line, saved: the Overview's sale when `sale`, else a purchase.
   void enterLine(const QString& account, const QString& item, const QString& quantity,
                  bool sale) {
-    form_->openScreen(4);
+    form_->Open(kScreen);
     if (!sale) click(w("cmd41"));
     pickAccount(account);
     pickStock(item);
@@ -120,16 +140,15 @@ class MovementScreenTest : public ::testing::Test {
     ASSERT_TRUE(kaydet()->isEnabled());
     click(kaydet());
   }
-  QString stokFile() const { return dir_.filePath("DataStok.Mdb"); }
+  QString stokFile() const { return form_->folder().filePath("DataStok.Mdb"); }
+  const QStringList& messages() const { return form_->messages; }
 
-  QTemporaryDir dir_;
-  std::vector<QString> messages_;
-  std::unique_ptr<TestForm> form_;
+  std::unique_ptr<ScreenDriver> form_;
 };
 
 TEST_F(MovementScreenTest, ASaleFromEntryToEnd) {
-  form_->openScreen(4);
-  EXPECT_EQ(form_->state().KeyTarget, form_->searchBox(4));
+  form_->Open(kScreen);
+  EXPECT_EQ(form_->state().keyTarget, form_->searchBox(kScreen));
   pickAccount("Ahm");
   EXPECT_EQ(box(0)->text(), "Ahmet Yılmaz");
   EXPECT_TRUE(box(2)->isEnabled());
@@ -143,13 +162,13 @@ TEST_F(MovementScreenTest, ASaleFromEntryToEnd) {
   ASSERT_TRUE(kaydet()->isEnabled());
   click(kaydet());
 
-  EXPECT_TRUE(messages_.empty()) << messages_.front().toStdString();
+  EXPECT_TRUE(messages().empty()) << messages().front().toStdString();
   // The number box last focused turns each cleared number box into "0".
   for (int i = 0; i < 5; ++i) EXPECT_TRUE(box(i)->text().isEmpty() || box(i)->text() == "0") << i;
   EXPECT_EQ(ReadNumber(amount()), 0.0);
   EXPECT_FALSE(kaydet()->isEnabled());
-  EXPECT_EQ(ui::TextBox::focused(), form_->searchBox(4));
-  EXPECT_EQ(ui::BackColor(w("Label4(1)")), ui::colour::kYellow);
+  EXPECT_EQ(toolkit::TextBox::focused(), form_->searchBox(kScreen));
+  EXPECT_EQ(toolkit::BackColor(w("Label4(1)")), toolkit::colour::kYellow);
 
   EXPECT_EQ(grid()->model()->rowCount(), 1) << "a row added through the set shows";
   EXPECT_EQ(grid()->model()->index(0, 1).data().toString(), "S2");
@@ -193,7 +212,7 @@ TEST_F(MovementScreenTest, TotalsFollowTheLineKind) {
     SCOPED_TRACE(c.item);
     enterLine("Bak", QString::fromUtf8(c.item), c.quantity, c.sale);
     ++saved;
-    EXPECT_TRUE(messages_.empty());
+    EXPECT_TRUE(messages().empty());
     TableReader items(stokFile(), "DataStok");
     ASSERT_TRUE(items.find("StokAd", QString::fromUtf8(c.item)));
     EXPECT_DOUBLE_EQ(items.set().Field(5).toDouble(), c.bought);
@@ -204,13 +223,13 @@ TEST_F(MovementScreenTest, TotalsFollowTheLineKind) {
     rows.set().MoveLast();
     EXPECT_EQ(rows.set().Field(7).toInt(), c.satis);
     EXPECT_EQ(rows.set().Field(0).toString(), "Bakkal Mehmet");
-    form_->closeScreen();
+    form_->Close();
     EXPECT_EQ(w<QPushButton>("cmd41")->text(), "Satış");
   }
 }
 
 TEST_F(MovementScreenTest, NumberBoxesFormatAsTheyAreTyped) {
-  form_->openScreen(4);
+  form_->Open(kScreen);
   pickAccount("Ahm");
   struct Step {
     const char* key;  // an on-screen key, or "Sil"
@@ -219,108 +238,109 @@ TEST_F(MovementScreenTest, NumberBoxesFormatAsTheyAreTyped) {
       {"1", "1"},  {"2", "12"}, {"3", "123"},  {"4", "1.234"}, {"Sil", "123"}, {"Sil", "12"},
       {",", "12,"}, {"5", "12,5"}, {"6", "12,56"}, {"7", "12,57"},
   };
-  ui::RequestFocus(box(2));
+  toolkit::RequestFocus(box(2));
   for (const Step& s : steps) {
-    form_->tapKey(QString::fromUtf8(s.key));
+    form_->Key(QString::fromUtf8(s.key));
     EXPECT_EQ(box(2)->text(), QString::fromUtf8(s.shown)) << "after " << s.key;
   }
 }
 
 TEST_F(MovementScreenTest, LettersGoAndAnEmptyBoxBecomesASelectedZero) {
-  form_->openScreen(4);
+  form_->Open(kScreen);
   pickAccount("Ahm");
   typeInto(2, "12");
   QTest::keyClicks(box(2), "a");  // the physical keyboard
   EXPECT_EQ(box(2)->text(), "12");
-  form_->tapKey("Sil");
-  form_->tapKey("Sil");
+  form_->Key("Sil");
+  form_->Key("Sil");
   EXPECT_EQ(box(2)->text(), "0");
   box(2)->setText("5");
   box(2)->setText("");
   EXPECT_EQ(box(2)->text(), "0");
   EXPECT_EQ(box(2)->selectedText(), "0");
   EXPECT_EQ(box(2)->cursorPosition(), 0);
-  form_->tapKey("5");
+  form_->Key("5");
   EXPECT_EQ(box(2)->text(), "5");
 }
 
 TEST_F(MovementScreenTest, TheAmountDrivesKaydet) {
-  form_->openScreen(4);
+  form_->Open(kScreen);
   EXPECT_EQ(amount(), "0 ");
   pickAccount("Ahm");
+  click(w("Label4(1)"));  // the search looks for stock items now
   typeInto(3, "12,5");
   typeInto(2, "3");
   EXPECT_EQ(amount(), "37,50");
   EXPECT_TRUE(kaydet()->isEnabled());
-  form_->tapKey("Sil");
+  form_->Key("Sil");
   EXPECT_EQ(box(2)->text(), "0");
   EXPECT_EQ(amount(), "0,00");
   EXPECT_FALSE(kaydet()->isEnabled());
-  EXPECT_EQ(form_->state().SearchTarget, 2.0f) << "the box changed last";
+  EXPECT_EQ(form_->state().searchedList, ListKind::kAccounts) << "a number box changed last";
 }
 
 TEST_F(MovementScreenTest, OpeningTheScreenResetsAStaleAmount) {
-  form_->openScreen(4);
+  form_->Open(kScreen);
   pickAccount("Ahm");
   typeInto(3, "2");
   typeInto(2, "3");
   ASSERT_TRUE(kaydet()->isEnabled());
-  click(form_->closeButton(4));
-  form_->openScreen(4);
+  click(form_->host().closeButton(kScreen));
+  form_->Open(kScreen);
   EXPECT_EQ(amount(), "0 ");
   EXPECT_FALSE(kaydet()->isEnabled());
   EXPECT_FALSE(box(2)->isEnabled()) << "no account yet";
 }
 
 TEST_F(MovementScreenTest, FocusingTheStockNameZeroesTheNumbers) {
-  form_->openScreen(4);
+  form_->Open(kScreen);
   pickAccount("Ahm");
   typeInto(3, "2");
   typeInto(2, "3");
-  form_->keyboardPanel()->hide();
-  ui::RequestFocus(box(1));
+  form_->host().keyboardPanel()->hide();
+  toolkit::RequestFocus(box(1));
   for (int i : {2, 3, 4}) EXPECT_EQ(box(i)->text(), "0");
   EXPECT_EQ(amount(), "0");
   EXPECT_FALSE(kaydet()->isEnabled());
-  EXPECT_FALSE(form_->keyboardPanel()->isVisible());
-  EXPECT_EQ(box(1)->backColor(), ui::colour::kCyan);
+  EXPECT_FALSE(form_->host().keyboardPanel()->isVisible());
+  EXPECT_EQ(box(1)->backColor(), toolkit::colour::kCyan);
 }
 
 TEST_F(MovementScreenTest, OnlyTheTwoSelectorsChooseTheSearch) {
-  form_->openScreen(4);
+  form_->Open(kScreen);
   for (const char* label : {"Label4(2)", "Label4(3)", "Label4(4)", "Label4(5)", "Label4(6)"}) {
     click(w(label));
-    EXPECT_EQ(form_->state().SearchTarget, 0.0f) << label;
+    EXPECT_EQ(form_->state().searchedList, ListKind::kAccounts) << label;
   }
   click(w("Label4(1)"));
-  EXPECT_EQ(form_->state().SearchTarget, 1.0f);
-  EXPECT_EQ(ui::BackColor(w("Label4(1)")), ui::colour::kGreen);
-  EXPECT_EQ(ui::BackColor(w("Label4(0)")), ui::colour::kYellow);
-  EXPECT_EQ(ui::TextBox::focused(), form_->searchBox(4));
+  EXPECT_EQ(form_->state().searchedList, ListKind::kStockItems);
+  EXPECT_EQ(toolkit::BackColor(w("Label4(1)")), toolkit::colour::kGreen);
+  EXPECT_EQ(toolkit::BackColor(w("Label4(0)")), toolkit::colour::kYellow);
+  EXPECT_EQ(toolkit::TextBox::focused(), form_->searchBox(kScreen));
 }
 
 TEST_F(MovementScreenTest, ALineWithoutAnItemStoresNothing) {
-  form_->openScreen(4);
+  form_->Open(kScreen);
   pickAccount("Ahm");
   typeInto(3, "2");
   typeInto(2, "3");
   click(kaydet());
-  ASSERT_EQ(messages_.size(), 1u);
+  ASSERT_EQ(messages().size(), 1);
   EXPECT_EQ(TableReader(stokFile(), "StokHareket").set().RecordCount(), 0);
   EXPECT_EQ(box(2)->text(), "3") << "the boxes stay as typed";
 }
 
 TEST_F(MovementScreenTest, TheSaveEditsTheItemTakenNotTheOneClickedLater) {
-  form_->openScreen(4);
+  form_->Open(kScreen);
   pickAccount("Ahm");
   pickStock("Şek");
   // A later tap on another entry of the stock list only moves DataStok and the grid.
   click(w("Label4(1)"));
-  form_->searchBox(4)->setText("Ça");
+  form_->searchBox(kScreen)->setText("Ça");
   Q_EMIT form_->stokList().Click();
   typeInto(2, "1");
   click(kaydet());
-  ASSERT_TRUE(messages_.empty());
+  ASSERT_TRUE(messages().empty());
   TableReader items(stokFile(), "DataStok");
   ASSERT_TRUE(items.find("StokKod", "S2"));
   EXPECT_DOUBLE_EQ(items.set().Field(6).toDouble(), 2);
@@ -330,13 +350,13 @@ TEST_F(MovementScreenTest, TheSaveEditsTheItemTakenNotTheOneClickedLater) {
 
 TEST_F(MovementScreenTest, TwoItemsOfOneNameAreToldApart) {
   addStock(*form_, {"S4", "Şeker", 7, 9, 0.0, 0.0});
-  store::RefreshDataSource(form_->dataStok());
-  form_->openScreen(4);
+  store::RefreshDataSource(form_->host().dataStok());
+  form_->Open(kScreen);
   pickAccount("Ahm");
   pickStock("Şek");  // the first "Şeker", S2
   click(w("Label4(1)"));
-  form_->searchBox(4)->setText("Şek");
-  store::PickList& list = form_->stokList();
+  form_->searchBox(kScreen)->setText("Şek");
+  screens::PickList& list = form_->stokList();
   const QModelIndex second = list.model()->index(list.SelectedRow() + 1, 0);
   ASSERT_EQ(second.data().toString(), "Şeker");
   list.setCurrentIndex(second);
@@ -344,7 +364,7 @@ TEST_F(MovementScreenTest, TwoItemsOfOneNameAreToldApart) {
   Q_EMIT list.DblClick();
   typeInto(2, "1");
   click(kaydet());
-  ASSERT_TRUE(messages_.empty());
+  ASSERT_TRUE(messages().empty());
   TableReader items(stokFile(), "DataStok");
   ASSERT_TRUE(items.find("StokKod", "S4"));
   EXPECT_DOUBLE_EQ(items.set().Field(6).toDouble(), 1);
@@ -353,7 +373,7 @@ TEST_F(MovementScreenTest, TwoItemsOfOneNameAreToldApart) {
 }
 
 TEST_F(MovementScreenTest, AFailedStockEditStoresNoMovementRow) {
-  form_->openScreen(4);
+  form_->Open(kScreen);
   pickAccount("Ahm");
   pickStock("Şek");
   typeInto(2, "4");
@@ -363,8 +383,8 @@ TEST_F(MovementScreenTest, AFailedStockEditStoresNoMovementRow) {
     items.set().Delete();
   }
   click(kaydet());
-  ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_FALSE(messages_[0].isEmpty());
+  ASSERT_EQ(messages().size(), 1);
+  EXPECT_FALSE(messages()[0].isEmpty());
   EXPECT_EQ(TableReader(stokFile(), "StokHareket").set().RecordCount(), 0);
   EXPECT_EQ(box(2)->text(), "4");
   EXPECT_EQ(box(1)->text(), "Şeker");
@@ -373,7 +393,7 @@ TEST_F(MovementScreenTest, AFailedStockEditStoresNoMovementRow) {
 TEST_F(MovementScreenTest, SatirSilDeletesTheTappedRowAndLeavesTotals) {
   enterLine("Ahm", "Şek", "1", true);
   enterLine("Ahm", "Şek", "2", true);
-  form_->openScreen(4);
+  form_->Open(kScreen);
   pickStock("Şek");  // the grid lists the item's two movements
   QCoreApplication::processEvents();
   ASSERT_EQ(grid()->model()->rowCount(), 2);
@@ -381,14 +401,14 @@ TEST_F(MovementScreenTest, SatirSilDeletesTheTappedRowAndLeavesTotals) {
   EXPECT_EQ(grid()->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
   const QRect second = grid()->visualRect(grid()->model()->index(1, 2));
   QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, second.center());
-  EXPECT_EQ(form_->dataStokHar().Recordset()->AbsolutePosition(), 1);
+  EXPECT_EQ(form_->host().dataStokHar().Recordset()->AbsolutePosition(), 1);
   ASSERT_TRUE(satirSil()->isEnabled());
   click(satirSil());
-  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(messages().empty());
   // The row last in the order is gone; the set stands after its end, with no current row.
-  EXPECT_TRUE(form_->dataStokHar().Recordset()->EOF());
+  EXPECT_TRUE(form_->host().dataStokHar().Recordset()->EOF());
   click(satirSil());  // nothing to delete: nothing happens
-  EXPECT_TRUE(messages_.empty());
+  EXPECT_TRUE(messages().empty());
   TableReader rows(stokFile(), "StokHareket");
   ASSERT_EQ(rows.set().RecordCount(), 1);
   rows.set().MoveFirst();
@@ -399,29 +419,61 @@ TEST_F(MovementScreenTest, SatirSilDeletesTheTappedRowAndLeavesTotals) {
 }
 
 TEST_F(MovementScreenTest, AnEmptyMovementTableKeepsSatirSilDisabled) {
-  form_->openScreen(4);
-  store::RefreshDataSource(form_->dataStokHar());
+  form_->Open(kScreen);
+  store::RefreshDataSource(form_->host().dataStokHar());
   EXPECT_FALSE(satirSil()->isEnabled());
 }
 
 TEST_F(MovementScreenTest, ARowSavedShowsInTheWholeTableGrid) {
   enterLine("Ahm", "Şek", "1", true);
-  store::RefreshDataSource(form_->dataStokHar());
-  form_->dataStokHar().setRecordSource(store::RecordSource::Table("StokHareket"));
-  store::RefreshDataSource(form_->dataStokHar());
+  store::RefreshDataSource(form_->host().dataStokHar());
+  form_->host().dataStokHar().setRecordSource(store::RecordSource::Table("StokHareket"));
+  store::RefreshDataSource(form_->host().dataStokHar());
   EXPECT_EQ(grid()->model()->rowCount(), 1);
   EXPECT_TRUE(satirSil()->isEnabled());
 }
 
 TEST_F(MovementScreenTest, ActivationAppliesTheLayoutFile) {
-  QFile f(dir_.filePath("StokHarGrid.Dat"));
+  QFile f(form_->folder().filePath("StokHarGrid.Dat"));
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write("3000,#TRUE#\r\n0,#FALSE#\r\n");
   f.close();
-  form_->activate();
+  form_->Activate();
   EXPECT_EQ(grid()->columnWidth(0), 200);
   EXPECT_TRUE(grid()->isColumnHidden(1));
   EXPECT_EQ(grid()->columns().headCharset(), 162);
+}
+
+// The search box of this screen drives the list the selectors chose; a take fills the
+// screen's own boxes, and every search disables its two buttons.
+TEST(MovementScreenSearch, SearchesByTargetTakesIntoItsBoxesAndDisablesItsButtons) {
+  DataFiles files;
+  files.accounts = {shoptest::Account("A1", "Ali")};
+  files.items = {shoptest::Item("S1", T("Vida"), 1.5, 2)};
+  MovementScreensDriver form(files);
+  form.Open(kScreen);
+  form.control("Cmd4(0)")->setEnabled(true);
+  form.control("Cmd4(1)")->setEnabled(true);
+  form.Type("Q");  // accounts, a miss
+  EXPECT_FALSE(form.Enabled("Cmd4(0)"));
+  EXPECT_FALSE(form.Enabled("Cmd4(1)"));
+  EXPECT_FALSE(form.Shown("CariDBList"));
+  EXPECT_TRUE(form.Shown("ExitCmd(4)"));
+  form.Key("Sil");
+  form.Type("A");
+  EXPECT_TRUE(form.Shown("CariDBList"));
+  EXPECT_FALSE(form.Shown("ExitCmd(4)"));
+  ScreenDriver::DoubleClick(form.cariList(), 0);
+  EXPECT_EQ(form.Text("Text4(0)"), "Ali");
+  EXPECT_FALSE(form.Shown("PeronKlv"));
+
+  form.state().searchedList = ListKind::kStockItems;
+  form.Type("V");
+  EXPECT_TRUE(form.Shown("StokDBList"));
+  ScreenDriver::DoubleClick(form.stokList(), 0);
+  EXPECT_EQ(form.Text("Text4(1)"), "Vida");
+  EXPECT_EQ(form.Text("Text4(4)"), "1,5");
+  EXPECT_EQ(form.Text("Text4(3)"), "2");
 }
 
 }  // namespace

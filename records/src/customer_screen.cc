@@ -1,19 +1,19 @@
 #include "customer_screen.h"
 
-#include "design.h"
 #include "field_rules.h"
-#include "store/value_text.h"
 #include "store/data_source.h"
+#include "store/value_text.h"
+#include "toolkit/design.h"
 
 namespace records {
 namespace {
 
 struct BoxDesign {
-  design::Rect rect;
+  toolkit::Twips rect;
   int maxLength;
   int labelIndex;  // the label beside the box does not share its index
   const char* caption;
-  design::Rect labelRect;
+  toolkit::Twips labelRect;
 };
 
 const std::array<BoxDesign, 6> kBoxes{{
@@ -29,18 +29,18 @@ bool IsNumberBox(int i) { return i >= 3; }  // Gsm, Telefon and Yetkili keep num
 
 }  // namespace
 
-CustomerScreen::CustomerScreen(ui::Form& form) : QObject(form.window()), form_(form) {
+CustomerScreen::CustomerScreen(screens::ScreenHost& host) : QObject(host.window()), host_(host) {
   BuildControls();
 }
 
 void CustomerScreen::BuildControls() {
-  QWidget* panel = form_.panel(0);
+  QWidget* panel = host_.panel(screens::Screen::kCustomers);
   for (int i = 0; i < 6; ++i) {
     const BoxDesign& d = kBoxes[i];
-    design::Label(panel, design::Indexed(QStringLiteral("Label0"), d.labelIndex), d.labelRect,
-                  QString::fromUtf8(d.caption));
-    ui::TextBox* box =
-        design::TextBox(panel, design::Indexed(QStringLiteral("Text0"), i), d.rect, d.maxLength);
+    toolkit::MakeLabel(panel, toolkit::Indexed(QStringLiteral("Label0"), d.labelIndex),
+                       QString::fromUtf8(d.caption), d.labelRect);
+    toolkit::TextBox* box =
+        toolkit::MakeTextBox(panel, toolkit::Indexed(QStringLiteral("Text0"), i), d.rect, d.maxLength);
     boxes_[i] = box;
     box->onChange([this, i] { BoxChanged(i); });
     box->onGotFocus([this, i] { BoxGotFocus(i); });
@@ -48,17 +48,21 @@ void CustomerScreen::BuildControls() {
   }
   boxes_[2]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  buttons_[1] = design::Button(panel, QStringLiteral("Cmd0(1)"), {7680, 150, 2415, 1065},
-                               QStringLiteral("Yeni Kayıt"), false);
-  buttons_[0] = design::Button(panel, QStringLiteral("Cmd0(0)"), {10170, 150, 2415, 1065},
-                               QStringLiteral("Düzelt"), false);
-  for (int k = 0; k < 2; ++k)
+  buttons_[1] = toolkit::MakeButton(panel, QStringLiteral("Cmd0(1)"), QStringLiteral("Yeni Kayıt"),
+                                    {7680, 150, 2415, 1065});
+  buttons_[0] = toolkit::MakeButton(panel, QStringLiteral("Cmd0(0)"), QStringLiteral("Düzelt"),
+                                    {10170, 150, 2415, 1065});
+  for (int k = 0; k < 2; ++k) {
+    buttons_[k]->setEnabled(false);
     connect(buttons_[k], &QPushButton::clicked, this, [this, k] { Save(k); });
+  }
 
-  design::StepButton(panel, QStringLiteral("UpCmd0(0)"), {14250, 1230, 945, 1365}, true, true);
-  design::StepButton(panel, QStringLiteral("UpCmd0(1)"), {14250, 3180, 945, 1365}, false, true);
+  toolkit::MakeStepButton(panel, QStringLiteral("UpCmd0(0)"), {14250, 1230, 945, 1365},
+                          toolkit::Arrow::kUp);
+  toolkit::MakeStepButton(panel, QStringLiteral("UpCmd0(1)"), {14250, 3180, 945, 1365},
+                          toolkit::Arrow::kDown);
   // Holds the name of the stock item taken last; it lies above the panel's top edge.
-  design::TextBox(panel, QStringLiteral("Cursortxt"), {13410, -930, 1815, 660}, 32767);
+  toolkit::MakeTextBox(panel, QStringLiteral("Cursortxt"), {13410, -930, 1815, 660}, 32767);
 }
 
 void CustomerScreen::BoxChanged(int i) {
@@ -66,11 +70,11 @@ void CustomerScreen::BoxChanged(int i) {
 }
 
 void CustomerScreen::BoxGotFocus(int i) {
-  ui::TextBox& box = *boxes_[i];
-  MarkFocusedField(form_, box, i);
-  form_.state().KeyTarget = &box;
+  toolkit::TextBox& box = *boxes_[i];
+  MarkFocusedField(host_, box, i);
+  host_.state().keyTarget = &box;
   if (buttons_[1]->isEnabled()) {  // new-record mode: the box takes the search box's text
-    ui::TextBox* search = form_.searchBox(0);
+    toolkit::TextBox* search = host_.searchBox(screens::Screen::kCustomers);
     box.setText(search->text());
     search->setText(QString());
   }
@@ -93,9 +97,9 @@ void CustomerScreen::Take(const std::shared_ptr<store::RecordSet>& set) {
 
 void CustomerScreen::Save(int k) {
   const bool newRecord = k == 1;
-  if (!newRecord && !shown_.CheckShown(form_.window())) return;
-  RunSave(form_, buttons_[1], newRecord, [&] {
-    const std::shared_ptr<store::RecordSet> set = WritableSet(form_.dataCari());
+  if (!newRecord && !shown_.CheckShown(host_.window())) return;
+  RunSave(host_, buttons_[1], newRecord, [&] {
+    const std::shared_ptr<store::RecordSet> set = WritableSet(host_.dataCari());
     store::RecordSet* target = set.get();
     if (newRecord) {
       buttons_[1]->setEnabled(false);

@@ -7,16 +7,16 @@
 #include <QPushButton>
 #include <array>
 
+#include "screens/screen_host.h"
 #include "search_screen.h"
 #include "shown_record.h"
-#include "toolkit/form.h"
 #include "toolkit/text_box.h"
 
 namespace records {
 
 class CustomerScreen : public QObject, public SearchScreen {
  public:
-  explicit CustomerScreen(ui::Form& form);
+  explicit CustomerScreen(screens::ScreenHost& host);
 
   void SearchMissed() override;
   void SearchHit() override {}
@@ -30,8 +30,8 @@ class CustomerScreen : public QObject, public SearchScreen {
   void BoxGotFocus(int i);
   void Save(int k);
 
-  ui::Form& form_;
-  std::array<ui::TextBox*, 6> boxes_{};    // Text0(i) shows column i
+  screens::ScreenHost& host_;
+  std::array<toolkit::TextBox*, 6> boxes_{};    // Text0(i) shows column i
   std::array<QPushButton*, 2> buttons_{};  // Cmd0(0) "Düzelt", Cmd0(1) "Yeni Kayıt"
   ShownRecord shown_;
 };

@@ -1,29 +1,30 @@
 #include "field_rules.h"
 
 #include "records/numbers.h"
+#include "screens/run_handler.h"
 #include "store/data_source.h"
 #include "store/store_error.h"
 #include "toolkit/ui.h"
 
 namespace records {
 
-void KeepNumeric(ui::TextBox& box) {
+void KeepNumeric(toolkit::TextBox& box) {
   const QString text = box.text();
   if (!text.isEmpty() && !IsNumericText(text)) box.setText(text.chopped(1));
 }
 
-void MarkFocusedField(ui::Form& form, ui::TextBox& box, int index) {
-  form.state().FocusedField = static_cast<float>(index);
-  box.setBackColor(ui::colour::kCyan);
+void MarkFocusedField(screens::ScreenHost& host, toolkit::TextBox& box, int index) {
+  host.state().focusedField = index;
+  box.setBackColor(toolkit::colour::kCyan);
 }
 
-void ConnectFocusLostColour(ui::TextBox& box) {
-  box.onLostFocus([&box] { box.setBackColor(ui::colour::kWhite); });
+void ConnectFocusLostColour(toolkit::TextBox& box) {
+  box.onLostFocus([&box] { box.setBackColor(toolkit::colour::kWhite); });
 }
 
-void RunSave(ui::Form& form, QPushButton* newRecordButton, bool newRecord,
+void RunSave(screens::ScreenHost& host, QPushButton* newRecordButton, bool newRecord,
              const std::function<void()>& save) {
-  ui::RunHandler(form.window(), [&] {
+  screens::RunHandler(host.window(), [&] {
     try {
       save();
     } catch (const store::StoreError&) {

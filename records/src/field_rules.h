@@ -7,25 +7,25 @@
 #include <functional>
 #include <memory>
 
+#include "screens/screen_host.h"
 #include "store/data_source.h"
 #include "store/record_set.h"
-#include "toolkit/form.h"
 #include "toolkit/text_box.h"
 
 namespace records {
 
 // Removes the last character while the text is not empty and not numeric (each removal is
 // itself a change, so the box's change handlers run again).
-void KeepNumeric(ui::TextBox& box);
+void KeepNumeric(toolkit::TextBox& box);
 
 // Focus gained by field `index`: FocusedField := index, the box turns cyan.
-void MarkFocusedField(ui::Form& form, ui::TextBox& box, int index);
+void MarkFocusedField(screens::ScreenHost& host, toolkit::TextBox& box, int index);
 // Focus lost: the box turns white again.
-void ConnectFocusLostColour(ui::TextBox& box);
+void ConnectFocusLostColour(toolkit::TextBox& box);
 
-// Runs a save inside ui::RunHandler. When it fails and `newRecord` is set, the new-record
+// Runs a save inside screens::RunHandler. When it fails and `newRecord` is set, the new-record
 // button is enabled again (the boxes keep what was typed).
-void RunSave(ui::Form& form, QPushButton* newRecordButton, bool newRecord,
+void RunSave(screens::ScreenHost& host, QPushButton* newRecordButton, bool newRecord,
              const std::function<void()>& save);
 
 // The data source's open set, or a StoreError when there is none to write into.

@@ -1,7 +1,8 @@
 #include "record_search.h"
 
-#include "store/value_text.h"
+#include "screens/run_handler.h"
 #include "store/data_sources.h"
+#include "store/value_text.h"
 #include "toolkit/text_box.h"
 #include "toolkit/ui.h"
 
@@ -11,7 +12,7 @@ namespace {
 using store::Criterion;
 using store::RecordSource;
 
-ListConfig MakeConfig(store::PickList& list, store::DataSource& source, const QString& table,
+ListConfig MakeConfig(screens::PickList& list, store::DataSource& source, const QString& table,
                       const QString& code, const QString& name, bool stock) {
   ListConfig cfg;
   cfg.list = &list;
@@ -30,25 +31,26 @@ bool HasCurrentRecord(const store::RecordSet* set) {
 
 }  // namespace
 
-RecordSearch::RecordSearch(ui::Form& form, SearchScreen& customer, SearchScreen& stock)
-    : QObject(form.window()),
-      form_(form),
+RecordSearch::RecordSearch(screens::ScreenHost& host, SearchScreen& customer, SearchScreen& stock)
+    : QObject(host.window()),
+      host_(host),
       customer_(customer),
       stockScreen_(stock),
-      accounts_(MakeConfig(form.cariList(), form.dataCari(), QStringLiteral("DataCari"),
+      accounts_(MakeConfig(host.cariList(), host.dataCari(), QStringLiteral("DataCari"),
                            QStringLiteral("CariKod"), QStringLiteral("Unvan"), false)),
-      stock_(MakeConfig(form.stokList(), form.dataStok(), QStringLiteral("DataStok"),
+      stock_(MakeConfig(host.stokList(), host.dataStok(), QStringLiteral("DataStok"),
                         QStringLiteral("StokKod"), QStringLiteral("StokAd"), true)) {
   for (int k = 0; k < 2; ++k) {
-    accounts_.steps[k] = form.control<QPushButton>(QStringLiteral("UpCmd0(%1)").arg(k));
-    stock_.steps[k] = form.control<QPushButton>(QStringLiteral("UpCmd1(%1)").arg(k));
+    accounts_.steps[k] = host.control<QPushButton>(QStringLiteral("UpCmd0(%1)").arg(k));
+    stock_.steps[k] = host.control<QPushButton>(QStringLiteral("UpCmd1(%1)").arg(k));
   }
-  for (int i = 0; i < 6; ++i) {
-    if (ui::TextBox* box = form.searchBox(i)) box->onChange([this, i] { Search(i); });
+  for (screens::Screen screen : screens::kAllScreens) {
+    if (toolkit::TextBox* box = host.searchBox(screen))
+      box->onChange([this, screen] { Search(screen); });
   }
   for (ListConfig* cfg : {&accounts_, &stock_}) {
-    connect(cfg->list, &store::PickList::Click, this, [this, cfg] { Locate(*cfg); });
-    connect(cfg->list, &store::PickList::DblClick, this, [this, cfg] { Take(*cfg); });
+    connect(cfg->list, &screens::PickList::Click, this, [this, cfg] { Locate(*cfg); });
+    connect(cfg->list, &screens::PickList::DblClick, this, [this, cfg] { Take(*cfg); });
     for (int k = 0; k < 2; ++k) {
       if (cfg->steps[k])
         connect(cfg->steps[k], &QPushButton::clicked, this, [this, cfg, k] { Step(*cfg, k); });
@@ -56,24 +58,24 @@ RecordSearch::RecordSearch(ui::Form& form, SearchScreen& customer, SearchScreen&
   }
 }
 
-void RecordSearch::Search(int box) {
-  ui::TextBox* changed = form_.searchBox(box);
+void RecordSearch::Search(screens::Screen box) {
+  toolkit::TextBox* changed = host_.searchBox(box);
   if (!changed || changed->text().isEmpty()) return;
-  ui::RunHandler(form_.window(), [&] {
-    ui::FormState& state = form_.state();
+  screens::RunHandler(host_.window(), [&] {
+    screens::ScreenState& state = host_.state();
     ListConfig* cfg = nullptr;
-    switch (static_cast<int>(state.CurrentScreen)) {
-      case 4:
+    switch (state.currentScreen) {
+      case screens::Screen::kStockMovements:
         SetEnabled(QStringLiteral("Cmd4(0)"), false);
         SetEnabled(QStringLiteral("Cmd4(1)"), false);
-        cfg = state.SearchTarget == 1 ? &stock_ : &accounts_;
+        cfg = state.searchedList == screens::ListKind::kStockItems ? &stock_ : &accounts_;
         SearchList(*cfg, nullptr);
         break;
-      case 0:
+      case screens::Screen::kCustomers:
         cfg = &accounts_;
         SearchList(*cfg, &customer_);
         break;
-      case 1:
+      case screens::Screen::kStockItems:
         cfg = &stock_;
         // Right after a take the search box carries values for the item's boxes.
         if (StockNameDiffersFromCursor()) SearchList(*cfg, &stockScreen_);
@@ -81,19 +83,19 @@ void RecordSearch::Search(int box) {
       default:
         return;
     }
-    if (QPushButton* exit = form_.closeButton(static_cast<int>(state.CurrentScreen)))
+    if (QPushButton* exit = host_.closeButton(state.currentScreen))
       exit->setVisible(cfg->list->isHidden());
   });
 }
 
 void RecordSearch::SearchList(ListConfig& cfg, SearchScreen* outcome) {
-  ui::FormState& state = form_.state();
+  screens::ScreenState& state = host_.state();
   cfg.list->setDisplayField(cfg.nameColumn);
   cfg.source->setRecordSource(cfg.byName);
   // Still the set of the previous record source, in its order: the new one opens at the
   // refresh below.
   const std::shared_ptr<store::RecordSet> searched = cfg.source->Recordset();
-  const QString text = state.KeyTarget ? state.KeyTarget->text() : QString();
+  const QString text = state.keyTarget ? state.keyTarget->text() : QString();
   const bool searchable = searched && searched->RecordCount() > 0;
   if (searchable) {
     searched->FindFirst(Criterion::BeginsWith(cfg.codeColumn, text));
@@ -121,14 +123,14 @@ void RecordSearch::SearchList(ListConfig& cfg, SearchScreen* outcome) {
   } else {
     cfg.list->raise();
   }
-  state.ListKeyField = cfg.list->DisplayField();
-  cfg.list->setSelectedText(store::ValueText(searched->Field(state.ListKeyField)));
+  state.listKeyField = cfg.list->DisplayField();
+  cfg.list->setSelectedText(store::ValueText(searched->Field(state.listKeyField)));
 }
 
 bool RecordSearch::StockNameDiffersFromCursor() {
   // With no current item, or an item without a name, there is nothing the typing could be
   // meant for: search.
-  const std::shared_ptr<store::RecordSet> set = form_.dataStok().Recordset();
+  const std::shared_ptr<store::RecordSet> set = host_.dataStok().Recordset();
   if (!HasCurrentRecord(set.get())) return true;
   QVariant name;
   try {
@@ -138,7 +140,7 @@ bool RecordSearch::StockNameDiffersFromCursor() {
   }
   const QString text = store::ValueText(name);
   if (text.isEmpty()) return true;
-  const auto* cursor = form_.control<ui::TextBox>(QStringLiteral("Cursortxt"));
+  const auto* cursor = host_.control<toolkit::TextBox>(QStringLiteral("Cursortxt"));
   return !cursor || text != cursor->text();
 }
 
@@ -154,7 +156,7 @@ void RecordSearch::PositionOnTouchedEntry(ListConfig& cfg, store::RecordSet& set
 }
 
 void RecordSearch::Locate(ListConfig& cfg) {
-  ui::RunHandler(form_.window(), [&] {
+  screens::RunHandler(host_.window(), [&] {
     const std::shared_ptr<store::RecordSet> set = cfg.source->Recordset();
     if (!set || set->RecordCount() == 0) return;
     const QString column =
@@ -162,7 +164,7 @@ void RecordSearch::Locate(ListConfig& cfg) {
     PositionOnTouchedEntry(cfg, *set, column);
     if (!cfg.stock) return;
     const QString code = store::ValueText(set->Field(cfg.codeColumn));
-    store::DataSource& movements = form_.dataStokHar();
+    store::DataSource& movements = host_.dataStokHar();
     movements.setRecordSource(RecordSource::Movements(code));
     store::RefreshDataSource(movements);
   });
@@ -171,21 +173,21 @@ void RecordSearch::Locate(ListConfig& cfg) {
 QString RecordSearch::TakeKeyColumn(const ListConfig& cfg) const {
   // The column of the last hit; when that hit was the other list's (screen 4 can leave
   // this list visible beneath it), the column this list shows.
-  const QString& key = form_.state().ListKeyField;
+  const QString& key = host_.state().listKeyField;
   if (key == cfg.codeColumn || key == cfg.nameColumn) return key;
   return cfg.list->DisplayField();
 }
 
 void RecordSearch::Take(ListConfig& cfg) {
-  ui::RunHandler(form_.window(), [&] {
-    ui::FormState& state = form_.state();
-    const int screen = static_cast<int>(state.CurrentScreen);
+  screens::RunHandler(host_.window(), [&] {
+    screens::ScreenState& state = host_.state();
+    const screens::Screen screen = state.currentScreen;
     cfg.list->hide();
     for (QPushButton* step : cfg.steps)
       if (step) step->hide();
-    if (QPushButton* exit = form_.closeButton(screen)) exit->show();
+    if (QPushButton* exit = host_.closeButton(screen)) exit->show();
     if (cfg.stock) {
-      if (QWidget* picture = form_.control(QStringLiteral("Picture1"))) picture->show();
+      if (QWidget* picture = host_.control(QStringLiteral("Picture1"))) picture->show();
     }
 
     const std::shared_ptr<store::RecordSet> set = cfg.source->Recordset();
@@ -194,17 +196,17 @@ void RecordSearch::Take(ListConfig& cfg) {
       PositionOnTouchedEntry(cfg, *set, key);
       if (HasCurrentRecord(set.get()) &&
           store::ValueText(set->Field(key)) == cfg.list->SelectedText()) {
-        if (!cfg.stock && screen == 0) customer_.Take(set);
-        else if (cfg.stock && screen == 1) stockScreen_.Take(set);
-        else if (screen == 4) TakeOnMovementScreen(cfg, *set);
+        if (!cfg.stock && screen == screens::Screen::kCustomers) customer_.Take(set);
+        else if (cfg.stock && screen == screens::Screen::kStockItems) stockScreen_.Take(set);
+        else if (screen == screens::Screen::kStockMovements) TakeOnMovementScreen(cfg, *set);
       }
     }
-    if (state.KeyTarget) state.KeyTarget->setText(QString());
+    if (state.keyTarget) state.keyTarget->setText(QString());
   });
 }
 
 void RecordSearch::TakeOnMovementScreen(const ListConfig& cfg, store::RecordSet& set) {
-  QWidget* keyboard = form_.keyboardPanel();
+  QWidget* keyboard = host_.keyboardPanel();
   if (!cfg.stock) {
     SetText(QStringLiteral("Text4(0)"), store::ValueText(set.Field(cfg.nameColumn)));
     if (keyboard) keyboard->hide();
@@ -230,11 +232,11 @@ void RecordSearch::Step(ListConfig& cfg, int k) {
 }
 
 void RecordSearch::SetText(const QString& box, const QString& text) {
-  if (auto* target = form_.control<ui::TextBox>(box)) target->setText(text);
+  if (auto* target = host_.control<toolkit::TextBox>(box)) target->setText(text);
 }
 
 void RecordSearch::SetEnabled(const QString& control, bool enabled) {
-  if (QWidget* w = form_.control(control)) w->setEnabled(enabled);
+  if (QWidget* w = host_.control(control)) w->setEnabled(enabled);
 }
 
 }  // namespace records

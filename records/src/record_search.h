@@ -9,17 +9,17 @@
 #include <QString>
 #include <array>
 
+#include "screens/pick_list.h"
+#include "screens/screen_host.h"
 #include "search_screen.h"
 #include "store/data_source.h"
-#include "store/pick_list.h"
 #include "store/record_source.h"
-#include "toolkit/form.h"
 
 namespace records {
 
 // One pick list and what its search needs.
 struct ListConfig {
-  store::PickList* list = nullptr;
+  screens::PickList* list = nullptr;
   store::DataSource* source = nullptr;
   QString codeColumn, nameColumn;
   store::RecordSource byName, byCode;
@@ -30,9 +30,9 @@ struct ListConfig {
 class RecordSearch : public QObject {
  public:
   // `customer` and `stock` receive the outcomes of screens 0 and 1.
-  RecordSearch(ui::Form& form, SearchScreen& customer, SearchScreen& stock);
+  RecordSearch(screens::ScreenHost& host, SearchScreen& customer, SearchScreen& stock);
 
-  void Search(int box);          // change of KlvTxt(box)
+  void Search(screens::Screen box);  // change of KlvTxt(box)
   void Locate(ListConfig& cfg);  // click on a list
   void Take(ListConfig& cfg);    // double click on a list
   void Step(ListConfig& cfg, int k);
@@ -50,7 +50,7 @@ class RecordSearch : public QObject {
   void SetText(const QString& box, const QString& text);
   void SetEnabled(const QString& control, bool enabled);
 
-  ui::Form& form_;
+  screens::ScreenHost& host_;
   SearchScreen& customer_;
   SearchScreen& stockScreen_;
   ListConfig accounts_, stock_;

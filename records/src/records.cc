@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-#include "store/pick_list.h"
+#include "screens/pick_list.h"
 
 #include "customer_screen.h"
 #include "record_search.h"
@@ -10,25 +10,25 @@
 
 namespace records {
 
-void InstallRecordScreens(ui::Form& form) {
+void InstallRecordScreens(screens::ScreenHost& host) {
   // Like the keys, the lists take no focus: a touch on an entry leaves the focus, and with it
   // the keyboard's target, where it was (hiding a focused list would hand the focus to some
   // field box and run its focus rule in the middle of a take).
-  form.cariList().setFocusPolicy(Qt::NoFocus);
-  form.stokList().setFocusPolicy(Qt::NoFocus);
+  host.cariList().setFocusPolicy(Qt::NoFocus);
+  host.stokList().setFocusPolicy(Qt::NoFocus);
   // All three are children of the main window, which deletes them.
-  auto* customer = new CustomerScreen(form);
-  auto* stock = new StockScreen(form);
-  new RecordSearch(form, *customer, *stock);
+  auto* customer = new CustomerScreen(host);
+  auto* stock = new StockScreen(host);
+  new RecordSearch(host, *customer, *stock);
 
   // Every screen opening clears all text boxes, so neither screen shows a record after it.
-  form.addOpenHook([customer, stock](int) {
+  host.addOpenHook([customer, stock](screens::Screen) {
     customer->Forget();
     stock->Forget();
   });
-  if (QPushButton* exit = form.closeButton(0))
+  if (QPushButton* exit = host.closeButton(screens::Screen::kCustomers))
     QObject::connect(exit, &QPushButton::clicked, customer, [customer] { customer->Forget(); });
-  if (QPushButton* exit = form.closeButton(1))
+  if (QPushButton* exit = host.closeButton(screens::Screen::kStockItems))
     QObject::connect(exit, &QPushButton::clicked, stock, [stock] { stock->Forget(); });
 }
 

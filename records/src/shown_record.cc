@@ -32,7 +32,7 @@ store::RecordSet& ShownRecord::BeginEdit() {
 
 bool ShownRecord::CheckShown(QWidget* parent) const {
   if (set_) return true;
-  ui::ShowMessage(parent, QStringLiteral("Önce listeden bir kayıt seçin."));
+  toolkit::ShowMessage(parent, QStringLiteral("Önce listeden bir kayıt seçin."));
   return false;
 }
 

@@ -6,18 +6,21 @@
 
 #include "camera/picture_file.h"
 #include "camera/picture_numbers.h"
-#include "design.h"
 #include "field_rules.h"
 #include "records/numbers.h"
-#include "store/value_text.h"
+#include "screens/run_handler.h"
 #include "store/data_source.h"
+#include "store/value_text.h"
+#include "toolkit/design.h"
 #include "toolkit/ui.h"
 
 namespace records {
 namespace {
 
+constexpr screens::Screen kScreen = screens::Screen::kStockItems;
+
 struct BoxDesign {
-  design::Rect rect;
+  toolkit::Twips rect;
   int maxLength;
   bool rightAligned;
   const char* label;
@@ -49,18 +52,18 @@ class FlagScope {
 
 }  // namespace
 
-StockScreen::StockScreen(ui::Form& form) : QObject(form.window()), form_(form) {
+StockScreen::StockScreen(screens::ScreenHost& host) : QObject(host.window()), host_(host) {
   BuildControls();
 }
 
 void StockScreen::BuildControls() {
-  QWidget* panel = form_.panel(1);
+  QWidget* panel = host_.panel(kScreen);
   for (int i = 0; i < 4; ++i) {
     const BoxDesign& d = kBoxes[i];
-    design::Label(panel, design::Indexed(QStringLiteral("Label1"), d.labelIndex),
-                  {240, d.labelTop, 2055, 660}, QString::fromUtf8(d.label));
-    ui::TextBox* box =
-        design::TextBox(panel, design::Indexed(QStringLiteral("Text1"), i), d.rect, d.maxLength);
+    toolkit::MakeLabel(panel, toolkit::Indexed(QStringLiteral("Label1"), d.labelIndex),
+                       QString::fromUtf8(d.label), {240, d.labelTop, 2055, 660});
+    toolkit::TextBox* box =
+        toolkit::MakeTextBox(panel, toolkit::Indexed(QStringLiteral("Text1"), i), d.rect, d.maxLength);
     if (d.rightAligned) box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (IsNumberBox(i)) box->setText(kZeroQuantity);  // design text "0 ", before any handler
     boxes_[i] = box;
@@ -69,74 +72,77 @@ void StockScreen::BuildControls() {
     ConnectFocusLostColour(*box);
   }
 
-  design::Label(panel, QStringLiteral("Label1(2)"), {240, 2100, 2055, 660},
-                QStringLiteral(" Adet"));
-  quantity_ = design::Label(panel, QStringLiteral("Label1(5)"), {2340, 2100, 2655, 660},
-                            kZeroQuantity);
+  toolkit::MakeLabel(panel, QStringLiteral("Label1(2)"), QStringLiteral(" Adet"),
+                     {240, 2100, 2055, 660});
+  quantity_ = toolkit::MakeLabel(panel, QStringLiteral("Label1(5)"), kZeroQuantity,
+                                 {2340, 2100, 2655, 660});
   quantity_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  ui::SetBackColor(quantity_, ui::colour::kWhite);
+  toolkit::SetBackColor(quantity_, toolkit::colour::kWhite);
 
-  picture_ = panel->window()->findChild<QLabel*>(QStringLiteral("Picture1"));
-  if (!picture_) {
-    picture_ = new QLabel(panel);
-    picture_->setObjectName(QStringLiteral("Picture1"));
-  }
-  ui::PlaceTwips(picture_, 10200, 1320, 4860, 3660);
+  picture_ = new QLabel(panel);
+  picture_->setObjectName(QStringLiteral("Picture1"));
+  toolkit::PlaceTwips(picture_, 10200, 1320, 4860, 3660);
   picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  ui::SetBackColor(picture_, ui::colour::kWhite);
-  picture_->show();
+  toolkit::SetBackColor(picture_, toolkit::colour::kWhite);
 
-  buttons_[1] = design::Button(panel, QStringLiteral("Cmd1(1)"), {7680, 150, 2415, 1065},
-                               QStringLiteral("Kaydet"), false);
-  buttons_[0] = design::Button(panel, QStringLiteral("Cmd1(0)"), {10170, 150, 2415, 1065},
-                               QStringLiteral("Düzelt"), false);
-  for (int k = 0; k < 2; ++k)
+  buttons_[1] = toolkit::MakeButton(panel, QStringLiteral("Cmd1(1)"), QStringLiteral("Kaydet"),
+                                    {7680, 150, 2415, 1065});
+  buttons_[0] = toolkit::MakeButton(panel, QStringLiteral("Cmd1(0)"), QStringLiteral("Düzelt"),
+                                    {10170, 150, 2415, 1065});
+  for (int k = 0; k < 2; ++k) {
+    buttons_[k]->setEnabled(false);
     connect(buttons_[k], &QPushButton::clicked, this, [this, k] { Save(k); });
-  QPushButton* take = design::Button(panel, QStringLiteral("ResimCmd(1)"),
-                                     {7680, 2100, 2415, 1065}, QStringLiteral("Resim Çek"), true);
-  QPushButton* remove = design::Button(panel, QStringLiteral("ResimCmd(0)"),
-                                       {7680, 3210, 2415, 1065}, QStringLiteral("Resim Sil"), true);
+  }
+  QPushButton* take = toolkit::MakeButton(panel, QStringLiteral("ResimCmd(1)"),
+                                          QStringLiteral("Resim Çek"), {7680, 2100, 2415, 1065});
+  QPushButton* remove = toolkit::MakeButton(panel, QStringLiteral("ResimCmd(0)"),
+                                            QStringLiteral("Resim Sil"), {7680, 3210, 2415, 1065});
   connect(take, &QPushButton::clicked, this, [this] { TakePicture(); });
   connect(remove, &QPushButton::clicked, this, [this] { RemovePicture(); });
 
-  design::StepButton(panel, QStringLiteral("UpCmd1(0)"), {14130, 1320, 945, 1365}, true, false);
-  design::StepButton(panel, QStringLiteral("UpCmd1(1)"), {14130, 3180, 945, 1365}, false, false);
+  // The stock list's step buttons keep the standard arrow cursor.
+  toolkit::MakeStepButton(panel, QStringLiteral("UpCmd1(0)"), {14130, 1320, 945, 1365},
+                          toolkit::Arrow::kUp)
+      ->setCursor(Qt::ArrowCursor);
+  toolkit::MakeStepButton(panel, QStringLiteral("UpCmd1(1)"), {14130, 3180, 945, 1365},
+                          toolkit::Arrow::kDown)
+      ->setCursor(Qt::ArrowCursor);
 }
 
 void StockScreen::BoxChanged(int i) {
   if (IsNumberBox(i)) KeepNumeric(*boxes_[i]);
-  if (form_.state().FocusedField == 1 && boxes_[1]->text().isEmpty() && !filling_) Reset();
+  if (host_.state().focusedField == 1 && boxes_[1]->text().isEmpty() && !filling_) Reset();
 }
 
 void StockScreen::Reset() {
   if (resetting_) return;  // clearing the boxes below comes back here; once is enough
   FlagScope guard(resetting_);
   SetPicture(QImage());
-  if (auto* cursor = form_.control<ui::TextBox>(QStringLiteral("Cursortxt")))
+  if (auto* cursor = host_.control<toolkit::TextBox>(QStringLiteral("Cursortxt")))
     cursor->setText(QString());
   SetQuantity(QVariant());
   shown_.Forget();
-  form_.clearAllTextBoxes();
-  ui::RequestFocus(form_.searchBox(1));
+  host_.clearAllTextBoxes();
+  toolkit::RequestFocus(host_.searchBox(kScreen));
 }
 
 void StockScreen::BoxGotFocus(int i) {
-  ui::TextBox& box = *boxes_[i];
-  ui::TextBox* search = form_.searchBox(1);
-  MarkFocusedField(form_, box, i);
+  toolkit::TextBox& box = *boxes_[i];
+  toolkit::TextBox* search = host_.searchBox(kScreen);
+  MarkFocusedField(host_, box, i);
   box.setText(search->text());
-  form_.state().KeyTarget = &box;
+  host_.state().keyTarget = &box;
   search->setText(QString());
   // The search box takes the keys again, also when the reset has already put the focus
   // there (a request for the box that has it runs no focus reaction).
-  if (ui::RequestFocus(search)) form_.state().KeyTarget = search;
+  if (toolkit::RequestFocus(search)) host_.state().keyTarget = search;
 }
 
 void StockScreen::SearchMissed() {
   buttons_[1]->setEnabled(true);
   buttons_[0]->setEnabled(false);
   boxes_[0]->setEnabled(true);
-  if (auto* cursor = form_.control<ui::TextBox>(QStringLiteral("Cursortxt")))
+  if (auto* cursor = host_.control<toolkit::TextBox>(QStringLiteral("Cursortxt")))
     cursor->setText(QString());
   SetQuantity(QVariant());
   shown_.Forget();
@@ -159,8 +165,8 @@ void StockScreen::Take(const std::shared_ptr<store::RecordSet>& set) {
   boxes_[0]->setEnabled(false);
   buttons_[0]->setEnabled(true);
   buttons_[1]->setEnabled(false);
-  ui::RequestFocus(form_.searchBox(static_cast<int>(form_.state().CurrentScreen)));
-  if (auto* cursor = form_.control<ui::TextBox>(QStringLiteral("Cursortxt")))
+  toolkit::RequestFocus(host_.searchBox(host_.state().currentScreen));
+  if (auto* cursor = host_.control<toolkit::TextBox>(QStringLiteral("Cursortxt")))
     cursor->setText(boxes_[1]->text());
   shown_.Remember(set);
 }
@@ -173,10 +179,10 @@ void StockScreen::Forget() {
 
 void StockScreen::Save(int k) {
   const bool newRecord = k == 1;
-  if (!newRecord && !shown_.CheckShown(form_.window())) return;
-  RunSave(form_, buttons_[1], newRecord, [&] {
-    const std::shared_ptr<store::RecordSet> set = WritableSet(form_.dataStok());
-    form_.searchBox(1)->setText(QString());
+  if (!newRecord && !shown_.CheckShown(host_.window())) return;
+  RunSave(host_, buttons_[1], newRecord, [&] {
+    const std::shared_ptr<store::RecordSet> set = WritableSet(host_.dataStok());
+    host_.searchBox(kScreen)->setText(QString());
     store::RecordSet* target = set.get();
     if (newRecord) {
       buttons_[1]->setEnabled(false);
@@ -193,14 +199,14 @@ void StockScreen::Save(int k) {
       target->SetField(i, *number);
     }
     target->Update();
-    ui::RequestFocus(form_.searchBox(1));
+    toolkit::RequestFocus(host_.searchBox(kScreen));
     if (newRecord) shown_.RememberAdded(set);
   });
 }
 
 void StockScreen::RemovePicture() {
-  if (!shown_.CheckShown(form_.window())) return;
-  ui::RunHandler(form_.window(), [&] {
+  if (!shown_.CheckShown(host_.window())) return;
+  screens::RunHandler(host_.window(), [&] {
     SetPicture(QImage());
     store::RecordSet& set = shown_.BeginEdit();
     set.SetField(7, 0);  // Resim; the picture file stays on disk
@@ -209,20 +215,21 @@ void StockScreen::RemovePicture() {
 }
 
 void StockScreen::TakePicture() {
-  ui::RunHandler(form_.window(), [&] {
-    camera::OpenCameraWindow(form_.window(), form_.applicationFolder(), *this);
+  screens::RunHandler(host_.window(), [&] {
+    camera::OpenCameraWindow(host_.window(), host_.applicationFolder(), *this);
   });
 }
 
-void StockScreen::storePictureNumber(int n) {
+std::optional<QString> StockScreen::storePictureNumber(int n) {
   try {
     store::RecordSet& set = shown_.BeginEdit();
     set.SetField(QStringLiteral("Resim"), n);
     set.Update();
-  } catch (const store::StoreError&) {
+  } catch (const store::StoreError& failure) {
     store::CancelAllPendingUpdates();
-    throw;
+    return failure.message();
   }
+  return std::nullopt;
 }
 
 std::set<int> StockScreen::pictureNumbersInUse() const {
@@ -237,7 +244,7 @@ void StockScreen::ShowPictureFile(const QVariant& number) {
   if (!ok || !(n > 0)) return;  // no picture: the box stays as the search left it
   if (n != std::floor(n) || n > std::numeric_limits<int>::max()) return SetPicture(QImage());
   // A missing or unreadable file shows an empty box.
-  SetPicture(camera::LoadPicture(form_.applicationFolder(), static_cast<int>(n)));
+  SetPicture(camera::LoadPicture(host_.applicationFolder(), static_cast<int>(n)));
 }
 
 void StockScreen::SetPicture(const QImage& image) {

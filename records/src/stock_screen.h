@@ -10,16 +10,16 @@
 #include <array>
 
 #include "camera/camera_window.h"
+#include "screens/screen_host.h"
 #include "search_screen.h"
 #include "shown_record.h"
-#include "toolkit/form.h"
 #include "toolkit/text_box.h"
 
 namespace records {
 
 class StockScreen : public QObject, public SearchScreen, public camera::PictureTarget {
  public:
-  explicit StockScreen(ui::Form& form);
+  explicit StockScreen(screens::ScreenHost& host);
 
   void SearchMissed() override;
   void SearchHit() override;
@@ -30,7 +30,7 @@ class StockScreen : public QObject, public SearchScreen, public camera::PictureT
   // The camera window's door: it acts on the item the screen shows.
   bool hasItem() const override { return shown_.has(); }
   std::set<int> pictureNumbersInUse() const override;
-  void storePictureNumber(int n) override;
+  std::optional<QString> storePictureNumber(int n) override;
   void showPicture(int n, const QImage& picture) override;
 
  private:
@@ -45,8 +45,8 @@ class StockScreen : public QObject, public SearchScreen, public camera::PictureT
   void SetPicture(const QImage& image);
   void SetQuantity(const QVariant& adet);
 
-  ui::Form& form_;
-  std::array<ui::TextBox*, 4> boxes_{};    // Text1(i) shows column i
+  screens::ScreenHost& host_;
+  std::array<toolkit::TextBox*, 4> boxes_{};    // Text1(i) shows column i
   std::array<QPushButton*, 2> buttons_{};  // Cmd1(0) "Düzelt", Cmd1(1) "Kaydet"
   QLabel* quantity_ = nullptr;             // Label1(5)
   QLabel* picture_ = nullptr;              // Picture1

@@ -9,12 +9,23 @@
 #include <QPushButton>
 
 #include "camera/camera_window.h"
+#include "record_screens_driver.h"
 #include "store/store_error.h"
-#include "test_form.h"
 #include "toolkit/ui.h"
 
-namespace records::testing {
+namespace records {
 namespace {
+
+using screens::Screen;
+using shoptest::Account;
+using shoptest::DataFiles;
+using shoptest::Item;
+using shoptest::L;
+using shoptest::N;
+using shoptest::Null;
+using shoptest::Row;
+using shoptest::ScreenDriver;
+using shoptest::T;
 
 std::string S(const jet::Value& v) {
   return std::holds_alternative<std::string>(v) ? std::get<std::string>(v) : "<not text>";
@@ -24,11 +35,11 @@ double D(const jet::Value& v) {
   if (std::holds_alternative<int64_t>(v)) return static_cast<double>(std::get<int64_t>(v));
   return -999;
 }
-void Click(TestForm& form, const char* button) { form.control<QPushButton>(button)->click(); }
+void Click(ScreenDriver& form, const char* button) { form.control<QPushButton>(button)->click(); }
 
 TEST(NumberBoxes, KeepOnlyNumericText) {
   DataFiles files;
-  TestForm form(files);
+  RecordScreensDriver form(files);
   struct Case {
     const char* box;
     int screen;
@@ -49,15 +60,15 @@ TEST(NumberBoxes, KeepOnlyNumericText) {
 }
 
 TEST(CustomerScreen, LettersMovedIntoGsmDisappear) {
-  TestForm form(DataFiles{});
-  form.Open(0);
+  RecordScreensDriver form(DataFiles{});
+  form.Open(Screen::kCustomers);
   form.Type("ABC");  // a miss: new-record mode
   ASSERT_TRUE(form.Enabled("Cmd0(1)"));
   form.Touch("Text0(3)");
   EXPECT_EQ(form.Text("Text0(3)"), "");
   EXPECT_EQ(form.Text("KlvTxt(0)"), "");
-  EXPECT_EQ(form.state().FocusedField, 3);
-  EXPECT_EQ(form.state().KeyTarget, form.Box("Text0(3)"));
+  EXPECT_EQ(form.state().focusedField, 3);
+  EXPECT_EQ(form.state().keyTarget, form.Box("Text0(3)"));
   // A field of index 2 or more takes the keys directly.
   form.Type("53");
   EXPECT_EQ(form.Text("Text0(3)"), "53");
@@ -66,8 +77,8 @@ TEST(CustomerScreen, LettersMovedIntoGsmDisappear) {
 TEST(CustomerScreen, NewRecordSaveStoresEveryBoxAndEditGoesToTheAccountShown) {
   DataFiles files;
   files.accounts = {Account("A1", "Ali"), Account("B1", "Bora")};
-  TestForm form(files);
-  form.Open(0);
+  RecordScreensDriver form(files);
+  form.Open(Screen::kCustomers);
   // New account: type a value into the search box, then touch its box.
   form.Type("C1");
   ASSERT_TRUE(form.Enabled("Cmd0(1)"));
@@ -89,9 +100,9 @@ TEST(CustomerScreen, NewRecordSaveStoresEveryBoxAndEditGoesToTheAccountShown) {
   EXPECT_EQ(S(rows[2][4]), "444");
 
   // Take Bora, then let a search move the data source elsewhere: "Düzelt" still edits Bora.
-  form.Open(0);
+  form.Open(Screen::kCustomers);
   form.Type("B");
-  TestForm::DoubleClick(form.cariList(), TestForm::Entries(form.cariList()).indexOf("B1"));
+  ScreenDriver::DoubleClick(form.cariList(), ScreenDriver::Entries(form.cariList()).indexOf("B1"));
   ASSERT_EQ(form.Text("Text0(0)"), "B1");
   form.Type("A");  // a hit: the data source now stands on A1
   form.Key("Sil");
@@ -106,7 +117,7 @@ TEST(CustomerScreen, NewRecordSaveStoresEveryBoxAndEditGoesToTheAccountShown) {
   EXPECT_EQ(S(rows[1][5]), "9");
 
   // The new account is found by the next search.
-  form.Open(0);
+  form.Open(Screen::kCustomers);
   form.Type("CE");
   EXPECT_EQ(form.cariList().SelectedText(), "CEM");
 }
@@ -114,40 +125,40 @@ TEST(CustomerScreen, NewRecordSaveStoresEveryBoxAndEditGoesToTheAccountShown) {
 TEST(CustomerScreen, EditModeLeavesBoxesAndSearchTextAlone) {
   DataFiles files;
   files.accounts = {Account("A1", "Ali", "555")};
-  TestForm form(files);
-  form.Open(0);
+  RecordScreensDriver form(files);
+  form.Open(Screen::kCustomers);
   form.Type("A");
-  TestForm::DoubleClick(form.cariList(), 0);
+  ScreenDriver::DoubleClick(form.cariList(), 0);
   form.Type("A");  // a hit changes neither button on this screen
   ASSERT_FALSE(form.Enabled("Cmd0(1)"));
   form.Touch("Text0(1)");
   EXPECT_EQ(form.Text("Text0(1)"), "Ali");
   EXPECT_EQ(form.Text("KlvTxt(0)"), "A");
-  EXPECT_EQ(form.state().FocusedField, 1);
+  EXPECT_EQ(form.state().focusedField, 1);
   form.Touch("Text0(0)");  // disabled in edit mode: takes no focus
-  EXPECT_EQ(form.state().FocusedField, 1);
+  EXPECT_EQ(form.state().focusedField, 1);
   EXPECT_EQ(form.Text("Text0(0)"), "A1");
 }
 
 TEST(StockScreen, FocusRuleMovesSearchTextInEveryMode) {
-  TestForm form(DataFiles{});
-  form.Open(1);
+  RecordScreensDriver form(DataFiles{});
+  form.Open(Screen::kStockItems);
   form.Type("ABC");
   form.Touch("Text1(3)");  // letters into the price box: removed again
   EXPECT_EQ(form.Text("Text1(3)"), "");
   EXPECT_EQ(form.Text("KlvTxt(1)"), "");
-  EXPECT_EQ(form.state().KeyTarget, form.searchBox(1));
+  EXPECT_EQ(form.state().keyTarget, form.searchBox(Screen::kStockItems));
   form.Type("12,5");
   form.Touch("Text1(2)");
   EXPECT_EQ(form.Text("Text1(2)"), "12,5");
-  EXPECT_EQ(form.state().FocusedField, 2);
+  EXPECT_EQ(form.state().focusedField, 2);
 }
 
 TEST(StockScreen, SaveWritesNameCostAndPriceIntoTheRightRecord) {
   DataFiles files;
   files.items = {Item("S1", T("Vida"), 1, 2, N(5)), Item("S2", T("Somun"), 3, 4)};
-  TestForm form(files);
-  form.Open(1);
+  RecordScreensDriver form(files);
+  form.Open(Screen::kStockItems);
   form.Type("N1");  // a miss
   form.Touch("Text1(0)");
   form.Type("Nal");
@@ -178,9 +189,9 @@ TEST(StockScreen, SaveWritesNameCostAndPriceIntoTheRightRecord) {
   EXPECT_DOUBLE_EQ(D(rows[1][3]), 4);
 
   // Take Somun, step the data source away from it, then save: Somun changes, Vida not.
-  form.Open(1);
+  form.Open(Screen::kStockItems);
   form.Type("SO");
-  TestForm::DoubleClick(form.stokList(), TestForm::Entries(form.stokList()).indexOf("Somun"));
+  ScreenDriver::DoubleClick(form.stokList(), ScreenDriver::Entries(form.stokList()).indexOf("Somun"));
   ASSERT_EQ(form.Text("Text1(1)"), "Somun");
   form.control<QPushButton>("UpCmd1(1)")->click();
   form.Touch("Text1(3)");
@@ -189,14 +200,14 @@ TEST(StockScreen, SaveWritesNameCostAndPriceIntoTheRightRecord) {
   EXPECT_DOUBLE_EQ(D(rows[1][3]), 0);
   EXPECT_EQ(S(rows[1][1]), "Somun");
   EXPECT_DOUBLE_EQ(D(rows[0][3]), 2);
-  EXPECT_EQ(form.state().KeyTarget, form.searchBox(1));
+  EXPECT_EQ(form.state().keyTarget, form.searchBox(Screen::kStockItems));
 }
 
 TEST(StockScreen, EditWithNothingShownSaysSoAndChangesNothing) {
   DataFiles files;
   files.items = {Item("S1", T("Vida"), 1, 2)};
-  TestForm form(files);
-  form.Open(1);
+  RecordScreensDriver form(files);
+  form.Open(Screen::kStockItems);
   form.Type("V");  // a hit enables "Düzelt" before any take
   ASSERT_TRUE(form.Enabled("Cmd1(0)"));
   Click(form, "Cmd1(0)");
@@ -210,25 +221,25 @@ TEST(StockScreen, EditWithNothingShownSaysSoAndChangesNothing) {
 TEST(StockScreen, TouchingTheNameBoxWithEmptySearchResetsTheScreen) {
   DataFiles files;
   files.items = {Item("S1", T("Vida"), 1, 2, N(5))};
-  TestForm form(files);
-  form.Open(1);
+  RecordScreensDriver form(files);
+  form.Open(Screen::kStockItems);
   form.Type("V");
-  TestForm::DoubleClick(form.stokList(), 0);
+  ScreenDriver::DoubleClick(form.stokList(), 0);
   ASSERT_EQ(form.Text("Text1(1)"), "Vida");
   ASSERT_EQ(form.control<QLabel>("Label1(5)")->text(), "5 ");
   form.Touch("Text1(1)");
   for (const char* box : {"Text1(0)", "Text1(1)", "Text1(2)", "Text1(3)", "Cursortxt", "KlvTxt(1)"})
     EXPECT_EQ(form.Text(box), "") << box;
   EXPECT_EQ(form.control<QLabel>("Label1(5)")->text(), "0 ");
-  EXPECT_EQ(form.state().KeyTarget, form.searchBox(1));
-  EXPECT_EQ(form.Box("KlvTxt(1)")->backColor(), ui::colour::kCyan);
+  EXPECT_EQ(form.state().keyTarget, form.searchBox(Screen::kStockItems));
+  EXPECT_EQ(form.Box("KlvTxt(1)")->backColor(), toolkit::colour::kCyan);
   // The reset forgot the item: "Düzelt" now says so instead of blanking it.
   Click(form, "Cmd1(0)");
   EXPECT_EQ(form.messages.size(), 1);
 
   // A take right after the reset fills every box, the code included.
   form.Type("V");
-  TestForm::DoubleClick(form.stokList(), 0);
+  ScreenDriver::DoubleClick(form.stokList(), 0);
   EXPECT_EQ(form.Text("Text1(0)"), "S1");
   EXPECT_EQ(form.Text("Text1(1)"), "Vida");
   EXPECT_EQ(form.Text("Text1(2)"), "1");
@@ -238,14 +249,14 @@ TEST(StockScreen, TouchingTheNameBoxWithEmptySearchResetsTheScreen) {
 TEST(StockScreen, PictureShownFromBitmapNamedJpgAndRemovedKeepingTheFile) {
   DataFiles files;
   files.items = {Item("S1", T("Vida"), 0, 0, Null(), L(3)), Item("S2", T("Çivi"), 0, 0, Null(), L(4))};
-  TestForm form(files);
+  RecordScreensDriver form(files);
   QImage image(40, 30, QImage::Format_RGB888);
   image.fill(Qt::red);
   const QString file = QDir(form.applicationFolder()).filePath("Resim3.Jpg");
   ASSERT_TRUE(image.save(file, "BMP"));
-  form.Open(1);
+  form.Open(Screen::kStockItems);
   form.Type("V");
-  TestForm::DoubleClick(form.stokList(), TestForm::Entries(form.stokList()).indexOf("Vida"));
+  ScreenDriver::DoubleClick(form.stokList(), ScreenDriver::Entries(form.stokList()).indexOf("Vida"));
   auto* picture = form.control<QLabel>("Picture1");
   ASSERT_FALSE(picture->pixmap().isNull());
   EXPECT_EQ(picture->size(), QSize(40, 30));
@@ -259,7 +270,7 @@ TEST(StockScreen, PictureShownFromBitmapNamedJpgAndRemovedKeepingTheFile) {
   // An item whose picture file is missing shows an empty box, without a message.
   form.Touch("Text1(1)");  // start over
   form.Type("Ç");
-  TestForm::DoubleClick(form.stokList(), 0);
+  ScreenDriver::DoubleClick(form.stokList(), 0);
   EXPECT_EQ(form.Text("Text1(1)"), "Çivi");
   EXPECT_TRUE(picture->pixmap().isNull());
   EXPECT_TRUE(form.messages.isEmpty());
@@ -268,10 +279,10 @@ TEST(StockScreen, PictureShownFromBitmapNamedJpgAndRemovedKeepingTheFile) {
 TEST(StockScreen, ClosingForgetsTheItemAndQuantity) {
   DataFiles files;
   files.items = {Item("S1", T("Vida"), 1, 2, N(2.5))};
-  TestForm form(files);
-  form.Open(1);
+  RecordScreensDriver form(files);
+  form.Open(Screen::kStockItems);
   form.Type("V");
-  TestForm::DoubleClick(form.stokList(), 0);
+  ScreenDriver::DoubleClick(form.stokList(), 0);
   EXPECT_EQ(form.control<QLabel>("Label1(5)")->text(), "2,5 ");
   Click(form, "ExitCmd(1)");
   EXPECT_EQ(form.control<QLabel>("Label1(5)")->text(), "0 ");
@@ -279,13 +290,15 @@ TEST(StockScreen, ClosingForgetsTheItemAndQuantity) {
 }
 
 }  // namespace
-}  // namespace records::testing
+}  // namespace records
 
-namespace records::testing {
+namespace records {
 namespace {
 
-camera::PictureTarget* StockPictureTarget(TestForm& form) {
-  for (QObject* child : form.findChildren<QObject*>(Qt::FindDirectChildrenOnly))
+using shoptest::ScreenDriver;
+
+camera::PictureTarget* StockPictureTarget(ScreenDriver& form) {
+  for (QObject* child : form.window()->findChildren<QObject*>(Qt::FindDirectChildrenOnly))
     if (auto* target = dynamic_cast<camera::PictureTarget*>(child)) return target;
   return nullptr;
 }
@@ -295,16 +308,16 @@ camera::PictureTarget* StockPictureTarget(TestForm& form) {
 TEST(StockScreen, CameraPictureGoesToTheItemShown) {
   DataFiles files;
   files.items = {Item("S1", T("Vida")), Item("S2", T("Somun"), 0, 0, Null(), L(2))};
-  TestForm form(files);
+  RecordScreensDriver form(files);
   camera::PictureTarget* target = StockPictureTarget(form);
   ASSERT_NE(target, nullptr);
-  form.Open(1);
+  form.Open(Screen::kStockItems);
   EXPECT_FALSE(target->hasItem());
   form.Type("V");
-  TestForm::DoubleClick(form.stokList(), TestForm::Entries(form.stokList()).indexOf("Vida"));
+  ScreenDriver::DoubleClick(form.stokList(), ScreenDriver::Entries(form.stokList()).indexOf("Vida"));
   form.control<QPushButton>("UpCmd1(0)")->click();  // Somun is current now
   ASSERT_TRUE(target->hasItem());
-  target->storePictureNumber(5);
+  EXPECT_EQ(target->storePictureNumber(5), std::nullopt);
   QImage image(20, 10, QImage::Format_RGB888);
   image.fill(Qt::blue);
   target->showPicture(5, image);
@@ -315,8 +328,8 @@ TEST(StockScreen, CameraPictureGoesToTheItemShown) {
 
   form.Touch("Text1(1)");  // start over: no item shown
   EXPECT_FALSE(target->hasItem());
-  EXPECT_THROW(target->storePictureNumber(6), store::StoreError);
+  EXPECT_TRUE(target->storePictureNumber(6).has_value()) << "no item: refused with a message";
 }
 
 }  // namespace
-}  // namespace records::testing
+}  // namespace records

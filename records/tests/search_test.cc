@@ -6,11 +6,22 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "record_screens_driver.h"
 #include "store/record_set.h"
-#include "test_form.h"
 
-namespace records::testing {
+namespace records {
 namespace {
+
+using screens::Screen;
+using shoptest::Account;
+using shoptest::DataFiles;
+using shoptest::Item;
+using shoptest::L;
+using shoptest::N;
+using shoptest::Null;
+using shoptest::Row;
+using shoptest::ScreenDriver;
+using shoptest::T;
 
 DataFiles Accounts(std::vector<Row> rows) {
   DataFiles files;
@@ -25,15 +36,15 @@ DataFiles Items(std::vector<Row> rows) {
 }
 
 TEST(Search, CodeBeatsNameAndListsCodesInCodeOrder) {
-  TestForm form(Accounts({Account("K2", "Zeynep"), Account("K1", "Kemal"),
+  RecordScreensDriver form(Accounts({Account("K2", "Zeynep"), Account("K1", "Kemal"),
                           Account("M3", "Kerem")}));
-  form.Open(0);
+  form.Open(Screen::kCustomers);
   form.Type("K");
-  store::PickList& list = form.cariList();
+  screens::PickList& list = form.cariList();
   EXPECT_TRUE(form.Shown("CariDBList"));
   EXPECT_EQ(list.DisplayField(), "CariKod");
-  EXPECT_EQ(form.state().ListKeyField, "CariKod");
-  EXPECT_EQ(TestForm::Entries(list), QStringList({"K1", "K2", "M3"}));
+  EXPECT_EQ(form.state().listKeyField, "CariKod");
+  EXPECT_EQ(ScreenDriver::Entries(list), QStringList({"K1", "K2", "M3"}));
   EXPECT_EQ(list.SelectedText(), "K1");
   EXPECT_TRUE(form.Shown("UpCmd0(0)"));
   EXPECT_TRUE(form.Shown("UpCmd0(1)"));
@@ -44,27 +55,27 @@ TEST(Search, CodeBeatsNameAndListsCodesInCodeOrder) {
 TEST(Search, NamesOnlyAfterCodeHitSelectsFirstMatchInCodeOrder) {
   // In code order "Kerem" (K1) comes before "Kemal" (M3); in name order it is the other
   // way round. The second search finds on the set the first one opened.
-  TestForm form(Accounts({Account("K1", "Kerem"), Account("K2", "Zeynep"),
+  RecordScreensDriver form(Accounts({Account("K1", "Kerem"), Account("K2", "Zeynep"),
                           Account("M3", "Kemal")}));
-  form.Open(0);
+  form.Open(Screen::kCustomers);
   form.Type("K");
   ASSERT_EQ(form.cariList().DisplayField(), "CariKod");
   form.Type("E");
-  store::PickList& list = form.cariList();
+  screens::PickList& list = form.cariList();
   EXPECT_EQ(list.DisplayField(), "Unvan");
-  EXPECT_EQ(TestForm::Entries(list), QStringList({"Kemal", "Kerem", "Zeynep"}));
+  EXPECT_EQ(ScreenDriver::Entries(list), QStringList({"Kemal", "Kerem", "Zeynep"}));
   EXPECT_EQ(list.SelectedText(), "Kerem");
   // The same text searched on the name-ordered set this search opened: the first in name
   // order.
-  form.Open(0);
-  form.searchBox(0)->setText("KE");
+  form.Open(Screen::kCustomers);
+  form.searchBox(Screen::kCustomers)->setText("KE");
   EXPECT_EQ(list.DisplayField(), "Unvan");
   EXPECT_EQ(list.SelectedText(), "Kemal");
 }
 
 TEST(Search, MissOnCustomerScreenEntersNewRecordMode) {
-  TestForm form(Accounts({Account("K1", "Kerem")}));
-  form.Open(0);
+  RecordScreensDriver form(Accounts({Account("K1", "Kerem")}));
+  form.Open(Screen::kCustomers);
   form.Type("K");
   ASSERT_TRUE(form.Shown("CariDBList"));
   form.Type("X");
@@ -76,11 +87,11 @@ TEST(Search, MissOnCustomerScreenEntersNewRecordMode) {
 }
 
 TEST(Search, MissOnStockScreenEntersNewRecordModeAndEmptiesCursor) {
-  TestForm form(Items({Item("S1", T("Vida"), 1, 2, N(5))}));
-  form.Open(1);
+  RecordScreensDriver form(Items({Item("S1", T("Vida"), 1, 2, N(5))}));
+  form.Open(Screen::kStockItems);
   form.Type("V");
   ASSERT_TRUE(form.Shown("StokDBList"));
-  TestForm::DoubleClick(form.stokList(), 0);
+  ScreenDriver::DoubleClick(form.stokList(), 0);
   ASSERT_EQ(form.Text("Cursortxt"), "Vida");
   ASSERT_EQ(form.control<QLabel>("Label1(5)")->text(), "5 ");
   // As a take of another item elsewhere leaves it: typing searches again.
@@ -96,8 +107,8 @@ TEST(Search, MissOnStockScreenEntersNewRecordModeAndEmptiesCursor) {
 }
 
 TEST(Search, HitOnStockScreenSwitchesToEditButtonsAndHidesPicture) {
-  TestForm form(Items({Item("S1", T("Vida"))}));
-  form.Open(1);
+  RecordScreensDriver form(Items({Item("S1", T("Vida"))}));
+  form.Open(Screen::kStockItems);
   form.Type("V");
   EXPECT_TRUE(form.Shown("StokDBList"));
   EXPECT_FALSE(form.Enabled("Cmd1(1)"));
@@ -107,39 +118,9 @@ TEST(Search, HitOnStockScreenSwitchesToEditButtonsAndHidesPicture) {
   EXPECT_FALSE(form.Shown("ExitCmd(1)"));
 }
 
-TEST(Search, MovementScreenSearchesByTargetAndDisablesItsButtons) {
-  DataFiles files;
-  files.accounts = {Account("A1", "Ali")};
-  files.items = {Item("S1", T("Vida"), 1.5, 2)};
-  TestForm form(files);
-  form.Open(4);
-  form.control("Cmd4(0)")->setEnabled(true);
-  form.control("Cmd4(1)")->setEnabled(true);
-  form.Type("Q");  // accounts, a miss
-  EXPECT_FALSE(form.Enabled("Cmd4(0)"));
-  EXPECT_FALSE(form.Enabled("Cmd4(1)"));
-  EXPECT_FALSE(form.Shown("CariDBList"));
-  EXPECT_TRUE(form.Shown("ExitCmd(4)"));
-  form.Key("Sil");
-  form.Type("A");
-  EXPECT_TRUE(form.Shown("CariDBList"));
-  EXPECT_FALSE(form.Shown("ExitCmd(4)"));
-  TestForm::DoubleClick(form.cariList(), 0);
-  EXPECT_EQ(form.Text("Text4(0)"), "Ali");
-  EXPECT_FALSE(form.Shown("PeronKlv"));
-
-  form.state().SearchTarget = 1;
-  form.Type("V");
-  EXPECT_TRUE(form.Shown("StokDBList"));
-  TestForm::DoubleClick(form.stokList(), 0);
-  EXPECT_EQ(form.Text("Text4(1)"), "Vida");
-  EXPECT_EQ(form.Text("Text4(4)"), "1,5");
-  EXPECT_EQ(form.Text("Text4(3)"), "2");
-}
-
 TEST(Search, OtherScreensDoNotSearch) {
-  TestForm form(Accounts({Account("A1", "Ali")}));
-  form.Open(2);
+  RecordScreensDriver form(Accounts({Account("A1", "Ali")}));
+  form.Open(Screen::kReports);
   form.Type("A");
   EXPECT_FALSE(form.Shown("CariDBList"));
   EXPECT_EQ(form.cariList().DisplayField(), "Unvan");
@@ -147,10 +128,10 @@ TEST(Search, OtherScreensDoNotSearch) {
 
 // Quotes and wildcards in the typed text match only themselves.
 TEST(Search, ApostrophesAndWildcardsAreFoundLiterally) {
-  TestForm form(Accounts({Account("A1", "ABC"), Account("A2", "O'Brien"),
+  RecordScreensDriver form(Accounts({Account("A1", "ABC"), Account("A2", "O'Brien"),
                           Account("A3", "%50"), Account("A4", "[x]"), Account("A5", "#7"),
                           Account("A6", "*yıldız"), Account("A7", "?soru")}));
-  form.Open(0);
+  form.Open(Screen::kCustomers);
   struct Case {
     QString typed;
     bool found;
@@ -163,7 +144,7 @@ TEST(Search, ApostrophesAndWildcardsAreFoundLiterally) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed.toStdString());
-    form.searchBox(0)->setText(QString());
+    form.searchBox(Screen::kCustomers)->setText(QString());
     form.Box("KlvTxt(0)")->setText(c.typed);
     EXPECT_EQ(form.Shown("CariDBList"), c.found);
     if (c.found) {
@@ -172,24 +153,24 @@ TEST(Search, ApostrophesAndWildcardsAreFoundLiterally) {
   }
   // An entry holding an apostrophe is located and taken like any other.
   form.Box("KlvTxt(0)")->setText("O'");
-  const int row = TestForm::Entries(form.cariList()).indexOf("O'Brien");
+  const int row = ScreenDriver::Entries(form.cariList()).indexOf("O'Brien");
   ASSERT_GE(row, 0);
-  TestForm::DoubleClick(form.cariList(), row);
+  ScreenDriver::DoubleClick(form.cariList(), row);
   EXPECT_EQ(form.Text("Text0(1)"), "O'Brien");
   EXPECT_EQ(form.Text("Text0(0)"), "A2");
   EXPECT_TRUE(form.messages.isEmpty());
 }
 
 TEST(Search, TurkishCaseAndOrder) {
-  TestForm form(Accounts({Account("1", "ılık"), Account("2", "İnci"), Account("3", "iyi"),
+  RecordScreensDriver form(Accounts({Account("1", "ılık"), Account("2", "İnci"), Account("3", "iyi"),
                           Account("4", "Irmak"), Account("5", "Çam"), Account("6", "Cam"),
                           Account("7", "Şeker"), Account("8", "Su"), Account("9", "Öz"),
                           Account("10", "Oya")}));
-  form.Open(0);
+  form.Open(Screen::kCustomers);
   form.Type("I");  // capital dotless I: ı and I, not i and İ
-  store::PickList& list = form.cariList();
+  screens::PickList& list = form.cariList();
   ASSERT_TRUE(form.Shown("CariDBList"));
-  EXPECT_EQ(TestForm::Entries(list),
+  EXPECT_EQ(ScreenDriver::Entries(list),
             QStringList({"Cam", "Çam", "ılık", "Irmak", "İnci", "iyi", "Oya", "Öz", "Su",
                          "Şeker"}));
   EXPECT_EQ(list.SelectedText(), "ılık");
@@ -202,10 +183,10 @@ TEST(Search, TurkishCaseAndOrder) {
 }
 
 TEST(Search, StepPastTheEndAndBack) {
-  TestForm form(Accounts({Account("A1", "Ali"), Account("A2", "Ayşe"), Account("A3", "Aslı")}));
-  form.Open(0);
+  RecordScreensDriver form(Accounts({Account("A1", "Ali"), Account("A2", "Ayşe"), Account("A3", "Aslı")}));
+  form.Open(Screen::kCustomers);
   form.Type("A");  // code hit: codes in code order, A1 selected
-  store::PickList& list = form.cariList();
+  screens::PickList& list = form.cariList();
   auto* next = form.control<QPushButton>("UpCmd0(1)");
   auto* previous = form.control<QPushButton>("UpCmd0(0)");
   next->click();
@@ -230,13 +211,13 @@ TEST(Search, StepPastTheEndAndBack) {
 }
 
 TEST(Search, TakeActsOnTheTouchedEntryAmongEqualTexts) {
-  TestForm form(Accounts({Account("A1", "Ali", "111"), Account("A2", "Ali", "222"),
+  RecordScreensDriver form(Accounts({Account("A1", "Ali", "111"), Account("A2", "Ali", "222"),
                           Account("B1", "Bora")}));
-  form.Open(0);
+  form.Open(Screen::kCustomers);
   form.Type("AL");  // names only
   ASSERT_EQ(form.cariList().DisplayField(), "Unvan");
-  ASSERT_EQ(TestForm::Entries(form.cariList()), QStringList({"Ali", "Ali", "Bora"}));
-  TestForm::DoubleClick(form.cariList(), 1);
+  ASSERT_EQ(ScreenDriver::Entries(form.cariList()), QStringList({"Ali", "Ali", "Bora"}));
+  ScreenDriver::DoubleClick(form.cariList(), 1);
   EXPECT_EQ(form.Text("Text0(0)"), "A2");
   EXPECT_EQ(form.Text("Text0(3)"), "222");
   EXPECT_FALSE(form.Shown("CariDBList"));
@@ -256,20 +237,20 @@ TEST(Search, StockClickPointsMovementsAtTheTouchedItem) {
       {T("Ali"), T("Vida"), N(3), N(2), N(1), N(6), jet::DateTime{45001}, L(1), T("S2")},
       {T("Can"), T("Vida"), N(4), N(2), N(1), N(8), jet::DateTime{44999}, L(0), T("S2")},
   };
-  TestForm form(files);
-  form.Open(1);
+  RecordScreensDriver form(files);
+  form.Open(Screen::kStockItems);
   form.Type("V");
-  TestForm::Click(form.stokList(), 1);
-  const auto movements = form.dataStokHar().Recordset();
+  ScreenDriver::Click(form.stokList(), 1);
+  const auto movements = form.host().dataStokHar().Recordset();
   ASSERT_EQ(movements->RecordCount(), 2);
   EXPECT_EQ(movements->Field("CariUnvan").toString(), "Can");  // ordered by Tarih
 }
 
 TEST(Search, AfterATakeTypingDoesNotSearchUntilAnotherItemIsCurrent) {
-  TestForm form(Items({Item("S1", T("Vida")), Item("S2", T("Vida Uzun"))}));
-  form.Open(1);
+  RecordScreensDriver form(Items({Item("S1", T("Vida")), Item("S2", T("Vida Uzun"))}));
+  form.Open(Screen::kStockItems);
   form.Type("V");
-  TestForm::DoubleClick(form.stokList(), 0);
+  ScreenDriver::DoubleClick(form.stokList(), 0);
   ASSERT_EQ(form.Text("Cursortxt"), "Vida");
   form.Type("12");
   EXPECT_FALSE(form.Shown("StokDBList"));
@@ -277,20 +258,20 @@ TEST(Search, AfterATakeTypingDoesNotSearchUntilAnotherItemIsCurrent) {
 }
 
 TEST(Search, StockItemWithoutNameDoesNotBlockTheSearch) {
-  TestForm form(Items({Item("S1", Null()), Item("S2", T("Vida"))}));
-  form.Open(1);  // the nameless item is current, Cursortxt is empty
+  RecordScreensDriver form(Items({Item("S1", Null()), Item("S2", T("Vida"))}));
+  form.Open(Screen::kStockItems);  // the nameless item is current, Cursortxt is empty
   form.Type("V");
   EXPECT_TRUE(form.Shown("StokDBList"));
   EXPECT_EQ(form.stokList().SelectedText(), "Vida");
 }
 
 TEST(Search, EmptyTableMissesWithoutMessage) {
-  TestForm form(DataFiles{});
-  form.Open(0);
+  RecordScreensDriver form(DataFiles{});
+  form.Open(Screen::kCustomers);
   form.Type("A");
   EXPECT_FALSE(form.Shown("CariDBList"));
   EXPECT_TRUE(form.Enabled("Cmd0(1)"));
-  form.Open(1);
+  form.Open(Screen::kStockItems);
   form.Type("A");
   EXPECT_FALSE(form.Shown("StokDBList"));
   EXPECT_TRUE(form.Enabled("Cmd1(1)"));
@@ -301,11 +282,11 @@ TEST(Search, MissingDatabaseFileGivesEmptyListsAndASaveReportsIt) {
   DataFiles files;
   files.createCari = false;
   files.createStok = false;
-  TestForm form(files);
-  form.Open(0);
+  RecordScreensDriver form(files);
+  form.Open(Screen::kCustomers);
   form.Type("A");
   EXPECT_FALSE(form.Shown("CariDBList"));
-  EXPECT_TRUE(TestForm::Entries(form.cariList()).isEmpty());
+  EXPECT_TRUE(ScreenDriver::Entries(form.cariList()).isEmpty());
   EXPECT_TRUE(form.messages.isEmpty());
   form.Touch("Text0(1)");
   ASSERT_EQ(form.Text("Text0(1)"), "A");
@@ -318,17 +299,17 @@ TEST(Search, MissingDatabaseFileGivesEmptyListsAndASaveReportsIt) {
 // A keystroke queued while a search refreshes runs a second search inside the first; the
 // screen ends as the later search leaves it.
 TEST(Search, KeystrokeQueuedDuringRefreshEndsInLaterSearchState) {
-  TestForm form(Accounts({Account("K1", "Zeynep"), Account("M1", "Kemal")}));
-  form.Open(0);
-  QTimer::singleShot(0, &form, [&] { form.Type("E"); });
+  RecordScreensDriver form(Accounts({Account("K1", "Zeynep"), Account("M1", "Kemal")}));
+  form.Open(Screen::kCustomers);
+  QTimer::singleShot(0, form.window(), [&] { form.Type("E"); });
   form.Type("K");  // code hit on K1; the queued "E" makes "KE", which begins only Kemal
-  store::PickList& list = form.cariList();
+  screens::PickList& list = form.cariList();
   EXPECT_EQ(form.Text("KlvTxt(0)"), "KE");
   EXPECT_TRUE(form.Shown("CariDBList"));
   EXPECT_EQ(list.DisplayField(), "Unvan");
-  EXPECT_EQ(form.state().ListKeyField, "Unvan");
+  EXPECT_EQ(form.state().listKeyField, "Unvan");
   EXPECT_EQ(list.SelectedText(), "Kemal");
 }
 
 }  // namespace
-}  // namespace records::testing
+}  // namespace records

@@ -1,21 +1,15 @@
 #include "shell/ana_menu.h"
 
 #include <QApplication>
-#include <QLabel>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <optional>
 
-#include "caption_button.h"
-#include "clear_text_boxes.h"
-#include "close_screen.h"
-#include "design_controls.h"
-#include "keyboard.h"
 #include "minimum_size.h"
-#include "screen_panels.h"
-#include "store/data_source.h"
-#include "store/data_sources.h"
-#include "store/pick_list.h"
-#include "toolkit/text_box.h"
+#include "screens/run_handler.h"
+#include "screens/screen_deck.h"
+#include "toolkit/design.h"
 #include "toolkit/ui.h"
 
 #include "backup/backup.h"
@@ -41,155 +35,66 @@ const MenuEntry kMenu[8] = {
     {"Kapat", 10211, 6922},
 };
 
-struct DataSourceEntry {
-  const char* name;
-  int left, width;
-};
-const DataSourceEntry kDataSources[3] = {
-    {"DataCari", 450, 2415}, {"DataStok", 2910, 2475}, {"DataStokHar", 5430, 2565}};
-
-constexpr int kScreens = 6;
-
 }  // namespace
 
 AnaMenu::AnaMenu(const QString& applicationFolder, QWidget* parent)
     : QWidget(parent), folder_(applicationFolder) {
   setObjectName(QStringLiteral("AnaMenu"));
   setWindowTitle(QStringLiteral("Pelvora"));
-  setFont(ui::DesignFont(24));
-  ui::SetBackColor(this, ui::colour::kPanelDarkRed);
-  resize(ui::Px(15240), ui::Px(10455));
+  setFont(toolkit::DesignFont(24));
+  toolkit::SetBackColor(this, toolkit::colour::kPanelDarkRed);
+  resize(toolkit::Px(15240), toolkit::Px(10455));
 
-  buildDataSources();
+  deck_ = new screens::ScreenDeck(this, folder_);
   buildMenu();
-  buildPanels();
-  keyboard_ = new Keyboard(*this, this);
   installScreens();
   load();
 }
 
 AnaMenu::~AnaMenu() = default;
 
-void AnaMenu::buildDataSources() {
-  // Each data source shows as a caption bar at its design place; a panel covers it.
-  std::array<store::DataSource**, 3> sources{&dataCari_, &dataStok_, &dataStokHar_};
-  for (int i = 0; i < 3; ++i) {
-    const QString name = QString::fromLatin1(kDataSources[i].name);
-    *sources[i] = new store::DataSource(name, this);
-    auto* bar = new QLabel(name, this);
-    bar->setObjectName(name + QStringLiteral("Bar"));
-    bar->setFont(ui::DesignFont(8));
-    bar->setFrameShape(QFrame::Panel);
-    bar->setFrameShadow(QFrame::Raised);
-    ui::SetBackColor(bar, ui::colour::kKeyGrey);
-    ui::PlaceTwips(bar, kDataSources[i].left, 180, kDataSources[i].width, 435);
-  }
-  cariList_ = new store::PickList(*dataCari_, QStringLiteral("Unvan"), this);
-  stokList_ = new store::PickList(*dataStok_, QStringLiteral("StokAd"), this);
-  cariList_->setObjectName(QStringLiteral("CariDBList"));
-  stokList_->setObjectName(QStringLiteral("StokDBList"));
-  for (store::PickList* list : {cariList_, stokList_}) {
-    ui::PlaceTwips(list, 240, 30, 13815, 4515);
-    list->hide();
-  }
-}
-
 void AnaMenu::buildMenu() {
-  for (int i = 0; i < 8; ++i) {
-    menu_[i] = MakeButton(this, Indexed(QStringLiteral("Command1"), i),
-                          QString::fromUtf8(kMenu[i].caption),
-                          {kMenu[i].left, kMenu[i].top, 4575, 2985});
-    menu_[i]->setFont(ui::DesignFont(36));
+  for (int i = 0; i < kMenuButtons; ++i) {
+    menu_[i] = toolkit::MakeButton(this, toolkit::Indexed(QStringLiteral("Command1"), i),
+                                   QString::fromUtf8(kMenu[i].caption),
+                                   {kMenu[i].left, kMenu[i].top, 4575, 2985});
+    menu_[i]->setFont(toolkit::DesignFont(36));
     connect(menu_[i], &QPushButton::clicked, this,
-            [this, i] { ui::RunHandler(this, [this, i] { menuClick(i); }); });
-  }
-}
-
-void AnaMenu::buildPanels() {
-  for (int n = 0; n < kScreens; ++n) {
-    const ScreenPanel s = BuildScreenPanel(this, n);
-    panels_[n] = s.panel;
-    searchBoxes_[n] = s.searchBox;
-    closeButtons_[n] = s.closeButton;
-    connect(s.closeButton, &QPushButton::clicked, this,
-            [this] { ui::RunHandler(this, [this] { closeScreen(); }); });
+            [this, i] { screens::RunHandler(this, [this, i] { menuClick(i); }); });
   }
 }
 
 void AnaMenu::installScreens() {
   // Records first: the movement screen remembers the item that the stock list's take fills in.
-  records::InstallRecordScreens(*this);
-  movements::InstallMovementScreen(*this);
+  records::InstallRecordScreens(*deck_);
+  movements::InstallMovementScreen(*deck_);
 }
 
 void AnaMenu::load() {
   move(x(), 0);
   move(0, 0);
-  store::OpenDataSources(folder_, *dataCari_, *dataStok_, *dataStokHar_);
+  deck_->openDataSources();
 }
 
-QWidget* AnaMenu::panel(int screen) {
-  return screen >= 0 && screen < kScreens ? panels_[screen] : nullptr;
-}
-ui::TextBox* AnaMenu::searchBox(int screen) {
-  return screen >= 0 && screen < kScreens ? searchBoxes_[screen] : nullptr;
-}
-QPushButton* AnaMenu::closeButton(int screen) {
-  return screen >= 0 && screen < kScreens ? closeButtons_[screen] : nullptr;
-}
 QPushButton* AnaMenu::menuButton(int index) {
-  return index >= 0 && index < 8 ? menu_[index] : nullptr;
-}
-QWidget* AnaMenu::keyboardPanel() { return keyboard_; }
-
-void AnaMenu::clearAllTextBoxes() { ClearAllTextBoxes(this); }
-
-void AnaMenu::addOpenHook(std::function<void(int)> hook) { openHooks_.push_back(std::move(hook)); }
-void AnaMenu::addActivationHook(std::function<void()> hook) {
-  activationHooks_.push_back(std::move(hook));
+  return index >= 0 && index < kMenuButtons ? menu_[index] : nullptr;
 }
 
 void AnaMenu::menuClick(int index) {
-  state_.SearchTarget = 2;
-  clearAllTextBoxes();
-  state_.SearchTarget = 0;
-  if (QPushButton* previous = menuButton(static_cast<int>(state_.CurrentScreen)))
-    ui::SetBackColor(previous, ui::colour::kYellow);
-  ui::SetBackColor(menu_[index], ui::colour::kGreen);
-  state_.CurrentScreen = static_cast<float>(index);
-  if (index < kScreens) {
-    panels_[index]->show();
-    panels_[index]->raise();
-    keyboard_->show();
-    keyboard_->raise();
-    state_.KeyTarget = searchBoxes_[index];
-    ui::RequestFocus(searchBoxes_[index]);
+  deck_->clearForMenuClick();
+  toolkit::SetBackColor(menu_[lastMenuButton_], toolkit::colour::kYellow);
+  toolkit::SetBackColor(menu_[index], toolkit::colour::kGreen);
+  lastMenuButton_ = index;
+  if (const std::optional<screens::Screen> screen = screens::ScreenAt(index)) {
+    deck_->show(*screen);
+  } else if (index == kBackupButton) {
+    runBackup();
+  } else if (index == kCloseButton) {
+    close();
   }
-  switch (index) {
-    case 0:
-    case 3:
-      cariList_->raise();
-      break;
-    case 1:
-    case 4:
-      stokList_->raise();
-      break;
-    case 6:
-      runBackup();
-      break;
-    case 7:
-      close();
-      break;
-    default:
-      break;
-  }
-  if (index < kScreens)
-    for (const auto& hook : std::vector(openHooks_)) hook(index);
 }
 
-void AnaMenu::runBackup() { backup::BackupDataFiles(menu_[6], folder_); }
-
-void AnaMenu::closeScreen() { CloseScreen(*this); }
+void AnaMenu::runBackup() { backup::BackupDataFiles(menu_[kBackupButton], folder_); }
 
 void AnaMenu::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
@@ -198,18 +103,18 @@ void AnaMenu::resizeEvent(QResizeEvent* e) {
 
 void AnaMenu::applyMinimumSize() {
   if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
-  const QSize screen = QWidget::screen()->geometry().size() * ui::kTwipsPerPixel;
+  const QSize screen = QWidget::screen()->geometry().size() * toolkit::kTwipsPerPixel;
   // The frame's share of the outer size stays as it is; only the client area changes.
   const QSize frame = frameGeometry().size() - size();
-  const int outerHeight = frameGeometry().height() * ui::kTwipsPerPixel;
+  const int outerHeight = frameGeometry().height() * toolkit::kTwipsPerPixel;
   if (CorrectedHeight(outerHeight, screen.height()) != outerHeight) {
     setEnabled(false);
-    resize(width(), ui::Px(kCorrectedHeight) - frame.height());
+    resize(width(), toolkit::Px(kCorrectedHeight) - frame.height());
   }
-  const int outerWidth = frameGeometry().width() * ui::kTwipsPerPixel;
+  const int outerWidth = frameGeometry().width() * toolkit::kTwipsPerPixel;
   if (CorrectedWidth(outerWidth, screen.width()) != outerWidth) {
     setEnabled(false);
-    resize(ui::Px(kCorrectedWidth) - frame.width(), height());
+    resize(toolkit::Px(kCorrectedWidth) - frame.width(), height());
   }
   setWindowTitle(windowTitle());
   setEnabled(true);
@@ -227,12 +132,7 @@ void AnaMenu::changeEvent(QEvent* e) {
   if (activatedOnce_ && !leftForOwnWindow_) return;
   activatedOnce_ = true;
   leftForOwnWindow_ = false;
-  ui::RunHandler(this, [this] { activate(); });
-}
-
-void AnaMenu::activate() {
-  for (QFrame* p : panels_) p->move(p->x(), 0);
-  for (const auto& hook : std::vector(activationHooks_)) hook();
+  screens::RunHandler(this, [this] { deck_->activate(); });
 }
 
 }  // namespace shell

@@ -3,30 +3,31 @@
 #include <QFrame>
 #include <QSignalSpy>
 
-#include "keyboard.h"
 #include "shell_fixture.h"
 
 namespace shell {
 namespace {
 
-using ui::colour::kGreen;
-using ui::colour::kYellow;
+using toolkit::colour::kGreen;
+using toolkit::colour::kYellow;
 
 class AnaMenuTest : public ShellFixture {};
 
 TEST_F(AnaMenuTest, StartsOnTheMenuWithNothingOpen) {
   EXPECT_EQ(w().windowTitle(), "Pelvora");
   EXPECT_EQ(w().pos(), QPoint(0, 0));
-  EXPECT_EQ(ui::BackColor(&w()), ui::colour::kPanelDarkRed);
-  for (int n = 0; n < 6; ++n) EXPECT_FALSE(w().panel(n)->isVisible()) << n;
-  EXPECT_FALSE(w().keyboardPanel()->isVisible());
-  EXPECT_FALSE(w().cariList().isVisible());
-  EXPECT_FALSE(w().stokList().isVisible());
-  EXPECT_EQ(state().CurrentScreen, 0);
-  EXPECT_EQ(state().SearchTarget, 0);
-  EXPECT_EQ(state().FocusedField, 0);
-  EXPECT_TRUE(state().KeyTarget.isNull());
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(ui::BackColor(w().menuButton(i)), kYellow) << i;
+  EXPECT_EQ(toolkit::BackColor(&w()), toolkit::colour::kPanelDarkRed);
+  for (int n = 0; n < 6; ++n) EXPECT_FALSE(panel(n)->isVisible()) << n;
+  EXPECT_FALSE(deck().keyboardPanel()->isVisible());
+  EXPECT_FALSE(deck().cariList().isVisible());
+  EXPECT_FALSE(deck().stokList().isVisible());
+  EXPECT_EQ(w().lastMenuButton(), 0);
+  EXPECT_EQ(state().currentScreen, screens::Screen::kCustomers);
+  EXPECT_EQ(state().searchedList, screens::ListKind::kAccounts);
+  EXPECT_FALSE(state().clearingBoxes);
+  EXPECT_EQ(state().focusedField, 0);
+  EXPECT_TRUE(state().keyTarget.isNull());
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(toolkit::BackColor(w().menuButton(i)), kYellow) << i;
 }
 
 TEST_F(AnaMenuTest, MenuButtonsCarryTheirExactCaptionsAndPlaces) {
@@ -49,7 +50,7 @@ TEST_F(AnaMenuTest, MenuButtonsCarryTheirExactCaptionsAndPlaces) {
     QPushButton* b = find<QPushButton>(QStringLiteral("Command1(%1)").arg(c.index));
     ASSERT_EQ(b, w().menuButton(c.index));
     EXPECT_EQ(b->text(), c.caption);
-    EXPECT_EQ(b->geometry(), QRect(ui::Px(c.left), ui::Px(c.top), ui::Px(4575), ui::Px(2985)));
+    EXPECT_EQ(b->geometry(), QRect(toolkit::Px(c.left), toolkit::Px(c.top), toolkit::Px(4575), toolkit::Px(2985)));
     EXPECT_EQ(b->font().pointSize(), 36);
     EXPECT_EQ(b->cursor().hotSpot(), QPoint(5, 0)) << "pointing hand";
   }
@@ -59,29 +60,29 @@ TEST_F(AnaMenuTest, PanelsHoldTheirSearchBoxLabelAndCloseButton) {
   const char* labels[6] = {"Label0(6)", "Label1(7)", "Label1(6)", "Label1(8)", "Label1(9)",
                            "Label1(10)"};
   for (int n = 0; n < 6; ++n) {
-    QWidget* panel = find(QStringLiteral("Frame1(%1)").arg(n));
-    ASSERT_EQ(panel, w().panel(n));
-    EXPECT_EQ(panel->geometry(), QRect(0, 0, ui::Px(15225), ui::Px(10470)));
-    ui::TextBox* box = w().searchBox(n);
-    EXPECT_EQ(box->parentWidget(), panel);
+    QWidget* frame = find(QStringLiteral("Frame1(%1)").arg(n));
+    ASSERT_EQ(frame, panel(n));
+    EXPECT_EQ(frame->geometry(), QRect(0, 0, toolkit::Px(15225), toolkit::Px(10470)));
+    toolkit::TextBox* box = searchBox(n);
+    EXPECT_EQ(box->parentWidget(), frame);
     EXPECT_EQ(box->objectName(), QStringLiteral("KlvTxt(%1)").arg(n));
     EXPECT_EQ(box->maxLength(), 100);
-    EXPECT_EQ(box->width(), ui::Px(n == 0 ? 11835 : 7755));
-    auto* label = panel->findChild<QLabel*>(QString::fromLatin1(labels[n]));
+    EXPECT_EQ(box->width(), toolkit::Px(n == 0 ? 11835 : 7755));
+    auto* label = frame->findChild<QLabel*>(QString::fromLatin1(labels[n]));
     ASSERT_NE(label, nullptr) << labels[n];
     EXPECT_EQ(label->text(), " Arama");
-    EXPECT_EQ(w().closeButton(n)->text(), "Kapat");
-    EXPECT_EQ(w().closeButton(n)->parentWidget(), panel);
+    EXPECT_EQ(closeButton(n)->text(), "Kapat");
+    EXPECT_EQ(closeButton(n)->parentWidget(), frame);
   }
-  EXPECT_EQ(w().closeButton(0)->cursor().shape(), Qt::SizeAllCursor);
-  EXPECT_EQ(w().closeButton(1)->cursor().hotSpot(), QPoint(5, 0));
+  EXPECT_EQ(closeButton(0)->cursor().shape(), Qt::SizeAllCursor);
+  EXPECT_EQ(closeButton(1)->cursor().hotSpot(), QPoint(5, 0));
 }
 
 TEST_F(AnaMenuTest, PanelsTwoThreeAndFiveHoldTheirCodeBoxes) {
   for (int n : {2, 3, 5}) {
-    auto* box = find<ui::TextBox>(QStringLiteral("Text%1(0)").arg(n));
+    auto* box = find<toolkit::TextBox>(QStringLiteral("Text%1(0)").arg(n));
     ASSERT_NE(box, nullptr) << n;
-    EXPECT_EQ(box->parentWidget(), w().panel(n));
+    EXPECT_EQ(box->parentWidget(), panel(n));
     EXPECT_EQ(box->maxLength(), 50);
     EXPECT_EQ(find<QLabel>(QStringLiteral("Label%1(0)").arg(n))->text(), " Cari Kod");
   }
@@ -94,19 +95,24 @@ TEST_F(AnaMenuTest, PanelsTwoThreeAndFiveHoldTheirCodeBoxes) {
 TEST_F(AnaMenuTest, OpeningEachScreenShowsItsPanelAndKeyboardAndFocusesItsSearchBox) {
   for (int n = 0; n < 6; ++n) {
     open(n);
-    EXPECT_EQ(state().CurrentScreen, n);
-    EXPECT_EQ(state().SearchTarget, 0);
-    EXPECT_TRUE(w().panel(n)->isVisible()) << n;
-    EXPECT_TRUE(w().keyboardPanel()->isVisible());
-    EXPECT_EQ(state().KeyTarget, w().searchBox(n));
-    EXPECT_EQ(ui::TextBox::focused(), w().searchBox(n));
-    EXPECT_EQ(ui::BackColor(w().searchBox(n)), ui::colour::kCyan);
+    EXPECT_EQ(state().currentScreen, At(n));
+    EXPECT_EQ(w().lastMenuButton(), n);
+    EXPECT_EQ(state().searchedList, screens::ListKind::kAccounts);
+    EXPECT_TRUE(panel(n)->isVisible()) << n;
+    EXPECT_TRUE(deck().keyboardPanel()->isVisible());
+    EXPECT_EQ(state().keyTarget, searchBox(n));
+    EXPECT_EQ(toolkit::TextBox::focused(), searchBox(n));
+    EXPECT_EQ(toolkit::BackColor(searchBox(n)), toolkit::colour::kCyan);
     for (int i = 0; i < 8; ++i)
-      EXPECT_EQ(ui::BackColor(w().menuButton(i)), i == n ? kGreen : kYellow) << n << "/" << i;
+      EXPECT_EQ(toolkit::BackColor(w().menuButton(i)), i == n ? kGreen : kYellow) << n << "/" << i;
     // The keyboard lies above the panel: the panel is under it in the stacking order.
     const QObjectList& order = w().children();
-    EXPECT_GT(order.indexOf(w().keyboardPanel()), order.indexOf(w().panel(n)));
-    w().closeButton(n)->click();
+    EXPECT_GT(order.indexOf(deck().keyboardPanel()), order.indexOf(panel(n)));
+    closeButton(n)->click();
+    // Back on the menu, whose button of the screen stays green.
+    EXPECT_TRUE(w().menuButton(0)->isVisible());
+    EXPECT_FALSE(panel(n)->isVisible());
+    EXPECT_EQ(toolkit::BackColor(w().menuButton(n)), kGreen);
   }
 }
 
@@ -122,85 +128,85 @@ TEST_F(AnaMenuTest, OpeningAScreenBringsItsPickListToTheFrontWithoutShowingIt) {
     QWidget* list = find(QString::fromLatin1(c.front));
     QWidget* other = find(QString::fromLatin1(c.front) == "CariDBList" ? "StokDBList" : "CariDBList");
     EXPECT_GT(order.indexOf(list), order.indexOf(other)) << c.screen;
-    EXPECT_GT(order.indexOf(list), order.indexOf(w().panel(c.screen)));
-    EXPECT_GT(order.indexOf(list), order.indexOf(w().keyboardPanel()));
+    EXPECT_GT(order.indexOf(list), order.indexOf(panel(c.screen)));
+    EXPECT_GT(order.indexOf(list), order.indexOf(deck().keyboardPanel()));
     EXPECT_FALSE(list->isVisible());
-    w().closeButton(c.screen)->click();
+    closeButton(c.screen)->click();
   }
 }
 
 TEST_F(AnaMenuTest, TheScreenLastClosedKeepsItsButtonGreenUntilAnotherIsPressed) {
   open(2);
-  w().closeButton(2)->click();
-  EXPECT_EQ(ui::BackColor(w().menuButton(2)), kGreen);
+  closeButton(2)->click();
+  EXPECT_EQ(toolkit::BackColor(w().menuButton(2)), kGreen);
   open(5);
-  EXPECT_EQ(ui::BackColor(w().menuButton(2)), kYellow);
-  EXPECT_EQ(ui::BackColor(w().menuButton(5)), kGreen);
+  EXPECT_EQ(toolkit::BackColor(w().menuButton(2)), kYellow);
+  EXPECT_EQ(toolkit::BackColor(w().menuButton(5)), kGreen);
 }
 
 TEST_F(AnaMenuTest, BackupButtonOpensNoScreenAndIsYellowAgainAfterwards) {
   w().menuButton(6)->click();
-  for (int n = 0; n < 6; ++n) EXPECT_FALSE(w().panel(n)->isVisible());
-  EXPECT_FALSE(w().keyboardPanel()->isVisible());
-  EXPECT_EQ(state().CurrentScreen, 6);
-  EXPECT_EQ(ui::BackColor(w().menuButton(6)), kYellow);
+  for (int n = 0; n < 6; ++n) EXPECT_FALSE(panel(n)->isVisible());
+  EXPECT_FALSE(deck().keyboardPanel()->isVisible());
+  EXPECT_EQ(w().lastMenuButton(), 6);
+  EXPECT_EQ(toolkit::BackColor(w().menuButton(6)), kYellow);
 }
 
 TEST_F(AnaMenuTest, CloseButtonOfTheMenuClosesTheWindow) {
   open(1);
-  w().closeButton(1)->click();
+  closeButton(1)->click();
   w().menuButton(7)->click();
   EXPECT_FALSE(w().isVisible());
 }
 
 TEST_F(AnaMenuTest, ActivationPutsThePanelsTopsBackAndRunsTheHooks) {
   int hooks = 0;
-  w().addActivationHook([&] { ++hooks; });
-  for (int n = 0; n < 6; ++n) w().panel(n)->move(0, 40 + n);
+  deck().addActivationHook([&] { ++hooks; });
+  for (int n = 0; n < 6; ++n) panel(n)->move(0, 40 + n);
   QWidget other;
   other.show();
   QApplication::setActiveWindow(&other);
   QApplication::setActiveWindow(&w());
   EXPECT_EQ(hooks, 1);
-  for (int n = 0; n < 6; ++n) EXPECT_EQ(w().panel(n)->y(), 0) << n;
+  for (int n = 0; n < 6; ++n) EXPECT_EQ(panel(n)->y(), 0) << n;
 }
 
 TEST_F(AnaMenuTest, ComingBackFromAnotherApplicationIsNoActivation) {
   int hooks = 0;
-  w().addActivationHook([&] { ++hooks; });
-  w().panel(2)->move(0, 40);
+  deck().addActivationHook([&] { ++hooks; });
+  panel(2)->move(0, 40);
   QApplication::setActiveWindow(nullptr);  // the user switched to another program
   QApplication::setActiveWindow(&w());
   EXPECT_EQ(hooks, 0);
-  EXPECT_EQ(w().panel(2)->y(), 40);
+  EXPECT_EQ(panel(2)->y(), 40);
 }
 
 TEST_F(AnaMenuTest, OpenHooksRunLastWithTheScreenOpened) {
-  QList<int> opened;
+  QList<screens::Screen> opened;
   bool panelShownThen = false;
-  w().addOpenHook([&](int screen) {
+  deck().addOpenHook([&](screens::Screen screen) {
     opened << screen;
-    panelShownThen = w().panel(screen)->isVisible();
+    panelShownThen = deck().panel(screen)->isVisible();
   });
   open(4);
-  w().closeButton(4)->click();
+  closeButton(4)->click();
   w().menuButton(6)->click();
-  EXPECT_EQ(opened, QList<int>{4});
+  EXPECT_EQ(opened, QList<screens::Screen>{screens::Screen::kStockMovements});
   EXPECT_TRUE(panelShownThen);
 }
 
 TEST_F(AnaMenuTest, KeyboardPanelAndPickListsSitAtTheirDesignPlaces) {
-  EXPECT_EQ(w().keyboardPanel()->objectName(), "PeronKlv");
-  EXPECT_EQ(w().keyboardPanel()->geometry(),
-            QRect(ui::Px(210), ui::Px(5340), ui::Px(14865), ui::Px(5025)));
+  EXPECT_EQ(deck().keyboardPanel()->objectName(), "PeronKlv");
+  EXPECT_EQ(deck().keyboardPanel()->geometry(),
+            QRect(toolkit::Px(210), toolkit::Px(5340), toolkit::Px(14865), toolkit::Px(5025)));
   for (const char* name : {"CariDBList", "StokDBList"}) {
     QWidget* list = find(QString::fromLatin1(name));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->parentWidget(), &w()) << "a control of the window, not of a panel";
-    EXPECT_EQ(list->geometry(), QRect(ui::Px(240), ui::Px(30), ui::Px(13815), ui::Px(4515)));
+    EXPECT_EQ(list->geometry(), QRect(toolkit::Px(240), toolkit::Px(30), toolkit::Px(13815), toolkit::Px(4515)));
   }
-  EXPECT_EQ(w().cariList().DisplayField(), "Unvan");
-  EXPECT_EQ(w().stokList().DisplayField(), "StokAd");
+  EXPECT_EQ(deck().cariList().DisplayField(), "Unvan");
+  EXPECT_EQ(deck().stokList().DisplayField(), "StokAd");
 }
 
 }  // namespace

@@ -39,14 +39,14 @@ class MinimumSizeWindowTest : public ShellFixture {
 
 TEST_F(MinimumSizeWindowTest, TooSmallAWindowGrowsToTheMinimumAndStaysEnabled) {
   w().resize(400, 300);
-  EXPECT_EQ(w().frameGeometry().height(), ui::Px(kCorrectedHeight));
-  EXPECT_EQ(w().frameGeometry().width(), ui::Px(kCorrectedWidth));
+  EXPECT_EQ(w().frameGeometry().height(), toolkit::Px(kCorrectedHeight));
+  EXPECT_EQ(w().frameGeometry().width(), toolkit::Px(kCorrectedWidth));
   EXPECT_TRUE(w().isEnabled());
   EXPECT_EQ(w().windowTitle(), "Pelvora");
 }
 
 TEST_F(MinimumSizeWindowTest, SizesWithinTheLimitsPass) {
-  const QSize size(ui::Px(11000), ui::Px(8700));
+  const QSize size(toolkit::Px(11000), toolkit::Px(8700));
   const QSize frame = w().frameGeometry().size() - w().size();
   ASSERT_LE(size.width() + frame.width(), screenPixels().width());
   ASSERT_LE(size.height() + frame.height(), screenPixels().height());
@@ -56,8 +56,8 @@ TEST_F(MinimumSizeWindowTest, SizesWithinTheLimitsPass) {
 
 TEST_F(MinimumSizeWindowTest, LargerThanTheScreenBecomesTheMinimum) {
   w().resize(screenPixels().width() + 50, screenPixels().height() + 50);
-  EXPECT_EQ(w().frameGeometry().width(), ui::Px(kCorrectedWidth));
-  EXPECT_EQ(w().frameGeometry().height(), ui::Px(kCorrectedHeight));
+  EXPECT_EQ(w().frameGeometry().width(), toolkit::Px(kCorrectedWidth));
+  EXPECT_EQ(w().frameGeometry().height(), toolkit::Px(kCorrectedHeight));
 }
 
 TEST_F(MinimumSizeWindowTest, MinimizedOrMaximizedWindowsAreLeftAlone) {

@@ -6,14 +6,14 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <memory>
 
+#include "screens/pick_list.h"
+#include "screens/screen_deck.h"
 #include "shell/ana_menu.h"
-#include "store/pick_list.h"
-#include "store/store_error.h"
 #include "toolkit/text_box.h"
 #include "toolkit/ui.h"
 
@@ -29,7 +29,7 @@ class ShellFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(folder_.isValid());
-    ui::SetMessageHook([this](const QString& text) { messages_ << text; });
+    toolkit::SetMessageHook([this](const QString& text) { messages_ << text; });
     window_ = std::make_unique<AnaMenu>(folder_.path());
     window_->show();
     QApplication::setActiveWindow(window_.get());
@@ -37,24 +37,20 @@ class ShellFixture : public ::testing::Test {
   }
   void TearDown() override {
     window_.reset();
-    ui::SetMessageHook({});
+    toolkit::SetMessageHook({});
   }
 
   AnaMenu& w() { return *window_; }
-  ui::FormState& state() { return window_->state(); }
+  screens::ScreenDeck& deck() { return window_->deck(); }
+  screens::ScreenState& state() { return deck().state(); }
+  // Screens by their design index, as the tests walk them.
+  static screens::Screen At(int n) { return *screens::ScreenAt(n); }
+  QWidget* panel(int n) { return deck().panel(At(n)); }
+  toolkit::TextBox* searchBox(int n) { return deck().searchBox(At(n)); }
+  QPushButton* closeButton(int n) { return deck().closeButton(At(n)); }
   template <class T = QWidget>
   T* find(const QString& name) {
     return window_->findChild<T*>(name);
-  }
-  // The named control; the test fails when the window lacks it (a stand-in then keeps the
-  // rest of the test from touching a null pointer).
-  template <class T>
-  T* findOrMake(const QString& name, QWidget* parent = nullptr) {
-    if (T* found = find<T>(name)) return found;
-    ADD_FAILURE() << "the window has no control named " << name.toStdString();
-    auto* made = new T(parent ? parent : window_.get());
-    made->setObjectName(name);
-    return made;
   }
   void open(int screen) { w().menuButton(screen)->click(); }
 

@@ -11,14 +11,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "keyboard.h"
+#include "screens/keyboard.h"
+#include "screens/screen_deck.h"
 #include "shell/ana_menu.h"
 #include "toolkit/ui.h"
 
 namespace {
 
 bool Save(QWidget& window, const QString& path) {
-  ui::LetEventLoopRunOnce();
+  toolkit::LetEventLoopRunOnce();
   if (window.grab().save(path)) return true;
   std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
   return false;
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
   const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs");
   QDir().mkpath(out);
   QTemporaryDir folder;  // an empty application folder: no data files
-  ui::SetMessageHook([](const QString&) {});
+  toolkit::SetMessageHook([](const QString&) {});
 
   shell::AnaMenu window(folder.path());
   window.show();
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
   if (!Save(window, out + QStringLiteral("/pelvora-menu.png"))) return 1;
 
   window.menuButton(0)->click();
-  for (int key : {34, 35, 23}) window.keyboard().click(key);  // "Ş", "İ", "Ğ"
+  for (int key : {34, 35, 23}) window.deck().keyboard().click(key);  // "Ş", "İ", "Ğ"
   if (!Save(window, out + QStringLiteral("/pelvora-screen.png"))) return 1;
   return 0;
 }

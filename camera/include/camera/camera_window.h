@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QString>
 #include <set>
+#include <optional>
 
 class QSettings;
 class QWidget;
@@ -24,9 +25,9 @@ class PictureTarget {
   // Every picture number a stock item holds now (any item, see picture_numbers.h); a new
   // picture never gets one of them.
   virtual std::set<int> pictureNumbersInUse() const = 0;
-  // Stores n in column Resim of that item (Edit, Resim := n, Update). Throws
-  // store::StoreError with a Turkish message, leaving no edit pending.
-  virtual void storePictureNumber(int n) = 0;
+  // Stores n in column Resim of that item (Edit, Resim := n, Update). Gives the Turkish
+  // message of a failure, leaving no edit pending; nothing when n is stored.
+  [[nodiscard]] virtual std::optional<QString> storePictureNumber(int n) = 0;
   // Shows the new picture (already saved as picture n) in the stock screen's Picture1.
   virtual void showPicture(int n, const QImage& picture) = 0;
 };

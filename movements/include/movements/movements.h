@@ -1,5 +1,5 @@
 // The sale and purchase screen, installed once by the main window's constructor onto
-// panel 4 of `form` (controls named "Text4(0)".."Text4(4)", "Label4(0)".."Label4(6)",
+// panel 4 of `host` (controls named "Text4(0)".."Text4(4)", "Label4(0)".."Label4(6)",
 // "Cmd4(0)", "Cmd4(1)", "cmd41", "Picture2", "StokHarGrid"). It registers an open hook (the
 // amount back to "0 " when screen 4 opens) and an activation hook (the grid layout file
 // "StokHarGrid.Dat" of the application folder applied at every activation).
@@ -9,12 +9,12 @@
 // set and position; clearing the box, a save and the close button forget it.
 #pragma once
 
-namespace ui {
-class Form;
+namespace screens {
+class ScreenHost;
 }
 
 namespace movements {
 
-void InstallMovementScreen(ui::Form& form);
+void InstallMovementScreen(screens::ScreenHost& host);
 
 }  // namespace movements

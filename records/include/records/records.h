@@ -4,10 +4,10 @@
 // buttons and the two screens. The objects live as long as the main window.
 #pragma once
 
-#include "toolkit/form.h"
+#include "screens/screen_host.h"
 
 namespace records {
 
-void InstallRecordScreens(ui::Form& form);
+void InstallRecordScreens(screens::ScreenHost& host);
 
 }  // namespace records

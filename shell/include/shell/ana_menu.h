@@ -1,80 +1,53 @@
-// The main window AnaMenu: the menu of eight buttons, the six screens' panels with their
-// search boxes and close buttons, the on-screen keyboard, the three data sources and the
-// two pick lists, and the state the screens share. It takes the application folder (where
-// the data files lie) as an argument, so tests can run it on a temporary folder.
+// The main window AnaMenu: the menu of eight buttons over the deck of six screens, the
+// backup button and the minimum-size rule. It takes the application folder (where the data
+// files lie) as an argument, so tests can run it on a temporary folder.
 #pragma once
 
 #include <QWidget>
 #include <array>
-#include <functional>
-#include <vector>
 
-#include "toolkit/form.h"
+class QPushButton;
 
-class QFrame;
+namespace screens {
+class ScreenDeck;
+}  // namespace screens
 
 namespace shell {
 
-class Keyboard;
-
-class AnaMenu : public QWidget, public ui::Form {
+class AnaMenu : public QWidget {
   Q_OBJECT
  public:
+  static constexpr int kMenuButtons = 8;
+  static constexpr int kBackupButton = 6;  // "Yedek Al"
+  static constexpr int kCloseButton = 7;   // "Kapat": ends the program
+
   explicit AnaMenu(const QString& applicationFolder, QWidget* parent = nullptr);
   ~AnaMenu() override;
 
-  // ui::Form
-  QWidget* window() override { return this; }
-  ui::FormState& state() override { return state_; }
-  QString applicationFolder() const override { return folder_; }
-  QWidget* panel(int screen) override;
-  ui::TextBox* searchBox(int screen) override;
-  QPushButton* closeButton(int screen) override;
-  QPushButton* menuButton(int index) override;
-  QWidget* keyboardPanel() override;
-  store::DataSource& dataCari() override { return *dataCari_; }
-  store::DataSource& dataStok() override { return *dataStok_; }
-  store::DataSource& dataStokHar() override { return *dataStokHar_; }
-  store::PickList& cariList() override { return *cariList_; }
-  store::PickList& stokList() override { return *stokList_; }
-  void clearAllTextBoxes() override;
-  void addOpenHook(std::function<void(int screen)> hook) override;
-  void addActivationHook(std::function<void()> hook) override;
+  // The screens, their keyboard, data sources, lists and shared state.
+  screens::ScreenDeck& deck() { return *deck_; }
+  QPushButton* menuButton(int index);  // Command1(n), n = 0..7
+  // The menu button pressed last: green while the menu shows, yellow again at the next click.
+  int lastMenuButton() const { return lastMenuButton_; }
 
-  Keyboard& keyboard() { return *keyboard_; }
-
-  // What the menu buttons and the close buttons do (their clicks run these).
+  // What a click on menu button `index` does.
   void menuClick(int index);
-  void closeScreen();
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
   void changeEvent(QEvent* e) override;
 
  private:
-  void buildDataSources();
   void buildMenu();
-  void buildPanels();
   void installScreens();
   void load();
   void applyMinimumSize();
-  void activate();
   void runBackup();
 
   QString folder_;
-  ui::FormState state_;
-  std::array<QPushButton*, 8> menu_{};
-  std::array<QFrame*, 6> panels_{};
-  std::array<ui::TextBox*, 6> searchBoxes_{};
-  std::array<QPushButton*, 6> closeButtons_{};
-  Keyboard* keyboard_ = nullptr;
-  store::DataSource* dataCari_ = nullptr;
-  store::DataSource* dataStok_ = nullptr;
-  store::DataSource* dataStokHar_ = nullptr;
-  store::PickList* cariList_ = nullptr;
-  store::PickList* stokList_ = nullptr;
-  std::vector<std::function<void(int)>> openHooks_;
-  std::vector<std::function<void()>> activationHooks_;
+  screens::ScreenDeck* deck_ = nullptr;
+  std::array<QPushButton*, kMenuButtons> menu_{};
+  int lastMenuButton_ = 0;
   bool activatedOnce_ = false;
   bool leftForOwnWindow_ = false;  // the last deactivation went to another window of ours
 };

@@ -1,0 +1,175 @@
+// Prints the time of one search keystroke on the stock list (find by code, else by name,
+// set the record source, refresh, select in the pick list and repaint it) on 10,000 and
+// 100,000 stock items in a real data file, median and worst, beside a plain scan of the
+// same table. Run: screens_bench [item counts...]
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "screens/pick_list.h"
+#include "store/data_source.h"
+#include "store/data_sources.h"
+#include "store/record_set.h"
+#include "store/table_layouts.h"
+#include "store/value_text.h"
+
+namespace {
+
+using Clock = QElapsedTimer;
+
+const QStringList kSyllables = {u"KA"_qs, u"LE"_qs, u"Mİ"_qs, u"ŞE"_qs, u"ÇA"_qs, u"YI"_qs,
+                                u"ĞU"_qs, u"DO"_qs, u"Rİ"_qs, u"SU"_qs, u"TÜ"_qs, u"NÖ"_qs,
+                                u"BA"_qs, u"Zİ"_qs, u"PE"_qs, u"HI"_qs};
+
+QString RandomName(std::mt19937& rng) {
+  std::uniform_int_distribution<int> syllable(0, kSyllables.size() - 1), count(2, 4);
+  QString s;
+  const int n = count(rng);
+  for (int i = 0; i < n; ++i) s += kSyllables[syllable(rng)];
+  return s + u' ' + QString::number(rng() % 1000);
+}
+
+bool MakeStockFile(const QString& folder, int items) {
+  if (!store::CreateDataFiles(folder).ok()) return false;
+  auto db = jet::Database::Open(QDir(folder).filePath("DataStok.Mdb").toStdString());
+  if (!db.ok()) return false;
+  auto t = (*db)->Begin();
+  if (!t.ok()) return false;
+  std::mt19937 rng(42);
+  for (int i = 0; i < items; ++i) {
+    const QString name = RandomName(rng);
+    const std::vector<jet::Value> row = {QStringLiteral("S%1").arg(i, 6, 10, QChar(u'0')).toStdString(),
+                                         name.toStdString(), 1.0, 2.0, 3.0, 0.0, 0.0, int64_t{0}};
+    if (!(*t)->Insert("DataStok", row).ok()) return false;
+  }
+  return (*t)->Commit().ok();
+}
+
+// One keystroke of the stock search, with the store calls the search makes.
+void Keystroke(store::DataSource& source, screens::PickList& list, const QString& text) {
+  const auto byName = store::RecordSource::FromStatement("Select * From DataStok Order By StokAd Asc");
+  const auto byCode = store::RecordSource::FromStatement("Select * From DataStok Order By StokKod Asc");
+  list.setDisplayField("StokAd");
+  source.setRecordSource(byName);
+  auto searched = source.Recordset();
+  searched->FindFirst(store::Criterion::BeginsWith("StokKod", text));
+  if (searched->NoMatch()) {
+    searched->FindFirst(store::Criterion::BeginsWith("StokAd", text));
+  } else {
+    list.setDisplayField("StokKod");
+    source.setRecordSource(byCode);
+  }
+  store::RefreshDataSource(source);
+  if (!searched->NoMatch()) {
+    list.setSelectedText(store::ValueText(searched->Field(list.DisplayField())));
+  }
+  if (!qEnvironmentVariableIsSet("NOPAINT")) list.viewport()->repaint();
+}
+
+struct Figures {
+  double first = 0, median = 0, worst = 0;
+};
+
+Figures Summarise(std::vector<double> ms) {
+  Figures f;
+  f.first = ms.front();
+  ms.erase(ms.begin());
+  std::sort(ms.begin(), ms.end());
+  f.median = ms[ms.size() / 2];
+  f.worst = ms.back();
+  return f;
+}
+
+void Run(int items) {
+  // STORE_BENCH_DIR keeps the data files between runs (making 100,000 rows takes a while).
+  QTemporaryDir temp;
+  const QString keep = qEnvironmentVariable("STORE_BENCH_DIR");
+  const QString folder = keep.isEmpty() ? temp.path() : QDir(keep).filePath(QString::number(items));
+  QDir().mkpath(folder);
+  Clock fill;
+  fill.start();
+  if (!QFile::exists(QDir(folder).filePath("DataStok.Mdb")) && !MakeStockFile(folder, items)) {
+    std::printf("%d items: could not make the data file\n", items);
+    return;
+  }
+  const double fillSeconds = fill.elapsed() / 1000.0;
+
+  store::DataSource source("DataStok"), cari("DataCari"), har("DataStokHar");
+  store::OpenDataSources(folder, cari, source, har);
+  QStringList names;
+  const auto all = source.Recordset();
+  for (int row = 0; row < all->RecordCount(); ++row) names << all->TextAt(row, 1);
+  screens::PickList list(source, "StokAd", nullptr);
+  list.resize(920, 300);
+  list.show();
+  QCoreApplication::processEvents();
+
+  // What a user types: names letter by letter, codes digit by digit, and misses.
+  QStringList texts;
+  std::mt19937 rng(7);
+  for (int w = 0; w < 20; ++w) {
+    const QString name = names[rng() % names.size()];
+    for (int k = 1; k <= std::min<int>(6, name.size()); ++k) texts << name.left(k);
+    const QString code = QStringLiteral("S%1").arg(rng() % items, 6, 10, QChar(u'0'));
+    for (int k = 1; k <= code.size(); ++k) texts << code.left(k);
+    texts << QStringLiteral("XQ%1").arg(w);
+  }
+  std::vector<double> keystroke;
+  for (const QString& text : texts) {
+    Clock c;
+    c.start();
+    Keystroke(source, list, text);
+    keystroke.push_back(c.nsecsElapsed() / 1e6);
+  }
+
+  // The plain scan: every row of the already-read table, its name compared with a prefix.
+  auto db = jet::Database::Open(source.DatabaseName().toStdString());
+  std::vector<double> scan;
+  for (int i = 0; i < 50; ++i) {
+    Clock c;
+    c.start();
+    auto snapshot = (*db)->Read("DataStok");
+    int hits = 0;
+    for (const auto& row : (*snapshot)->rows) {
+      if (std::get<std::string>(row[1]).rfind("KA", 0) == 0) ++hits;
+    }
+    scan.push_back(c.nsecsElapsed() / 1e6 + (hits < 0));
+  }
+  // Reading the table from the file, as a first start or another program's change needs
+  // (a second name for the file gets a handle with nothing cached).
+  const QString second = QDir(temp.path()).filePath("second.mdb");
+  QFile::link(source.DatabaseName(), second);
+  Clock cold;
+  cold.start();
+  auto fresh = jet::Database::Open(second.toStdString());
+  const bool coldOk = fresh.ok() && (*fresh)->Read("DataStok").ok();
+  const double coldMs = cold.nsecsElapsed() / 1e6;
+
+  const Figures k = Summarise(keystroke), s = Summarise(scan);
+  std::printf("%7d items (file made in %.1f s), %zu keystrokes\n", items, fillSeconds,
+              keystroke.size());
+  std::printf("  search keystroke : median %8.3f ms, worst %8.3f ms (first, sorting once: %.1f ms)\n",
+              k.median, k.worst, k.first);
+  std::printf("  plain scan       : median %8.3f ms, worst %8.3f ms\n", s.median, s.worst);
+  if (coldOk) std::printf("  table read cold  : %8.3f ms\n", coldMs);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+  QApplication app(argc, argv);
+  std::vector<int> counts;
+  for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
+  if (counts.empty()) counts = {10000, 100000};
+  for (int n : counts) Run(n);
+  return 0;
+}

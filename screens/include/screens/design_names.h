@@ -1,0 +1,20 @@
+// The design names of the controls the host of the screens lays down, which are their
+// object names: code holds the pointers, tests find the controls by these names.
+#pragma once
+
+#include <QString>
+
+#include "screens/screen.h"
+
+namespace screens::names {
+
+QString Panel(Screen screen);        // "Frame1(n)"
+QString SearchBox(Screen screen);    // "KlvTxt(n)"
+QString SearchLabel(Screen screen);  // the " Arama" label: "Label0(6)", "Label1(7)", ...
+QString CloseButton(Screen screen);  // "ExitCmd(n)"
+QString Key(int element);            // a key of the on-screen keyboard: "Label8(i)"
+QString List(ListKind list);         // "CariDBList", "StokDBList"
+
+inline const QString kKeyboard = QStringLiteral("PeronKlv");
+
+}  // namespace screens::names

@@ -1,0 +1,86 @@
+// The deck of screens the main window lays down on itself, the one host of the screens for
+// the program and for the tests: the three data sources with their caption bars, the two
+// pick lists, the six panels with their search boxes and close buttons, and the on-screen
+// keyboard; the shared state; and the steps of opening, closing and activation. The menu
+// that chooses a screen is the main window's own. Building it installs screens::RunHandler
+// as the toolkit's handler seam.
+#pragma once
+
+#include <QObject>
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "screens/screen_host.h"
+
+class QFrame;
+
+namespace screens {
+
+class Keyboard;
+
+class ScreenDeck : public QObject, public ScreenHost {
+  Q_OBJECT
+ public:
+  // Builds every control onto `window`, hidden; the data sources stay closed until
+  // openDataSources().
+  ScreenDeck(QWidget* window, QString applicationFolder);
+  ~ScreenDeck() override;
+
+  // ScreenHost
+  QWidget* window() override { return window_; }
+  ScreenState& state() override { return state_; }
+  QString applicationFolder() const override { return folder_; }
+  QWidget* panel(Screen screen) override;
+  toolkit::TextBox* searchBox(Screen screen) override;
+  QPushButton* closeButton(Screen screen) override;
+  QWidget* keyboardPanel() override;
+  store::DataSource& dataCari() override { return *dataCari_; }
+  store::DataSource& dataStok() override { return *dataStok_; }
+  store::DataSource& dataStokHar() override { return *dataStokHar_; }
+  PickList& pickList(ListKind list) override;
+  void clearAllTextBoxes() override;
+  void addOpenHook(std::function<void(Screen)> hook) override;
+  void addActivationHook(std::function<void()> hook) override;
+
+  Keyboard& keyboard() { return *keyboard_; }
+
+  // Binds the data sources to the data files of the application folder and refreshes them.
+  void openDataSources();
+
+  // The first steps of every menu click: every text box is emptied while the state says
+  // the boxes are being cleared, and the movement screen's search looks for accounts again.
+  void clearForMenuClick();
+  // The rest of opening `screen`: its panel and the keyboard come up, its search box takes
+  // the focus and the keys, its pick list comes to the front; then the open hooks run.
+  void show(Screen screen);
+  // A menu click on the button of `screen`, apart from the menu's own colours.
+  void open(Screen screen);
+  // The open screen's close button: hides its panel, the keyboard and both pick lists and
+  // puts the screens' controls back to their closed state. The boxes' texts, the open
+  // screen in the state, the list searched and the key target stay as they are.
+  void close();
+  // Each activation of the main window: the panels' tops back to 0, then the hooks.
+  void activate();
+
+ private:
+  void buildDataSources();
+  void buildPanels();
+
+  QWidget* window_;
+  QString folder_;
+  ScreenState state_;
+  std::array<QFrame*, kScreenCount> panels_{};
+  std::array<toolkit::TextBox*, kScreenCount> searchBoxes_{};
+  std::array<QPushButton*, kScreenCount> closeButtons_{};
+  Keyboard* keyboard_ = nullptr;
+  store::DataSource* dataCari_ = nullptr;
+  store::DataSource* dataStok_ = nullptr;
+  store::DataSource* dataStokHar_ = nullptr;
+  PickList* cariList_ = nullptr;
+  PickList* stokList_ = nullptr;
+  std::vector<std::function<void(Screen)>> openHooks_;
+  std::vector<std::function<void()>> activationHooks_;
+};
+
+}  // namespace screens

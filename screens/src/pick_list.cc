@@ -1,0 +1,73 @@
+#include "screens/pick_list.h"
+
+#include <QFont>
+#include <QScrollBar>
+
+#include "pick_list_model.h"
+#include "store/data_source.h"
+
+namespace screens {
+
+using store::DataSource;
+
+namespace {
+
+constexpr int kRowHeight = 56;     // pixels: a fingertip with room to spare
+constexpr int kFontPoints = 18;
+constexpr int kScrollBarWidth = 48;
+
+}  // namespace
+
+struct PickList::Impl {
+  DataSource& source;
+  PickListModel* model;
+};
+
+PickList::PickList(DataSource& source, const QString& displayField, QWidget* parent)
+    : QListView(parent),
+      d_(std::make_unique<Impl>(Impl{source, new PickListModel(source, displayField, this)})) {
+  setModel(d_->model);
+  d_->model->setRowHeight(kRowHeight);
+  // Every row the same height: the view never asks 100,000 rows for their size.
+  setUniformItemSizes(true);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setFont(QFont(QStringLiteral("Times New Roman"), kFontPoints));
+  verticalScrollBar()->setStyleSheet(
+      QStringLiteral("QScrollBar:vertical { width: %1px; }").arg(kScrollBarWidth));
+  connect(this, &QListView::clicked, this, [this] { Q_EMIT Click(); });
+  connect(this, &QListView::doubleClicked, this, [this] { Q_EMIT DblClick(); });
+  hide();
+}
+
+PickList::~PickList() = default;
+
+QString PickList::DisplayField() const { return d_->model->displayField(); }
+void PickList::setDisplayField(const QString& column) { d_->model->setDisplayField(column); }
+DataSource& PickList::dataSource() const { return d_->source; }
+
+int PickList::SelectedRow() const {
+  const QModelIndexList rows = selectionModel()->selectedIndexes();
+  return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+QString PickList::SelectedText() const { return d_->model->textAt(SelectedRow()); }
+
+void PickList::setSelectedRow(int row) {
+  const QModelIndex index = d_->model->index(row);
+  if (!index.isValid()) {
+    selectionModel()->clear();
+    return;
+  }
+  selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+  scrollTo(index, QAbstractItemView::EnsureVisible);
+}
+
+void PickList::setSelectedText(const QString& text) {
+  setSelectedRow(d_->model->findText(text));
+}
+
+}  // namespace screens

@@ -1,0 +1,115 @@
+// The pick list and its model: following the data source, the shown column, selection by
+// text and by touch, and the click signals.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "pick_list_model.h"
+#include "screens/pick_list.h"
+#include "store/data_source.h"
+#include "store/record_set.h"
+#include "testing/shop_folder.h"
+
+namespace screens {
+namespace {
+
+using shoptest::Account;
+using store::RecordSource;
+
+// A data source on DataCari.Mdb of a shop folder holding `accounts`, showing `statement`.
+class PickListTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<store::DataSource> OpenAccounts(std::vector<shoptest::Row> accounts,
+                                                  const QString& statement) {
+    shoptest::DataFiles files;
+    files.accounts = std::move(accounts);
+    folder_ = std::make_unique<shoptest::ShopFolder>(files);
+    auto source = std::make_unique<store::DataSource>("DataCari");
+    source->setDatabaseName(folder_->filePath("DataCari.Mdb"));
+    source->setRecordSource(RecordSource::FromStatement(statement));
+    source->Refresh();
+    return source;
+  }
+
+  std::unique_ptr<shoptest::ShopFolder> folder_;
+};
+
+TEST_F(PickListTest, ModelFollowsRefreshesAndRowsSavedThroughTheSet) {
+  auto source = OpenAccounts({Account("K2", "Berk"), Account("K1", "Ahmet")},
+                             "Select * From DataCari Order By Unvan Asc");
+  PickListModel model(*source, "Unvan");
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  ASSERT_EQ(model.rowCount(), 2);
+  EXPECT_EQ(model.index(0).data().toString(), "Ahmet");
+
+  auto set = source->Recordset();
+  set->AddNew();
+  set->SetField(0, QString("K3"));
+  set->SetField(1, QString("Cemil"));
+  set->Update();
+  ASSERT_EQ(model.rowCount(), 3);
+  EXPECT_EQ(model.index(2).data().toString(), "Cemil");
+
+  set->MoveFirst();
+  set->Edit();
+  set->SetField(1, QString("Ahmet Can"));
+  set->Update();
+  EXPECT_EQ(model.index(0).data().toString(), "Ahmet Can");
+  set->Delete();
+  EXPECT_EQ(model.rowCount(), 2);
+
+  model.setDisplayField("CariKod");
+  source->setRecordSource(RecordSource::FromStatement("Select * From DataCari Order By CariKod Asc"));
+  source->Refresh();
+  EXPECT_EQ(model.rowCount(), 2);
+  EXPECT_EQ(model.index(0).data().toString(), "K2");
+  model.setDisplayField("Yok");
+  EXPECT_EQ(model.index(0).data().toString(), "");
+}
+
+TEST_F(PickListTest, SelectsByTextAndTellsWhichOfTwoEqualEntriesWasTouched) {
+  auto source = OpenAccounts({Account("K1", "Aynı"), Account("K2", "Aynı"), Account("K3", "Başka")},
+                             "Select * From DataCari Order By Unvan Asc");
+  PickList list(*source, "Unvan", nullptr);
+  EXPECT_FALSE(list.isVisible());
+  list.resize(400, 300);
+  list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+
+  list.setSelectedText("Başka");
+  EXPECT_EQ(list.SelectedText(), "Başka");
+  EXPECT_EQ(list.SelectedRow(), 2);
+  list.setSelectedText("yok");
+  EXPECT_EQ(list.SelectedText(), "");
+  EXPECT_EQ(list.SelectedRow(), -1);
+
+  QSignalSpy clicks(&list, &PickList::Click), doubles(&list, &PickList::DblClick);
+  const QRect second = list.visualRect(list.model()->index(1, 0));
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, second.center());
+  EXPECT_EQ(clicks.count(), 1);
+  EXPECT_EQ(list.SelectedText(), "Aynı");
+  EXPECT_EQ(list.SelectedRow(), 1);  // the second of the two equal entries
+  QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, second.center());
+  EXPECT_EQ(doubles.count(), 1);
+
+  // Moving the data source's record does not move the selection.
+  source->Recordset()->MoveFirst();
+  EXPECT_EQ(list.SelectedRow(), 1);
+  // A refresh shows the new set with nothing selected.
+  source->Refresh();
+  EXPECT_EQ(list.SelectedRow(), -1);
+  EXPECT_EQ(list.model()->rowCount(), 3);
+}
+
+TEST_F(PickListTest, RowsAreTallEnoughForAFinger) {
+  auto source = OpenAccounts({Account("K1", "Ali")}, "DataCari");
+  PickList list(*source, "Unvan", nullptr);
+  EXPECT_GE(list.sizeHintForRow(0), 48);
+  EXPECT_GE(list.font().pointSize(), 16);
+  EXPECT_TRUE(list.uniformItemSizes());
+}
+
+}  // namespace
+}  // namespace screens

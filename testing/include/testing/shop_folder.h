@@ -1,0 +1,55 @@
+// A shop folder for tests: a temporary application folder holding DataCari.Mdb and
+// DataStok.Mdb written by the engine from the rows a test gives (rows in), and every row of
+// a table read back straight from a file (rows out).
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <vector>
+
+#include "jet/value.h"
+
+namespace shoptest {
+
+using Row = std::vector<jet::Value>;
+
+// Short forms for a row's values.
+jet::Value T(const char* text);
+jet::Value N(double number);
+jet::Value L(int64_t number);
+inline jet::Value Null() { return jet::Null{}; }
+// A DataCari row: CariKod, Unvan, Adres, Gsm, Telefon, Yetkili.
+Row Account(const char* code, const char* name, const char* gsm = "");
+// A DataStok row: StokKod, StokAd, Maliyet, Fiyat, Adet, AlisMiktar, SatisMiktar, Resim.
+Row Item(const char* code, jet::Value name, double cost = 0, double price = 0,
+         jet::Value adet = jet::Null{}, jet::Value resim = jet::Null{});
+
+// Rows of the three tables; a file is not made at all when its `create` flag is false.
+// A row shorter than its table holds no value in the columns it leaves out.
+struct DataFiles {
+  bool createCari = true;
+  bool createStok = true;
+  std::vector<Row> accounts;   // DataCari
+  std::vector<Row> items;      // DataStok
+  std::vector<Row> movements;  // StokHareket
+};
+
+// Writes the data files with their rows into `folder` (a failure ends the test program).
+void WriteDataFiles(const QString& folder, const DataFiles& files);
+
+class ShopFolder {
+ public:
+  explicit ShopFolder(const DataFiles& files = {});
+
+  QString path() const { return dir_.path(); }
+  QString filePath(const QString& name) const { return dir_.filePath(name); }
+  // Every row of `table` in `file` ("DataStok.Mdb") as the file holds it now; none when it
+  // cannot be read.
+  std::vector<Row> ReadTable(const QString& file, const QString& table) const;
+
+ private:
+  QTemporaryDir dir_;
+};
+
+}  // namespace shoptest

@@ -1,0 +1,73 @@
+#include "testing/shop_folder.h"
+
+#include <QDir>
+
+#include "jet/database.h"
+#include "store/table_layouts.h"
+
+namespace shoptest {
+
+jet::Value T(const char* text) { return std::string(text); }
+jet::Value N(double number) { return number; }
+jet::Value L(int64_t number) { return number; }
+
+Row Account(const char* code, const char* name, const char* gsm) {
+  return {T(code), T(name), T(""), T(gsm), T(""), T("")};
+}
+
+Row Item(const char* code, jet::Value name, double cost, double price, jet::Value adet,
+         jet::Value resim) {
+  return {T(code), std::move(name), N(cost), N(price), std::move(adet), N(0), N(0),
+          std::move(resim)};
+}
+
+namespace {
+
+struct TableRows {
+  jet::TableSchema schema;
+  const std::vector<Row>* rows;
+};
+
+void MakeFile(const QString& path, const std::vector<TableRows>& tables) {
+  std::vector<jet::TableSchema> schemas;
+  for (const TableRows& t : tables) schemas.push_back(t.schema);
+  auto db = jet::Database::Create(path.toStdString(), schemas);
+  if (!db.ok()) qFatal("cannot create %s: %s", qPrintable(path), db.status().ToString().c_str());
+  auto tx = (*db)->Begin();
+  if (!tx.ok()) qFatal("cannot begin: %s", tx.status().ToString().c_str());
+  for (const TableRows& t : tables) {
+    for (Row row : *t.rows) {
+      row.resize(t.schema.columns.size(), jet::Null{});
+      auto id = (*tx)->Insert(t.schema.name, row);
+      if (!id.ok()) qFatal("cannot insert: %s", id.status().ToString().c_str());
+    }
+  }
+  const jet::Status committed = (*tx)->Commit();
+  if (!committed.ok()) qFatal("cannot commit: %s", committed.ToString().c_str());
+}
+
+}  // namespace
+
+void WriteDataFiles(const QString& path, const DataFiles& files) {
+  const QDir folder(path);
+  if (files.createCari)
+    MakeFile(folder.filePath("DataCari.Mdb"), {{store::DataCariTable(), &files.accounts}});
+  if (files.createStok)
+    MakeFile(folder.filePath("DataStok.Mdb"), {{store::DataStokTable(), &files.items},
+                                               {store::StokHareketTable(), &files.movements}});
+}
+
+ShopFolder::ShopFolder(const DataFiles& files) {
+  if (!dir_.isValid()) qFatal("no temporary folder");
+  WriteDataFiles(dir_.path(), files);
+}
+
+std::vector<Row> ShopFolder::ReadTable(const QString& file, const QString& table) const {
+  auto db = jet::Database::Open(QDir(dir_.path()).filePath(file).toStdString());
+  if (!db.ok()) return {};
+  auto snapshot = (*db)->Read(table.toStdString());
+  if (!snapshot.ok()) return {};
+  return (*snapshot)->rows;
+}
+
+}  // namespace shoptest

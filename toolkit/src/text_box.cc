@@ -1,0 +1,89 @@
+#include "toolkit/text_box.h"
+
+#include <QFocusEvent>
+
+#include "focus_state.h"
+#include "toolkit/handler_seam.h"
+#include "toolkit/ui.h"
+
+namespace toolkit {
+
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent), back_(colour::kWhite) {
+  setBackColor(back_);
+  // Changes that do not come through setText (typing on a hardware keyboard, the platform's
+  // undo) run the handlers too, inside the handler seam since no caller is there to stop.
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    if (!settingText_) typedChange();
+  });
+}
+
+void TextBox::setText(const QString& text) {
+  const QString cut = maxLength() > 0 ? text.left(maxLength()) : text;
+  if (cut == QLineEdit::text()) return;
+  settingText_ = true;
+  QLineEdit::setText(cut);
+  settingText_ = false;
+  runChange();
+}
+
+void TextBox::setBackColor(const QColor& c) {
+  back_ = c;
+  QPalette p = palette();
+  p.setColor(QPalette::Base, c);
+  setPalette(p);
+}
+
+QColor TextBox::backColor() const { return back_; }
+
+void TextBox::onChange(std::function<void()> handler) { change_.push_back(std::move(handler)); }
+void TextBox::onGotFocus(std::function<void()> handler) {
+  gotFocus_.push_back(std::move(handler));
+}
+void TextBox::onLostFocus(std::function<void()> handler) {
+  lostFocus_.push_back(std::move(handler));
+}
+
+TextBox* TextBox::focused() { return qobject_cast<TextBox*>(detail::LogicalFocus().data()); }
+
+// Handlers may add handlers or delete nothing of ours; iterate by index over a copy so an
+// added handler does not invalidate the loop.
+static void RunAll(const std::vector<std::function<void()>>& handlers) {
+  const auto copy = handlers;
+  for (const auto& h : copy) h();
+}
+
+void TextBox::runChange() { RunAll(change_); }
+void TextBox::runGotFocus() { RunAll(gotFocus_); }
+void TextBox::runLostFocus() { RunAll(lostFocus_); }
+
+void TextBox::typedChange() {
+  RunInHandlerSeam(this, [this] { runChange(); });
+}
+
+void TextBox::focusInEvent(QFocusEvent* e) {
+  QLineEdit::focusInEvent(e);
+  if (detail::MovingFocus()) return;
+  QPointer<QWidget>& logical = detail::LogicalFocus();
+  if (logical == this) return;  // the window came back to the box that had the focus
+  QPointer<QWidget> previous = logical;
+  logical = this;
+  RunInHandlerSeam(this, [&] {
+    if (auto* box = qobject_cast<TextBox*>(previous.data())) box->runLostFocus();
+    runGotFocus();
+  });
+}
+
+void TextBox::focusOutEvent(QFocusEvent* e) {
+  QLineEdit::focusOutEvent(e);
+  if (detail::MovingFocus()) return;
+  // Leaving the window (another window, a popup) or the window being disabled for a moment
+  // does not move the focus between the window's own controls.
+  if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+  if (!window()->isEnabled()) return;
+  QPointer<QWidget>& logical = detail::LogicalFocus();
+  if (logical != this) return;
+  logical = nullptr;
+  RunInHandlerSeam(this, [this] { runLostFocus(); });
+}
+
+}  // namespace toolkit

@@ -1,0 +1,77 @@
+#include "toolkit/ui.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QMessageBox>
+
+#include "toolkit/text_box.h"
+
+namespace toolkit {
+
+void PlaceTwips(QWidget* w, int left, int top, int width, int height) {
+  w->setGeometry(Px(left), Px(top), Px(width), Px(height));
+}
+
+QFont DesignFont(int points, bool bold) {
+  QFont f(QStringLiteral("Times New Roman"), points);
+  f.setBold(bold);
+  // Metric-compatible serif when the design's face itself is not installed.
+  f.setStyleHint(QFont::Serif);
+  return f;
+}
+
+namespace {
+constexpr char kBackColorProperty[] = "pelvoraBackColor";
+}
+
+void SetBackColor(QWidget* w, const QColor& c) {
+  if (auto* box = qobject_cast<TextBox*>(w)) {
+    box->setBackColor(c);
+    return;
+  }
+  w->setProperty(kBackColorProperty, c);
+  QPalette p = w->palette();
+  p.setColor(QPalette::Window, c);
+  p.setColor(QPalette::Button, c);
+  p.setColor(QPalette::Base, c);
+  w->setPalette(p);
+  if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+    // Graphical style: the back colour fills the whole button, also when pressed or disabled.
+    button->setStyleSheet(QStringLiteral("QAbstractButton { background-color: %1; color: black;"
+                                         " border: 2px outset #808080; }"
+                                         "QAbstractButton:pressed { border-style: inset; }"
+                                         "QAbstractButton:disabled { color: #808080; }")
+                              .arg(c.name()));
+  } else {
+    w->setAutoFillBackground(true);
+  }
+}
+
+QColor BackColor(const QWidget* w) {
+  if (auto* box = qobject_cast<const TextBox*>(w)) return box->backColor();
+  const QVariant v = w->property(kBackColorProperty);
+  if (v.isValid()) return v.value<QColor>();
+  return w->palette().color(w->backgroundRole());
+}
+
+void LetEventLoopRunOnce() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+namespace {
+MessageHook& Hook() {
+  static MessageHook hook;
+  return hook;
+}
+}  // namespace
+
+void SetMessageHook(MessageHook hook) { Hook() = std::move(hook); }
+
+void ShowMessage(QWidget* parent, const QString& text) {
+  if (Hook()) {
+    Hook()(text);
+    return;
+  }
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Pelvora"), text, QMessageBox::Ok, parent);
+  box.exec();
+}
+
+}  // namespace toolkit
