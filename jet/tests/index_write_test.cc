@@ -19,6 +19,7 @@
 #include "sample_copy.h"
 #include "table_def_reader.h"
 #include "table_reader.h"
+#include "test_names.h"
 #include "write_test_support.h"
 
 namespace jet::testing {
@@ -59,6 +60,8 @@ struct Plan {
   size_t keyColumn;   // a column the edits change (a key column of some index)
   size_t nameColumn;  // a text column of a non-unique index
 };
+
+void PrintTo(const Plan& plan, std::ostream* os) { *os << plan.table << " in " << plan.file; }
 
 class IndexedWriteTest : public ::testing::TestWithParam<Plan> {};
 
@@ -133,7 +136,8 @@ TEST_P(IndexedWriteTest, RandomChangesKeepEveryIndexCurrent) {
 INSTANTIATE_TEST_SUITE_P(Shop, IndexedWriteTest,
                          ::testing::Values(Plan{"shop/DataCari.Mdb", "DataCari", 0, 1},
                                            Plan{"shop/DataStok.Mdb", "DataStok", 0, 1},
-                                           Plan{"shop/DataStok.Mdb", "StokHareket", 8, 1}));
+                                           Plan{"shop/DataStok.Mdb", "StokHareket", 8, 1}),
+                         [](const auto& info) { return TestCaseName(info.param.table); });
 
 TEST(IndexedWriteTest, APrimaryKeyRefusesARepeatedOrMissingCode) {
   SampleCopy copy("shop/DataCari.Mdb");
