@@ -7,12 +7,15 @@
 #include <functional>
 #include <random>
 
+#include "byte_writer.h"
 #include "catalog.h"
 #include "file_page_source.h"
+#include "format.h"
 #include "jet/check.h"
 #include "jet/database.h"
 #include "sample_copy.h"
 #include "table_def_reader.h"
+#include "test_names.h"
 #include "usage_map_reader.h"
 
 namespace jet {
@@ -43,7 +46,7 @@ TablePlace Locate(const std::string& path, const std::string& table) {
   return place;
 }
 
-constexpr size_t kPage = 4096;
+constexpr size_t kPage = fmt::kPageSize;
 
 struct Damage {
   const char* name;
@@ -70,34 +73,40 @@ const Damage kDamages[] = {
      },
      "not an Access database", true},
     {"Access 97 file", "overflowTestV2000.mdb", "Table1",
-     [](const SampleCopy& f, const TablePlace&) { f.Poke(0x14, {0x00}); }, "Access 97", true},
+     [](const SampleCopy& f, const TablePlace&) { f.Poke(fmt::kVersion, {fmt::kVersionJet3}); },
+     "Access 97", true},
     {"Access 2007 file", "overflowTestV2000.mdb", "Table1",
-     [](const SampleCopy& f, const TablePlace&) { f.Poke(0x14, {0x02}); }, "Access 2007", true},
+     [](const SampleCopy& f, const TablePlace&) { f.Poke(fmt::kVersion, {0x02}); },
+     "Access 2007", true},
     {"encrypted pages", "overflowTestV2000.mdb", "Table1",
      [](const SampleCopy& f, const TablePlace&) {
-       f.Poke(0x3E, {uint8_t(f.Bytes()[0x3E] ^ 0x01)});
+       f.Poke(fmt::kEncodingKey, {uint8_t(f.Bytes()[fmt::kEncodingKey] ^ 0x01)});
      },
      "encrypted", true},
     {"wrong page type", "overflowTestV2000.mdb", "Table1",
-     [](const SampleCopy& f, const TablePlace& t) { f.Poke(t.firstDataPage * kPage, {0x04}); },
+     [](const SampleCopy& f, const TablePlace& t) {
+       f.Poke(t.firstDataPage * kPage + fmt::kPageType, {fmt::kPageIndexLeaf});
+     },
      "expected a data page, found page type 4", false},
     {"row offset past the page end", "overflowTestV2000.mdb", "Table1",
      [](const SampleCopy& f, const TablePlace& t) {
-       f.Poke(t.firstDataPage * kPage + 14, {0x00, 0x1F});
+       f.Poke(t.firstDataPage * kPage + fmt::SlotEntry(0), {0x00, 0x1F});
      },
      "outside its place on the page", false},
     {"looping definition pages", "testV2000.mdb", "Table2",
      [](const SampleCopy& f, const TablePlace& t) {
-       f.PokeU32(t.tdef * kPage + 4, t.tdef);
+       f.PokeU32(t.tdef * kPage + fmt::kTdefNextPage, t.tdef);
      },
      "table definition pages form a loop", false},
     {"oversized definition length", "overflowTestV2000.mdb", "Table1",
      [](const SampleCopy& f, const TablePlace& t) {
-       f.PokeU32(t.tdef * kPage + 8, 0x7FFFFFFF);
+       f.PokeU32(t.tdef * kPage + fmt::kTdefLength, 0x7FFFFFFF);
      },
      "exceeds its 1 page(s)", false},
     {"oversized column count", "overflowTestV2000.mdb", "Table1",
-     [](const SampleCopy& f, const TablePlace& t) { f.Poke(t.tdef * kPage + 45, {0xFF, 0xFF}); },
+     [](const SampleCopy& f, const TablePlace& t) {
+       f.Poke(t.tdef * kPage + fmt::kTdefColumnCount, {0xFF, 0xFF});
+     },
      "65535 columns do not fit", false},
     {"oversized memo length", "DateTestDatabase.mdb", "DateTest",
      [](const SampleCopy& f, const TablePlace&) {
@@ -110,11 +119,11 @@ const Damage kDamages[] = {
        // The 121036-byte OLE value is a chain; make its first piece point at itself.
        size_t header = f.Find({0xCC, 0xD8, 0x01, 0x00});
        auto bytes = f.Bytes();
-       uint32_t pointer = bytes[header + 4] | bytes[header + 5] << 8 |
-                          bytes[header + 6] << 16 | uint32_t(bytes[header + 7]) << 24;
-       size_t slot = (pointer >> 8) * kPage + 14 + 2 * (pointer & 0xFF);
-       size_t start = (bytes[slot] | bytes[slot + 1] << 8) & 0x1FFF;
-       f.PokeU32((pointer >> 8) * kPage + start, pointer);
+       uint32_t pointer = Get32(&bytes[header + fmt::kLvalPointer]);
+       size_t page = fmt::PointerPage(pointer) * kPage;
+       size_t start = Get16(&bytes[page + fmt::SlotEntry(fmt::PointerRow(pointer))]) &
+                      fmt::kSlotOffsetMask;
+       f.PokeU32(page + start + fmt::kLvalPieceNext, pointer);
      },
      "long value chain loops", false},
 };
@@ -152,11 +161,7 @@ TEST_P(DamagedFile, ReaderRefusesAndCheckReports) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DamagedFile, ::testing::ValuesIn(kDamages),
-                         [](const auto& info) {
-                           std::string n = info.param.name;
-                           for (char& c : n) c = std::isalnum(uint8_t(c)) ? c : '_';
-                           return n;
-                         });
+                         [](const auto& info) { return testing::TestCaseName(info.param.name); });
 
 // Random damage to every part of a file: whatever the reader says, it says it cleanly.
 TEST(DamagedFileSweep, RandomByteDamageNeverCrashes) {

@@ -54,12 +54,22 @@ Status DeliveryOfManyItems(Database& db) {
   return (*tx)->Commit();
 }
 
-class FaultTest : public ::testing::TestWithParam<std::pair<const char*, Save>> {
+// One kind of save, the name its test cases carry, and whether the tables have indexes.
+struct SaveCase {
+  const char* name;
+  const char* what;
+  Save save;
+  bool indexed = false;
+};
+
+void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.what; }
+
+class FaultTest : public ::testing::TestWithParam<SaveCase> {
  protected:
   void SetUp() override {
     TableSchema stock = StockTable();
     TableSchema movements = MovementTable();
-    if (std::string(GetParam().first).find("indexes") != std::string::npos) {
+    if (GetParam().indexed) {
       // As in the shop's Access files: a primary key, and indexes of the movements.
       stock.indexes.push_back(Index{"PrimaryKey", true, true, false, {{"StokKod", false}}});
       movements.indexes.push_back(Index{"StokKod", false, false, false, {{"StokKod", false}}});
@@ -73,7 +83,7 @@ class FaultTest : public ::testing::TestWithParam<std::pair<const char*, Save>> 
     ASSERT_TRUE(tx->Commit().ok());
     before_ = Rows(**db);
     baseline_ = memory_.Contents(kPath);
-    ASSERT_TRUE(GetParam().second(**db).ok());
+    ASSERT_TRUE(GetParam().save(**db).ok());
     after_ = Rows(**db);
     ASSERT_NE(before_, after_);
   }
@@ -134,7 +144,7 @@ TEST_P(FaultTest, CrashAtEveryWriteAndSyncLeavesTheSaveWholeOrAbsent) {
         ASSERT_TRUE(db.ok());
         fault_.Reset();
         fault_.StopAt(n);
-        Status s = GetParam().second(**db);
+        Status s = GetParam().save(**db);
         if (!fault_.stopped()) {
           ASSERT_TRUE(s.ok()) << s.ToString();
           done = true;  // every point before this one has been tried
@@ -151,7 +161,7 @@ TEST_P(FaultTest, CrashAtEveryWriteAndSyncLeavesTheSaveWholeOrAbsent) {
   }
   std::printf("[ crash points ] %s: %d points, each with unsynced writes lost and kept "
               "(%d reopenings found the save, %d did not)\n",
-              GetParam().first, points, saved_, lost_);
+              GetParam().what, points, saved_, lost_);
   EXPECT_GT(points, 5);
   EXPECT_GT(lost_, 0);
   if (!oracles_) GTEST_SKIP() << "checked without the independent readers: " << why;
@@ -164,7 +174,7 @@ TEST_P(FaultTest, FailureAtEveryWriteAndSyncIsReportedAndUndone) {
     ASSERT_TRUE(db.ok());
     fault_.Reset();
     fault_.FailAt(n);
-    Status s = GetParam().second(**db);
+    Status s = GetParam().save(**db);
     bool failed = fault_.count() >= n;
     if (!failed) {
       ASSERT_TRUE(s.ok()) << s.ToString();
@@ -183,16 +193,13 @@ TEST_P(FaultTest, FailureAtEveryWriteAndSyncIsReportedAndUndone) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Saves, FaultTest,
-                         ::testing::Values(std::make_pair("sale of one item", Save(SaleOfOneItem)),
-                                           std::make_pair("delivery adding pages", Save(DeliveryOfManyItems)),
-                                           std::make_pair("delivery into tables with indexes",
-                                                          Save(DeliveryOfManyItems))),
-                         [](const auto& info) {
-                           return std::string(info.index == 0   ? "Sale"
-                                              : info.index == 1 ? "Delivery"
-                                                                : "DeliveryIndexed");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Saves, FaultTest,
+    ::testing::Values(SaveCase{"Sale", "sale of one item", SaleOfOneItem},
+                      SaveCase{"Delivery", "delivery adding pages", DeliveryOfManyItems},
+                      SaveCase{"DeliveryIndexed", "delivery into tables with indexes",
+                               DeliveryOfManyItems, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HotJournalTest, AnInterruptedSaveIsUndoneAtOpenOrTheOpenFails) {
   MemoryFileSystem memory;

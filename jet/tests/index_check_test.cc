@@ -3,6 +3,7 @@
 // index; the sound file gives none.
 #include <gtest/gtest.h>
 
+#include "format.h"
 #include "jet/check.h"
 #include "sample_copy.h"
 
@@ -11,7 +12,8 @@ namespace {
 
 using testing::SampleCopy;
 
-constexpr size_t kPage = 4096;
+constexpr size_t kPage = fmt::kPageSize;
+constexpr size_t kEntries = fmt::kIndexFirstEntry;
 
 struct Damage {
   const char* name;
@@ -22,12 +24,15 @@ struct Damage {
 
 TEST(IndexCheck, DamagedIndexesAreReportedByName) {
   const Damage damages[] = {
-      {"leaf linked to the wrong page", 32 * kPage + 16, {0x22, 0, 0, 0}, "leaf links to"},
-      {"node page turned into a data page", 29 * kPage, {0x01}, "index page"},
-      {"key byte of a leaf entry changed", 32 * kPage + 480 + 1, {0x00}, "under a wrong key"},
-      {"row id of a leaf entry changed", 33 * kPage + 480 + 3, {0x7F}, "not a live row"},
-      {"free space of a leaf miscounted", 33 * kPage + 2, {0x10, 0x00}, "free bytes"},
-      {"child entry no longer the child's last", 29 * kPage + 480 + 3, {0x00},
+      {"leaf linked to the wrong page", 32 * kPage + fmt::kIndexNext, {0x22, 0, 0, 0},
+       "leaf links to"},
+      {"node page turned into a data page", 29 * kPage + fmt::kPageType, {fmt::kPageData},
+       "index page"},
+      {"key byte of a leaf entry changed", 32 * kPage + kEntries + 1, {0x00}, "under a wrong key"},
+      {"row id of a leaf entry changed", 33 * kPage + kEntries + 3, {0x7F}, "not a live row"},
+      {"free space of a leaf miscounted", 33 * kPage + fmt::kIndexFreeSpace, {0x10, 0x00},
+       "free bytes"},
+      {"child entry no longer the child's last", 29 * kPage + kEntries + 3, {0x00},
        "differs from that page's last entry"},
   };
   {

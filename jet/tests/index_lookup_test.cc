@@ -7,6 +7,7 @@
 
 #include "catalog.h"
 #include "file_page_source.h"
+#include "format.h"
 #include "index_lookup.h"
 #include "jet/database.h"
 #include "sample_copy.h"
@@ -62,7 +63,7 @@ TEST(IndexLookup, EveryRowOfTheShopFilesIsFoundThroughEachIndex) {
               << def.name << " index " << real << " row " << i;
           ++lookups;
         }
-        auto none = FindInIndex(**src, def, real, IndexKey{0x7F, 0x01});
+        auto none = FindInIndex(**src, def, real, IndexKey{fmt::kKeyAscending, 0x01});
         ASSERT_TRUE(none.ok());
         EXPECT_TRUE(none->empty());
       }
@@ -88,11 +89,13 @@ TEST(IndexLookup, AnIndexOnAnUnknownCollationKeepsItsTableReadOnly) {
   }
   // Column blocks follow the header and the index counts; set Unvan's collation to 1055.
   std::vector<uint8_t> bytes = copy.Bytes();
-  size_t blocks = size_t(tdef) * 4096 + 63 + 12 * realCount;
+  size_t blocks = size_t(tdef) * fmt::kPageSize + fmt::kTdefHeaderEnd +
+                  fmt::kRealIndexCountBlock * realCount;
   bool patched = false;
-  for (size_t at = blocks; at < blocks + 25 * 6; at += 25) {
-    if (bytes[at + 5] == uint8_t(unvan) && bytes[at + 6] == uint8_t(unvan >> 8)) {
-      copy.Poke(at + 11, {0x1F, 0x04});
+  for (size_t at = blocks; at < blocks + fmt::kColumnBlock * 6; at += fmt::kColumnBlock) {
+    size_t number = at + fmt::kColNumber;
+    if (bytes[number] == uint8_t(unvan) && bytes[number + 1] == uint8_t(unvan >> 8)) {
+      copy.Poke(at + fmt::kColSortOrder, {0x1F, 0x04});
       patched = true;
     }
   }

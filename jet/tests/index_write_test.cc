@@ -14,6 +14,7 @@
 #include "jet/database.h"
 #include "oracle.h"
 #include "sample_copy.h"
+#include "test_names.h"
 #include "write_test_support.h"
 
 namespace jet::testing {
@@ -27,6 +28,8 @@ struct Plan {
   size_t keyColumn;   // a column the edits change (a key column of some index)
   size_t nameColumn;  // a text column of a non-unique index
 };
+
+void PrintTo(const Plan& plan, std::ostream* os) { *os << plan.table << " in " << plan.file; }
 
 class IndexedWriteTest : public ::testing::TestWithParam<Plan> {};
 
@@ -101,7 +104,8 @@ TEST_P(IndexedWriteTest, RandomChangesKeepEveryIndexCurrent) {
 INSTANTIATE_TEST_SUITE_P(Shop, IndexedWriteTest,
                          ::testing::Values(Plan{"shop/DataCari.Mdb", "DataCari", 0, 1},
                                            Plan{"shop/DataStok.Mdb", "DataStok", 0, 1},
-                                           Plan{"shop/DataStok.Mdb", "StokHareket", 8, 1}));
+                                           Plan{"shop/DataStok.Mdb", "StokHareket", 8, 1}),
+                         [](const auto& info) { return TestCaseName(info.param.table); });
 
 TEST(IndexedWriteTest, APrimaryKeyRefusesARepeatedOrMissingCode) {
   SampleCopy copy("shop/DataCari.Mdb");

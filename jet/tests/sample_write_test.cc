@@ -4,10 +4,13 @@
 // must pass. (Tables with indexes: index_write_test.)
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "jet/check.h"
 #include "jet/database.h"
 #include "oracle.h"
 #include "sample_copy.h"
+#include "test_names.h"
 #include "write_test_support.h"
 
 namespace jet::testing {
@@ -76,7 +79,10 @@ TEST_P(SampleWriteTest, RewrittenGrownDeletedAndAddedRowsReadTheSameEverywhere) 
 INSTANTIATE_TEST_SUITE_P(Samples, SampleWriteTest,
                          ::testing::Values("shop/DataCari-noindex.Mdb", "shop/DataStok-noindex.Mdb",
                                            "overflowTestV2000.mdb", "delTestV2000.mdb",
-                                           "fixedNumericTestV2000.mdb"));
+                                           "fixedNumericTestV2000.mdb"),
+                         [](const auto& info) {  // the file's name without folder and ending
+                           return TestCaseName(std::filesystem::path(info.param).stem().string());
+                         });
 
 }  // namespace
 }  // namespace jet::testing

@@ -4,7 +4,6 @@
 
 #include "catalog.h"
 #include "file_lock.h"
-#include "index_key.h"
 #include "index_maintainer.h"
 #include "pager.h"
 #include "table_def_reader.h"
@@ -99,12 +98,10 @@ class WriteTransaction final : public Transaction {
     }
     if (!found) return Status::NotFound(owner_->path() + ": no table named " + name);
     JET_ASSIGN_OR_RETURN(TableDef def, ReadTableDef(pager_, found->tdefPage, found->name));
-    for (size_t real = 0; real < def.realIndexes.size(); ++real) {
-      Status encodable = IndexKeyError(def, real);  // names the index and why
-      if (!encodable.ok()) {
-        return Status::NotSupported(owner_->path() + ": " + encodable.message() +
-                                    "; the table is read-only");
-      }
+    Status maintainable = IndexMaintainer::Maintainable(def);  // names the index and why
+    if (!maintainable.ok()) {
+      return Status::NotSupported(owner_->path() + ": " + maintainable.message() +
+                                  "; the table is read-only");
     }
     return &(defs_[name] = std::move(def));
   }

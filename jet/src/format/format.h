@@ -76,6 +76,7 @@ constexpr uint8_t kMapReference = 0x01;
 constexpr uint32_t kMapStartPage = 1;
 constexpr uint32_t kMapInlineBitmap = 5;
 constexpr uint32_t kInlineMapRowLength = 69;
+constexpr uint32_t kInlineMapPages = (kInlineMapRowLength - kMapInlineBitmap) * 8;
 constexpr uint32_t kMapBitmapPagePointers = 1;  // pointer i at 1 + 4i
 constexpr uint32_t kMapBitmapPageHeader = 4;    // type-0x05 page: 05 01 00 00, then bits
 constexpr uint32_t kMapPagesPerBitmapPage = (kPageSize - kMapBitmapPageHeader) * 8;
@@ -210,10 +211,12 @@ constexpr uint32_t kLvalInline = 0x80000000;
 constexpr uint32_t kLvalSingle = 0x40000000;
 constexpr uint32_t kLvalChain = 0x00000000;
 constexpr uint32_t kLvalLengthMask = 0x3FFFFFFF;
-constexpr uint32_t kLvalInlineMax = 64;    // longer data leaves the row
-constexpr uint32_t kLvalSingleMax = 4076;  // the most one LVAL row holds
-constexpr uint32_t kLvalPieceNext = 0;     // a chained piece: pointer to the next one,
-constexpr uint32_t kLvalPieceData = 4;     // then its data
+// Data up to kLvalInlineMax bytes may stay in the row; one LVAL row holds kLvalSingleMax.
+constexpr uint32_t kLvalInlineMax = 64;
+constexpr uint32_t kLvalSingleMax = 4076;
+// A chained piece: the pointer to the next one, then its data.
+constexpr uint32_t kLvalPieceNext = 0;
+constexpr uint32_t kLvalPieceData = kLvalPieceNext + kRowPointerSize;
 
 // §9.2 The catalog (MSysObjects): ids, types and flags of its rows.
 constexpr int32_t kCatalogRootParent = 0x0F000000;

@@ -25,8 +25,9 @@
 //   5. The journal is removed and its folder synced. This is the commit point: a crash
 //      before it leaves a hot journal, and the next Begin or RecoverInterruptedSave
 //      puts the original pages back and cuts the file to its original length.
-//   6. A failure in steps 3 to 5 puts the originals back at once (BROKEN if it cannot).
-//   A failure in steps 1 or 2 removes the journal; the file itself was never touched.
+//   6. A failure while the file is written or synced, or while the journal is removed,
+//      puts the originals back at once (BROKEN if it cannot). A failure while the journal
+//      is written or synced removes it; the file itself was never touched.
 #pragma once
 
 #include <map>

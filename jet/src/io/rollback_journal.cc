@@ -1,6 +1,6 @@
 // Journal layout (all little-endian; our own file, not part of the Access format):
 //   header, 32 bytes: magic "PvJrnl01", u32 page size, u32 original page count,
-//                     u32 record count, u32 nonce, u32 header checksum, 8 zero bytes
+//                     u32 record count, u32 nonce, u32 header checksum, 4 zero bytes
 //   record:           u32 page number, 4096 page bytes, u32 checksum (seeded by the nonce)
 #include "rollback_journal.h"
 
@@ -14,16 +14,18 @@ namespace jet {
 namespace {
 
 constexpr char kMagic[8] = {'P', 'v', 'J', 'r', 'n', 'l', '0', '1'};
-constexpr size_t kHeaderPageSize = 8;
-constexpr size_t kHeaderOriginalPages = 12;
-constexpr size_t kHeaderRecordCount = 16;
-constexpr size_t kHeaderNonce = 20;
-constexpr size_t kHeaderChecksum = 24;  // over the bytes before it
-constexpr size_t kHeaderSize = 32;
+// Each field follows the one before; both checksums cover every byte before them.
+constexpr size_t kHeaderPageSize = sizeof kMagic;
+constexpr size_t kHeaderOriginalPages = kHeaderPageSize + 4;
+constexpr size_t kHeaderRecordCount = kHeaderOriginalPages + 4;
+constexpr size_t kHeaderNonce = kHeaderRecordCount + 4;
+constexpr size_t kHeaderChecksum = kHeaderNonce + 4;
+constexpr size_t kHeaderSize = kHeaderChecksum + 4 + 4;  // 4 zero bytes end it
 constexpr size_t kRecordPageNumber = 0;
-constexpr size_t kRecordPage = 4;
-constexpr size_t kRecordChecksum = kRecordPage + kPageSize;  // over the bytes before it
+constexpr size_t kRecordPage = kRecordPageNumber + 4;
+constexpr size_t kRecordChecksum = kRecordPage + kPageSize;
 constexpr size_t kRecordSize = kRecordChecksum + 4;
+static_assert(kHeaderSize == 32, "journals written before stay readable");
 
 uint32_t Checksum(uint32_t seed, const uint8_t* data, size_t n) {
   uint32_t h = 2166136261u ^ seed;  // FNV-1a, seeded so an old journal's records never pass
