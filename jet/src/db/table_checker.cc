@@ -55,7 +55,8 @@ void TableChecker::InUse(uint32_t page, const std::string& owner) {
 }
 
 std::optional<UsageMap> TableChecker::CheckMap(uint32_t pointer, const std::string& owner) {
-  if (fmt::PointerPage(pointer) < src_.PageCount()) InUse(fmt::PointerPage(pointer), "the usage map of " + owner);
+  uint32_t host = fmt::PointerPage(pointer);
+  if (host < src_.PageCount()) InUse(host, "the usage map of " + owner);
   auto map = ReadUsageMap(src_, pointer);
   if (!map.ok()) {
     Problem(map.status());
