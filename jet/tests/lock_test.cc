@@ -1,6 +1,7 @@
-// Two handles on one file (as two programs would have): a writer's exclusive lock keeps
-// the other writer and readers out for about two seconds, then they fail cleanly; once it
-// commits, the other handle sees the change at its next read.
+// Two handles on one file (as two programs would have): a writer's exclusive lock, taken
+// by its first read or change, keeps the other writer and readers out for about two
+// seconds, then they fail cleanly; once it commits, the other handle sees the change at
+// its next read.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,7 +24,9 @@ TEST(LockTest, AWriterKeepsOthersOutUntilItCommits) {
   ASSERT_NE(mine->get(), theirs->get());
 
   auto tx = MustBegin(**mine);
-  ASSERT_TRUE(tx->Insert("DataStok", StockRow(1, "x")).ok());  // takes the exclusive lock
+  auto empty = tx->Read("DataStok");  // a transaction's read takes the exclusive lock
+  ASSERT_TRUE(empty.ok()) << empty.status().ToString();
+  EXPECT_TRUE((*empty)->rows.empty());
 
   auto start = std::chrono::steady_clock::now();
   auto other = MustBegin(**theirs);
@@ -34,6 +37,14 @@ TEST(LockTest, AWriterKeepsOthersOutUntilItCommits) {
   EXPECT_LT(waited, std::chrono::milliseconds(5000));
   EXPECT_EQ((*theirs)->Read("DataStok").status().code(), Code::kBusy);
 
+  auto id = tx->Insert("DataStok", StockRow(1, "x"));
+  ASSERT_TRUE(id.ok());
+  auto own = tx->ReadRow("DataStok", *id);  // its own change, before Commit
+  ASSERT_TRUE(own.ok()) << own.status().ToString();
+  EXPECT_EQ(*own, StockRow(1, "x"));
+  EXPECT_EQ(tx->Read("DataStok").value()->rows.size(), 1u);
+  EXPECT_EQ(tx->ReadRow("DataStok", RowId{id->page, uint16_t(id->slot + 1)}).status().code(),
+            Code::kNotFound);
   ASSERT_TRUE(tx->Commit().ok());
   auto seen = (*theirs)->Read("DataStok");
   ASSERT_TRUE(seen.ok()) << seen.status().ToString();

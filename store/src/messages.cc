@@ -62,6 +62,9 @@ QString DeleteFailed(const jet::Status& why) {
 QString TransactionFailed() {
   return QStringLiteral("Kayıt kaydedilemedi; hiçbir değişiklik yazılmadı.");
 }
+QString ChangedElsewhere() {
+  return QStringLiteral("Bu kayıt başka bir yerde değiştirildi; yeniden seçin.");
+}
 QString TransactionOpen() {
   return QStringLiteral("Bu veri dosyasında süren bir kayıt işlemi var.");
 }

@@ -9,6 +9,7 @@
 #include "pager.h"
 #include "rollback_journal.h"
 #include "table_def.h"
+#include "table_reader.h"
 #include "table_writer.h"
 
 namespace jet {
@@ -44,6 +45,20 @@ class WriteTransaction final : public Transaction {
   }
   Status Delete(const std::string& table, RowId id) override {
     return Apply(table, [&](TableWriter& w) { return w.Delete(id); });
+  }
+
+  Result<std::shared_ptr<const TableSnapshot>> Read(const std::string& table) override {
+    JET_RETURN_IF_ERROR(Start());
+    JET_ASSIGN_OR_RETURN(TableDef* def, Table(table));
+    auto snapshot = std::make_shared<TableSnapshot>();
+    snapshot->schema = def->Schema();
+    JET_RETURN_IF_ERROR(ReadRows(pager_, *def, snapshot->ids, snapshot->rows));
+    return std::shared_ptr<const TableSnapshot>(std::move(snapshot));
+  }
+  Result<std::vector<Value>> ReadRow(const std::string& table, RowId id) override {
+    JET_RETURN_IF_ERROR(Start());
+    JET_ASSIGN_OR_RETURN(TableDef* def, Table(table));
+    return TableWriter(pager_, *def).Read(id);
   }
 
   Status Commit() override {
@@ -101,6 +116,11 @@ class WriteTransaction final : public Transaction {
     }
     if (!found) return Status::NotFound(owner_->path() + ": no table named " + name);
     JET_ASSIGN_OR_RETURN(TableDef def, ReadTableDef(pager_, found->tdefPage, found->name));
+    return &(defs_[name] = std::move(def));
+  }
+
+  // A table whose index keys this engine cannot make may be read but not changed.
+  Status Writable(const TableDef& def) {
     for (size_t real = 0; real < def.realIndexes.size(); ++real) {
       Status encodable = IndexKeyError(def, real);  // names the index and why
       if (!encodable.ok()) {
@@ -108,7 +128,7 @@ class WriteTransaction final : public Transaction {
                                     "; the table is read-only");
       }
     }
-    return &(defs_[name] = std::move(def));
+    return Status::Ok();
   }
 
   template <class Op>
@@ -118,6 +138,7 @@ class WriteTransaction final : public Transaction {
     std::map<std::string, TableDef> defsBefore = defs_;
     Status s = [&]() -> Status {
       JET_ASSIGN_OR_RETURN(TableDef* def, Table(table));
+      JET_RETURN_IF_ERROR(Writable(*def));
       IndexMaintainer indexes(pager_, *def);
       TableWriter writer(pager_, *def, def->realIndexes.empty() ? nullptr : &indexes);
       return op(writer);
