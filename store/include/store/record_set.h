@@ -3,8 +3,9 @@
 // Failing operations throw StoreError (moves on an empty set, reading a field with no
 // current record, a failed Update or Delete). An Edit's Update writes the row as it is
 // stored at that moment with the edit's changed columns over it; it is refused when
-// another program changed one of those columns since the set read the row. FindFirst on an empty set is no failure: it
-// sets NoMatch. Rows added through the set show at its end until the next Refresh.
+// another program changed one of those columns since the set read the row. FindFirst on
+// an empty set is no failure: it sets NoMatch. Rows added through the set show at its end
+// until the next Refresh.
 #pragma once
 
 #include <QString>
