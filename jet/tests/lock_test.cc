@@ -8,6 +8,7 @@
 
 #include "jet/database.h"
 #include "jet/fault_file_system.h"
+#include "jet/memory_file_system.h"
 #include "write_test_support.h"
 
 namespace jet::testing {
@@ -52,6 +53,29 @@ TEST(LockTest, AWriterKeepsOthersOutUntilItCommits) {
   ASSERT_TRUE(other->Insert("DataStok", StockRow(2, "y")).ok());  // now free
   ASSERT_TRUE(other->Commit().ok());
   EXPECT_EQ((*mine)->Read("DataStok").value()->rows.size(), 2u);
+}
+
+// A reader kept out by another program says so in the same words whether it waited for
+// the shared lock or, finding an interrupted save to undo, for the exclusive one.
+TEST(LockTest, ReadersKeptOutSayTheSameWhateverTheyWaitedFor) {
+  MemoryFileSystem memory;
+  const std::string path = "/shop/DataStok.Mdb";
+  ASSERT_TRUE(Database::Create(path, {StockTable(), MovementTable()}, &memory).ok());
+  auto otherProgram = memory.Open(path, OpenMode::kReadWrite);
+  ASSERT_TRUE(otherProgram.ok());
+
+  ASSERT_TRUE((*otherProgram)->Lock(LockMode::kExclusive).ok());  // saving
+  auto waitedToRead = Database::Open(path, &memory);
+  ASSERT_EQ(waitedToRead.status().code(), Code::kBusy);
+
+  ASSERT_TRUE((*otherProgram)->Lock(LockMode::kUnlocked).ok());
+  ASSERT_TRUE(LeaveInterruptedSave(memory, path));
+  ASSERT_TRUE((*otherProgram)->Lock(LockMode::kShared).ok());  // reading
+  auto waitedToUndo = Database::Open(path, &memory);
+  ASSERT_EQ(waitedToUndo.status().code(), Code::kBusy);
+
+  EXPECT_EQ(waitedToRead.status().message(), waitedToUndo.status().message());
+  EXPECT_EQ(waitedToRead.status().message(), path + " is in use by another program; try again");
 }
 
 }  // namespace

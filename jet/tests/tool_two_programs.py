@@ -35,7 +35,7 @@ def apply_until_done(db, lines):
         code, out, err = run(["apply", db], batch)
         if code == 0:
             return out
-        if code != BUSY or "another program" not in err:
+        if code != BUSY or "in use by another program" not in err:
             failures.append(f"apply failed: {err.strip()}")
             return out
     failures.append("apply stayed busy")

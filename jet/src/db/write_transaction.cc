@@ -89,10 +89,7 @@ class WriteTransaction final : public Transaction {
   Status Start() {
     if (finished_) return Status::InvalidArgument(owner_->path() + ": the transaction has ended");
     if (locked_) return Status::Ok();
-    Status s = LockWithin(*file_, LockMode::kExclusive);
-    if (s.code() == Code::kBusy) {
-      return Status::Busy(owner_->path() + " is being changed by another program; try again");
-    }
+    Status s = LockWithin(*file_, owner_->path(), LockMode::kExclusive);
     JET_RETURN_IF_ERROR(s);
     locked_ = true;
     if (locks_) locks_->SetOwnWriter(true);

@@ -6,12 +6,15 @@
 
 namespace jet {
 
-Status LockWithin(File& file, LockMode mode, std::chrono::milliseconds wait) {
+Status LockWithin(File& file, const std::string& path, LockMode mode,
+                  std::chrono::milliseconds wait) {
   auto deadline = std::chrono::steady_clock::now() + wait;
   for (;;) {
     Status s = file.Lock(mode);
     if (s.code() != Code::kBusy) return s;
-    if (std::chrono::steady_clock::now() >= deadline) return s;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      return Status::Busy(path + " is in use by another program; try again");
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
@@ -25,7 +28,7 @@ Status RecoverInterruptedSave(FileSystem* fs, const std::string& path) {
                            "), but the file cannot be opened for writing: " +
                            file.status().message());
   }
-  JET_RETURN_IF_ERROR(LockWithin(**file, LockMode::kExclusive));
+  JET_RETURN_IF_ERROR(LockWithin(**file, path, LockMode::kExclusive));
   Status s = RollbackJournal::RollBackIfPresent(fs, path, **file);
   (void)(*file)->Lock(LockMode::kUnlocked);
   if (!s.ok()) {
@@ -43,10 +46,7 @@ Status FileLockState::BeginRead() {
     else s = file.status();
   }
   if (s.ok()) {
-    s = LockWithin(*file_, LockMode::kShared);
-    if (s.code() == Code::kBusy) {
-      s = Status::Busy(path_ + " is being changed by another program; try again");
-    }
+    s = LockWithin(*file_, path_, LockMode::kShared);
   }
   if (!s.ok()) {
     --depth_;

@@ -1,6 +1,6 @@
 // Taking a file lock with a deadline: retries a Busy lock until `wait` has passed, then
-// reports Busy with a message a user can act on. Also the hot-journal check done before
-// a database is read.
+// reports Busy with the one message every reader and writer gives for a file another
+// program holds. Also the hot-journal check done before a database is read.
 #pragma once
 
 #include <chrono>
@@ -13,7 +13,9 @@ namespace jet {
 
 constexpr std::chrono::milliseconds kLockWait{2000};
 
-Status LockWithin(File& file, LockMode mode, std::chrono::milliseconds wait = kLockWait);
+// `path` names the file in the Busy message.
+Status LockWithin(File& file, const std::string& path, LockMode mode,
+                  std::chrono::milliseconds wait = kLockWait);
 
 // When "<path>-journal" exists, a save was cut short: take the file's exclusive lock and
 // put the original pages back. Fails (and changes nothing) when the file or its folder
