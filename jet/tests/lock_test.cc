@@ -55,6 +55,38 @@ TEST(LockTest, AWriterKeepsOthersOutUntilItCommits) {
   EXPECT_EQ((*mine)->Read("DataStok").value()->rows.size(), 2u);
 }
 
+// On a network share without locks two programs could write at once unseen: the file is
+// read, but every change is refused with a reason, and the file stays as it was.
+TEST(LockTest, AFolderWithoutLocksIsReadButNeverChanged) {
+  MemoryFileSystem memory;
+  const std::string path = "/share/DataStok.Mdb";
+  {
+    auto db = Database::Create(path, {StockTable()}, &memory);
+    ASSERT_TRUE(db.ok());
+    auto tx = MustBegin(**db);
+    ASSERT_TRUE(tx->Insert("DataStok", StockRow(1, "Çay")).ok());
+    ASSERT_TRUE(tx->Commit().ok());
+  }
+  const std::vector<uint8_t> before = memory.Contents(path);
+  FaultFileSystem share(&memory);
+  share.SetLocksUnavailable(true);
+  auto db = Database::Open(path, &share);
+  ASSERT_TRUE(db.ok()) << db.status().ToString();
+  auto rows = (*db)->Read("DataStok");
+  ASSERT_TRUE(rows.ok()) << rows.status().ToString();
+  EXPECT_EQ((*rows)->rows.size(), 1u);
+
+  auto tx = MustBegin(**db);
+  Status refused = tx->Insert("DataStok", StockRow(2, "Şeker")).status();
+  EXPECT_EQ(refused.code(), Code::kCannotLock);
+  EXPECT_NE(refused.message().find("saving is not possible in this folder"), std::string::npos)
+      << refused.message();
+  EXPECT_EQ(tx->Read("DataStok").status().code(), Code::kCannotLock);
+  EXPECT_TRUE(tx->Commit().ok());  // nothing to commit
+  EXPECT_EQ(memory.Contents(path), before);
+  EXPECT_FALSE(memory.Exists(path + "-journal"));
+}
+
 // A reader kept out by another program says so in the same words whether it waited for
 // the shared lock or, finding an interrupted save to undo, for the exclusive one.
 TEST(LockTest, ReadersKeptOutSayTheSameWhateverTheyWaitedFor) {

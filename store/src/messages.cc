@@ -16,6 +16,11 @@ QString Reason(const jet::Status& why) {
     case jet::Code::kNotSupported: return QStringLiteral("Bu veri dosyası desteklenmiyor.");
     case jet::Code::kBusy: return QStringLiteral("Veri dosyası başka bir programda kullanımda.");
     case jet::Code::kConstraint: return QStringLiteral("Aynı anahtarla başka bir kayıt var.");
+    case jet::Code::kCannotLock:
+      return QStringLiteral("Bu klasörde kayıt yapılamaz: klasörün bulunduğu disk, iki programın "
+                            "aynı anda yazmasını önleyen dosya kilidini desteklemiyor (örneğin "
+                            "kilitsiz bir ağ paylaşımı). Veri dosyalarını bilgisayarın kendi "
+                            "diskindeki bir klasöre taşıyın.");
   }
   return {};
 }

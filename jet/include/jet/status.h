@@ -19,6 +19,7 @@ enum class Code {
   kNotSupported,     // a valid file or request that the engine does not handle
   kBusy,             // a lock could not be had in time
   kConstraint,       // a unique index would get a duplicate or missing key
+  kCannotLock,       // the file system cannot lock the file: it may be read, never changed
 };
 
 class [[nodiscard]] Status {
@@ -32,6 +33,7 @@ class [[nodiscard]] Status {
   static Status NotSupported(std::string m) { return Status(Code::kNotSupported, std::move(m)); }
   static Status Busy(std::string m) { return Status(Code::kBusy, std::move(m)); }
   static Status Constraint(std::string m) { return Status(Code::kConstraint, std::move(m)); }
+  static Status CannotLock(std::string m) { return Status(Code::kCannotLock, std::move(m)); }
 
   bool ok() const { return code_ == Code::kOk; }
   Code code() const { return code_; }
@@ -78,6 +80,7 @@ inline std::string Status::ToString() const {
     case Code::kNotSupported: kind = "not supported"; break;
     case Code::kBusy: kind = "busy"; break;
     case Code::kConstraint: kind = "constraint"; break;
+    case Code::kCannotLock: kind = "cannot lock"; break;
   }
   return std::string(kind) + ": " + message_;
 }

@@ -11,6 +11,10 @@ Status LockWithin(File& file, const std::string& path, LockMode mode,
   auto deadline = std::chrono::steady_clock::now() + wait;
   for (;;) {
     Status s = file.Lock(mode);
+    if (s.code() == Code::kCannotLock && mode == LockMode::kExclusive) {
+      return Status::CannotLock(path + ": saving is not possible in this folder, as its file "
+                                "system cannot lock files (" + s.message() + ")");
+    }
     if (s.code() != Code::kBusy) return s;
     if (std::chrono::steady_clock::now() >= deadline) {
       return Status::Busy(path + " is in use by another program; try again");
@@ -47,6 +51,9 @@ Status FileLockState::BeginRead() {
   }
   if (s.ok()) {
     s = LockWithin(*file_, path_, LockMode::kShared);
+    // Without working locks nobody can change the file (writers need the exclusive lock),
+    // so it is read unlocked.
+    if (s.code() == Code::kCannotLock) s = Status::Ok();
   }
   if (!s.ok()) {
     --depth_;

@@ -13,7 +13,8 @@ namespace jet {
 
 constexpr std::chrono::milliseconds kLockWait{2000};
 
-// `path` names the file in the Busy message.
+// `path` names the file in the Busy message. An exclusive lock on a file system without
+// locks gives CannotLock, saying that nothing can be saved in that folder.
 Status LockWithin(File& file, const std::string& path, LockMode mode,
                   std::chrono::milliseconds wait = kLockWait);
 
@@ -24,7 +25,8 @@ Status RecoverInterruptedSave(FileSystem* fs, const std::string& path);
 
 // The locking side of one Database handle. Reads hold the shared lock for their length,
 // except while this process's own transaction holds the exclusive lock (its pending
-// changes stay in memory, so the file still holds the last commit and may be read).
+// changes stay in memory, so the file still holds the last commit and may be read), and
+// on a file system without locks, where no writer can change the file at all.
 class FileLockState {
  public:
   FileLockState(FileSystem* fs, std::string path) : fs_(fs), path_(std::move(path)) {}
