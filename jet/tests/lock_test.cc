@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "jet/check.h"
 #include "jet/database.h"
 #include "jet/fault_file_system.h"
 #include "jet/memory_file_system.h"
@@ -37,6 +38,7 @@ TEST(LockTest, AWriterKeepsOthersOutUntilItCommits) {
   EXPECT_GE(waited, std::chrono::milliseconds(1500));
   EXPECT_LT(waited, std::chrono::milliseconds(5000));
   EXPECT_EQ((*theirs)->Read("DataStok").status().code(), Code::kBusy);
+  EXPECT_EQ(CheckDatabase(path, &otherProgram).status().code(), Code::kBusy);  // no half saves
 
   auto id = tx->Insert("DataStok", StockRow(1, "x"));
   ASSERT_TRUE(id.ok());

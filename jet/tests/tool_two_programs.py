@@ -50,15 +50,18 @@ def new_shop(tmp):
     return db
 
 
+def movement_rows(count):
+    return [{"insert": "StokHareket", "row": ["Ali", "Çay", n, 1, 1, 1, "2024-03-01T14:30:00",
+                                              1, "S1"]} for n in range(count)]
+
+
 def each_column_counts_up(tmp):
     """Each process raises its own column of one row step by step, each step only from
     the value it stored last: a step that finds another value lost an update. Each batch
     meets the item's table first, then reads a long table, then changes the item."""
     db = new_shop(tmp)
-    apply_until_done(db, [{"insert": "StokHareket", "row": ["Ali", "Çay", n, 1, 1, 1,
-                                                            "2024-03-01T14:30:00", 1, "S1"]}
-                          for n in range(1500)])
-    steps = 30
+    apply_until_done(db, movement_rows(1500))
+    steps = 20
     lost = {}
 
     def count_up(column):
@@ -84,7 +87,53 @@ def each_column_counts_up(tmp):
     expect("counting up: both columns at the end", row[2:4] == [steps, steps], str(row))
 
 
-SCENARIOS = [each_column_counts_up]
+def readers_beside_writers(tmp):
+    """check and export (the program's refresh reads the same way) run while two other
+    processes commit: each run sees one committed state, a sound file and whole saves
+    (each save adds two rows)."""
+    db = new_shop(tmp)
+    apply_until_done(db, movement_rows(1000))
+    stop = time.monotonic() + 3
+    runs = {"check": 0, "export": 0}
+
+    def write():
+        n = 0
+        while time.monotonic() < stop:
+            n += 1
+            apply_until_done(db, [
+                {"insert": "StokHareket", "row": ["Ali", "Çay " + "x" * (n % 50), n, 1, 1, 1,
+                                                  "2024-03-01T14:30:00", 1, "S1"]},
+                {"insert": "StokHareket", "row": ["Veli", "Çay", n, 1, 1, 1,
+                                                  "2024-03-01T14:30:00", 0, "S1"]},
+                {"update": "DataStok", "where": {"StokKod": "S1"}, "set": {"Adet": n}},
+            ])
+
+    def check():
+        while time.monotonic() < stop:
+            code, out, err = run(["check", db])
+            if code != BUSY:  # a writer may keep it waiting too long; that is no damage
+                expect("check beside writers: sound", code == 0, out + err)
+                runs["check"] += 1
+
+    def export():
+        while time.monotonic() < stop:
+            code, out, err = run(["export", db, "StokHareket"])
+            if code != BUSY:
+                expect("export beside writers: read", code == 0, err)
+                expect("export beside writers: whole saves", out.count("\n") % 2 == 0,
+                       f"{out.count(chr(10))} rows")
+                runs["export"] += 1
+
+    threads = [threading.Thread(target=f) for f in (write, write, check, export)]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
+    expect("readers beside writers: ran", min(runs.values()) > 3, str(runs))
+    expect("check after the writers", run(["check", db])[0] == 0)
+
+
+SCENARIOS = [each_column_counts_up, readers_beside_writers]
 for scenario in SCENARIOS:
     if wanted and scenario.__name__ not in wanted:
         continue

@@ -258,7 +258,8 @@ void JetRecordSet::AddToField(int ordinal, double amount) {
     throw StoreError(msg::NotANumber(QString::fromStdString(column.name),
                                      ValueText(ToVariant(pending_->values[ordinal]))));
   }
-  pending_->values[ordinal] = ToColumnValue(NumberOrZero(pending_->values[ordinal]) + amount, column);
+  jet::Value& shown = pending_->values[ordinal];
+  shown = ToColumnValue(NumberOrZero(shown) + amount, column);
   pending_->additions[ordinal] += amount;
 }
 

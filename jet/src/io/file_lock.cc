@@ -43,23 +43,30 @@ Status RecoverInterruptedSave(FileSystem* fs, const std::string& path) {
 
 Status FileLockState::BeginRead() {
   if (depth_++ > 0 || ownWriter_) return Status::Ok();
-  Status s = RecoverInterruptedSave(fs_, path_);
-  if (s.ok()) {
-    auto file = fs_->Open(path_, OpenMode::kReadOnly);
-    if (file.ok()) file_ = std::move(*file);
-    else s = file.status();
-  }
-  if (s.ok()) {
-    s = LockWithin(*file_, path_, LockMode::kShared);
-    // Without working locks nobody can change the file (writers need the exclusive lock),
-    // so it is read unlocked.
-    if (s.code() == Code::kCannotLock) s = Status::Ok();
-  }
+  Status s = LockForReading();
   if (!s.ok()) {
     --depth_;
     file_.reset();
   }
   return s;
+}
+
+// A writer may start and be cut short between the undoing of an interrupted save and the
+// taking of the shared lock; once that lock is held no writer can, so a journal found then
+// is undone and the lock taken again.
+Status FileLockState::LockForReading() {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    JET_RETURN_IF_ERROR(RecoverInterruptedSave(fs_, path_));
+    JET_ASSIGN_OR_RETURN(file_, fs_->Open(path_, OpenMode::kReadOnly));
+    Status s = LockWithin(*file_, path_, LockMode::kShared);
+    // Without working locks nobody can change the file (writers need the exclusive lock),
+    // so it is read unlocked.
+    if (s.code() == Code::kCannotLock) return Status::Ok();
+    JET_RETURN_IF_ERROR(s);
+    if (!fs_->Exists(RollbackJournal::PathFor(path_))) return Status::Ok();
+    (void)file_->Lock(LockMode::kUnlocked);
+  }
+  return Status::IoError(path_ + ": saves of another program keep being cut short");
 }
 
 void FileLockState::EndRead() {

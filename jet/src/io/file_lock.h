@@ -38,6 +38,8 @@ class FileLockState {
   void SetOwnWriter(bool active) { ownWriter_ = active; }
 
  private:
+  Status LockForReading();
+
   FileSystem* fs_;
   std::string path_;
   std::unique_ptr<File> file_;  // open during a read section, for the shared lock only
