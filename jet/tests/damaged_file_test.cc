@@ -12,8 +12,8 @@
 #include "jet/check.h"
 #include "jet/database.h"
 #include "sample_copy.h"
-#include "table_def.h"
-#include "usage_map.h"
+#include "table_def_reader.h"
+#include "usage_map_reader.h"
 
 namespace jet {
 namespace {

@@ -12,6 +12,7 @@
 #include "index_checker.h"
 #include "index_key.h"
 #include "sample_copy.h"
+#include "table_def_reader.h"
 
 namespace jet {
 namespace {

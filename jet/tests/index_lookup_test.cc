@@ -10,6 +10,7 @@
 #include "index_lookup.h"
 #include "jet/database.h"
 #include "sample_copy.h"
+#include "table_def_reader.h"
 #include "table_reader.h"
 
 namespace jet {

@@ -17,6 +17,7 @@
 #include "jet/database.h"
 #include "oracle.h"
 #include "sample_copy.h"
+#include "table_def_reader.h"
 #include "table_reader.h"
 #include "write_test_support.h"
 

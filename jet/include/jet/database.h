@@ -13,19 +13,12 @@
 #include <vector>
 
 #include "jet/file_system.h"
+#include "jet/row_id.h"
 #include "jet/schema.h"
 #include "jet/status.h"
 #include "jet/value.h"
 
 namespace jet {
-
-// Where a row lives: its original data page and slot. A relocated row keeps its RowId.
-struct RowId {
-  uint32_t page = 0;
-  uint16_t slot = 0;
-  bool operator==(const RowId&) const = default;
-  auto operator<=>(const RowId&) const = default;
-};
 
 // Every live row of a table, in storage order, as read at one moment. Immutable and shared:
 // a caller may keep it as long as it likes; later changes produce a new snapshot.

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-#include "database_header.h"
+#include "database_header_reader.h"
 #include "file_page_source.h"
+#include "read_section.h"
+#include "table_def_reader.h"
 #include "table_reader.h"
 #include "write_transaction.h"
 
@@ -42,7 +44,7 @@ Result<std::shared_ptr<FileDatabase>> FileDatabase::OpenFile(const std::string& 
                                                              FileSystem* fs) {
   std::shared_ptr<FileDatabase> db(new FileDatabase(path, fs));
   std::lock_guard<std::mutex> lock(db->mu_);
-  ReadSection reading(*db->locks_);
+  ReadSection reading(fs, path, *db->locks_);
   JET_RETURN_IF_ERROR(reading.status());
   JET_RETURN_IF_ERROR(db->RefreshLocked());
   return db;
@@ -88,7 +90,7 @@ Result<const TableDef*> FileDatabase::FindTableLocked(const std::string& table) 
 
 Result<std::vector<std::string>> FileDatabase::TableNames() {
   std::lock_guard<std::mutex> lock(mu_);
-  ReadSection reading(*locks_);
+  ReadSection reading(fs_, path_, *locks_);
   JET_RETURN_IF_ERROR(reading.status());
   JET_RETURN_IF_ERROR(RefreshLocked());
   std::vector<std::string> names;
@@ -100,7 +102,7 @@ Result<std::vector<std::string>> FileDatabase::TableNames() {
 
 Result<TableSchema> FileDatabase::Schema(const std::string& table) {
   std::lock_guard<std::mutex> lock(mu_);
-  ReadSection reading(*locks_);
+  ReadSection reading(fs_, path_, *locks_);
   JET_RETURN_IF_ERROR(reading.status());
   JET_ASSIGN_OR_RETURN(const TableDef* def, FindTableLocked(table));
   return def->Schema();
@@ -108,7 +110,7 @@ Result<TableSchema> FileDatabase::Schema(const std::string& table) {
 
 Result<std::shared_ptr<const TableSnapshot>> FileDatabase::Read(const std::string& table) {
   std::lock_guard<std::mutex> lock(mu_);
-  ReadSection reading(*locks_);
+  ReadSection reading(fs_, path_, *locks_);
   JET_RETURN_IF_ERROR(reading.status());
   JET_ASSIGN_OR_RETURN(const TableDef* def, FindTableLocked(table));
   auto cached = snapshots_.find(def->page);

@@ -1,7 +1,7 @@
 // The Database for a file on a FileSystem: opens it read-only, lists its user tables and
 // reads them. Decoded tables are kept as snapshots and handed out again while the file's
 // stamp (size, modification time, inode) is unchanged; any change re-reads page 0 and
-// the catalog. Decoding lives in the catalog/table_def/table_reader units.
+// the catalog. Decoding lives in the catalog, table_def_reader and table_reader units.
 #pragma once
 
 #include <map>

@@ -6,15 +6,15 @@
 #include <cstring>
 
 #include "byte_writer.h"
-#include "database_header.h"
+#include "data_page_writer.h"
+#include "database_header_reader.h"
 #include "format.h"
 #include "general_sort_key.h"
 #include "index_key.h"
 #include "index_leaf_builder.h"
 #include "row_encoder.h"
-#include "row_page_editor.h"
+#include "table_def_writer.h"
 #include "table_layout_builder.h"
-#include "tdef_builder.h"
 #include "text_encoder.h"
 
 namespace jet {
@@ -26,10 +26,16 @@ enum : uint32_t {
   kRelationsLeaf = 11,  // 11, 12, 13
   kCatalogData = 14, kAcesData = 15, kFirstUserPage = 16,
 };
-constexpr size_t kMapRowLength = 69;
-constexpr int32_t kTablesId = 0x0F000001, kDatabasesId = 0x0F000002, kRelationshipsId = 0x0F000003;
-constexpr int32_t kMSysDbId = 0x10000000;
-constexpr int64_t kSystemFlag = int32_t(0x80000000);
+constexpr size_t kMapRowLength = fmt::kInlineMapRowLength;
+constexpr int32_t kTablesId = fmt::kTablesContainerId;
+constexpr int32_t kDatabasesId = fmt::kDatabasesContainerId;
+constexpr int32_t kRelationshipsId = fmt::kRelationshipsContainerId;
+constexpr int32_t kMSysDbId = fmt::kMSysDbId;
+constexpr int64_t kSystemFlag = int32_t(fmt::kObjectFlagSystemObject);  // as the Long stores it
+// The flags of the system tables' indexes.
+constexpr uint8_t kUniqueIndex = fmt::kIndexFlagAlways | fmt::kIndexFlagUnique;
+constexpr uint8_t kRequiredIndex = fmt::kIndexFlagAlways | fmt::kIndexFlagRequired;
+constexpr uint8_t kIgnoreNullsIndex = fmt::kIndexFlagAlways | fmt::kIndexFlagIgnoreNulls;
 
 class NoLongValues final : public LongValueStore {
  public:
@@ -52,7 +58,7 @@ TableDef SystemTable(const char* name, uint32_t page, const std::vector<Column>&
   TableDef def;
   def.name = name;
   def.page = page;
-  def.tableType = 0x53;
+  def.tableType = fmt::kTableTypeSystem;
   LayOutColumns(def, columns, true);
   return def;
 }
@@ -82,8 +88,9 @@ Status AddUserIndexes(TableDef& def, const TableSchema& t) {
       if (!c) return Status::InvalidArgument("index " + index.name + ": no column " + key.name);
       r.keys.push_back({c->number, key.descending});
     }
-    r.flags = uint8_t(0x80 | (index.unique || index.primaryKey ? fmt::kIndexFlagUnique : 0) |
-                      (index.primaryKey ? 0x08 : 0));
+    r.flags = uint8_t(fmt::kIndexFlagAlways |
+                      (index.unique || index.primaryKey ? fmt::kIndexFlagUnique : 0) |
+                      (index.primaryKey ? fmt::kIndexFlagRequired : 0));
     LogicalIndexDef l;
     l.name = index.name;
     l.number = l.realIndex = uint32_t(def.realIndexes.size());
@@ -105,26 +112,26 @@ std::vector<uint8_t> MapRow(std::initializer_list<uint32_t> pages) {
 
 Page HeaderPage(double created) {
   Page p{};
-  p[1] = 0x01;
-  std::memcpy(&p[fmt::kEngineName], "Standard Jet DB", fmt::kEngineNameLength);
+  p[fmt::kPageMarkerOffset] = fmt::kPageMarker;
+  std::memcpy(&p[fmt::kEngineName], fmt::kEngineJet, fmt::kEngineNameLength);
   p[fmt::kVersion] = fmt::kVersionJet4;
-  static constexpr uint8_t kConstants[24] = {0x00, 0x01, 0x00, 0x00, 0x01, 0x01, 0x00, 0x00,
-                                             0x02, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00,
-                                             0x04, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00};
-  std::memcpy(&p[fmt::kMaskStart], kConstants, sizeof kConstants);
-  Put16(&p[fmt::kCodePage], 1252);
-  Put16(&p[fmt::kSortOrder], 0x0409);  // General, version 0 (0x71 stays 0)
+  std::memcpy(&p[fmt::kHeaderConstants], fmt::kHeaderConstantBytes,
+              sizeof fmt::kHeaderConstantBytes);
+  Put16(&p[fmt::kCodePage], fmt::kCodePageWestern);
+  Put16(&p[fmt::kSortOrder], fmt::kSortOrderGeneral);
+  p[fmt::kSortVersion] = fmt::kSortVersionGeneralLegacy;
   uint64_t bits;
   std::memcpy(&bits, &created, 8);
   Put64(&p[fmt::kCreated], bits);
   // No password: the area holds the date-derived mask repeated.
   uint32_t mask = uint32_t(int32_t(created));
-  for (int i = 0; i < 10; ++i) Put32(&p[0x42 + 4 * i], mask);
+  for (uint32_t i = 0; i < fmt::kPasswordMaskCount; ++i) Put32(&p[fmt::kPassword + 4 * i], mask);
   ApplyHeaderMask(p);
-  static constexpr uint8_t kTail[8] = {0x54, 0x06, 0x00, 0x00, '4', '.', '0', 0x00};
-  std::memcpy(&p[0x98], kTail, sizeof kTail);
-  Put16(&p[0xE00], 0x0101);
-  for (int i = 1; i < 256; ++i) Put16(&p[0xE00 + 2 * i], 0x0100);
+  std::memcpy(&p[fmt::kUnmaskedTail], fmt::kUnmaskedTailBytes, sizeof fmt::kUnmaskedTailBytes);
+  Put16(&p[fmt::kWordTable], fmt::kWordTableFirst);
+  for (uint32_t i = 1; i < fmt::kWordTableWords; ++i) {
+    Put16(&p[fmt::kWordTable + 2 * i], fmt::kWordTableRest);
+  }
   return p;
 }
 
@@ -139,19 +146,19 @@ struct Builder {
 
   // Adds a row to a data page; returns its slot.
   Result<uint8_t> AddRow(uint32_t page, const std::vector<uint8_t>& row) {
-    RowPageEditor editor(At(page));
+    DataPageWriter editor(At(page));
     if (!editor.CanAdd(row.size())) {
       return Status::NotSupported("too many tables for a new database");
     }
     return uint8_t(editor.Add(row, 0));
   }
 
-  Status WriteTdef(TableDef def, std::vector<uint32_t> unique, std::vector<uint32_t> numbers) {
-    JET_ASSIGN_OR_RETURN(std::vector<uint8_t> logical, BuildTdef({std::move(def), std::move(unique)}));
-    if (TdefPageCount(logical.size()) != numbers.size()) {
+  Status WriteTableDef(TableDef def, std::vector<uint32_t> unique, std::vector<uint32_t> numbers) {
+    JET_ASSIGN_OR_RETURN(std::vector<uint8_t> logical, EncodeTableDef({std::move(def), std::move(unique)}));
+    if (TableDefPageCount(logical.size()) != numbers.size()) {
       return Status::Corruption("table definition page count mismatch");
     }
-    std::vector<Page> split = SplitTdef(logical, numbers);
+    std::vector<Page> split = SplitTableDef(logical, numbers);
     for (size_t i = 0; i < numbers.size(); ++i) At(numbers[i]) = split[i];
     return Status::Ok();
   }
@@ -168,14 +175,14 @@ Result<std::vector<Page>> BuildNewDatabase(const std::vector<TableSchema>& table
       Col("Id", ColumnType::kLong), Col("ParentId", ColumnType::kLong),
       Col("Name", ColumnType::kText, 510), Col("Type", ColumnType::kInteger),
       Col("DateCreate", ColumnType::kDateTime), Col("DateUpdate", ColumnType::kDateTime),
-      Col("Owner", ColumnType::kBinary, 510, 0x20), Col("Flags", ColumnType::kLong),
+      Col("Owner", ColumnType::kBinary, 510, fmt::kColFlagOwnerSid), Col("Flags", ColumnType::kLong),
       Col("Database", ColumnType::kMemo), Col("Connect", ColumnType::kMemo),
       Col("ForeignName", ColumnType::kText, 510), Col("RmtInfoShort", ColumnType::kBinary, 510),
       Col("RmtInfoLong", ColumnType::kOle), Col("Lv", ColumnType::kOle),
       Col("LvProp", ColumnType::kOle), Col("LvModule", ColumnType::kOle),
       Col("LvExtra", ColumnType::kOle)});
   TableDef aces = SystemTable("MSysACEs", kAcesPage, {
-      Col("ObjectId", ColumnType::kLong), Col("SID", ColumnType::kBinary, 510, 0x20),
+      Col("ObjectId", ColumnType::kLong), Col("SID", ColumnType::kBinary, 510, fmt::kColFlagOwnerSid),
       Col("ACM", ColumnType::kLong), Col("FInheritable", ColumnType::kBoolean)});
   TableDef queries = SystemTable("MSysQueries", kQueriesPage, {
       Col("ObjectId", ColumnType::kLong), Col("Attribute", ColumnType::kByte),
@@ -190,25 +197,25 @@ Result<std::vector<Page>> BuildNewDatabase(const std::vector<TableSchema>& table
       Col("szReferencedColumn", ColumnType::kText, 510)});
 
   // Usage maps of the system tables: row k of page 6.
-  RowPageEditor::Init(b.At(kSystemMapsPage), 0);
+  DataPageWriter::Init(b.At(kSystemMapsPage), 0);
   auto map = [&](std::initializer_list<uint32_t> pages) -> Result<uint32_t> {
     JET_ASSIGN_OR_RETURN(uint8_t slot, b.AddRow(kSystemMapsPage, MapRow(pages)));
-    return MakeRowPointer(kSystemMapsPage, slot);
+    return fmt::MakeRowPointer(kSystemMapsPage, slot);
   };
   JET_ASSIGN_OR_RETURN(catalog.ownedMap, map({kCatalogData}));
   JET_ASSIGN_OR_RETURN(catalog.freeMap, map({kCatalogData}));
   JET_ASSIGN_OR_RETURN(uint32_t nameMap, map({kCatalogNameLeaf}));
   JET_ASSIGN_OR_RETURN(uint32_t idMap, map({kCatalogIdLeaf}));
-  AddIndex(catalog, "ParentIdName", {1, 2}, nameMap, kCatalogNameLeaf, 0x81, 0);
-  AddIndex(catalog, "Id", {0}, idMap, kCatalogIdLeaf, 0x81, fmt::kIndexTypePrimaryKey);
+  AddIndex(catalog, "ParentIdName", {1, 2}, nameMap, kCatalogNameLeaf, kUniqueIndex, 0);
+  AddIndex(catalog, "Id", {0}, idMap, kCatalogIdLeaf, kUniqueIndex, fmt::kIndexTypePrimaryKey);
   JET_ASSIGN_OR_RETURN(aces.ownedMap, map({kAcesData}));
   JET_ASSIGN_OR_RETURN(aces.freeMap, map({kAcesData}));
   JET_ASSIGN_OR_RETURN(uint32_t acesMap, map({kAcesLeaf}));
-  AddIndex(aces, "ObjectId", {0}, acesMap, kAcesLeaf, 0x88, 0);
+  AddIndex(aces, "ObjectId", {0}, acesMap, kAcesLeaf, kRequiredIndex, 0);
   JET_ASSIGN_OR_RETURN(queries.ownedMap, map({}));
   JET_ASSIGN_OR_RETURN(queries.freeMap, map({}));
   JET_ASSIGN_OR_RETURN(uint32_t queriesMap, map({kQueriesLeaf}));
-  AddIndex(queries, "ObjectIdAttribute", {0, 1, 2}, queriesMap, kQueriesLeaf, 0x81,
+  AddIndex(queries, "ObjectIdAttribute", {0, 1, 2}, queriesMap, kQueriesLeaf, kUniqueIndex,
            fmt::kIndexTypePrimaryKey);
   JET_ASSIGN_OR_RETURN(relations.ownedMap, map({}));
   JET_ASSIGN_OR_RETURN(relations.freeMap, map({}));
@@ -216,7 +223,8 @@ Result<std::vector<Page>> BuildNewDatabase(const std::vector<TableSchema>& table
   const uint16_t relationColumns[] = {0, 4, 6};
   for (uint32_t k = 0; k < 3; ++k) {
     JET_ASSIGN_OR_RETURN(uint32_t m, map({kRelationsLeaf + k}));
-    AddIndex(relations, relationIndexes[k], {relationColumns[k]}, m, kRelationsLeaf + k, 0x82, 0);
+    AddIndex(relations, relationIndexes[k], {relationColumns[k]}, m, kRelationsLeaf + k,
+             kIgnoreNullsIndex, 0);
   }
 
   // User tables: definitions from page 16 on, then pages of usage maps.
@@ -226,12 +234,12 @@ Result<std::vector<Page>> BuildNewDatabase(const std::vector<TableSchema>& table
   for (const TableSchema& t : tables) {
     TableDef def;
     def.name = t.name;
-    def.tableType = 0x4E;
+    def.tableType = fmt::kTableTypeUser;
     LayOutColumns(def, t.columns, false);
     JET_RETURN_IF_ERROR(AddUserIndexes(def, t));
-    JET_ASSIGN_OR_RETURN(std::vector<uint8_t> probe, BuildTdef({def, {}}));
+    JET_ASSIGN_OR_RETURN(std::vector<uint8_t> probe, EncodeTableDef({def, {}}));
     std::vector<uint32_t> numbers;
-    for (size_t i = 0; i < TdefPageCount(probe.size()); ++i) numbers.push_back(next++);
+    for (size_t i = 0; i < TableDefPageCount(probe.size()); ++i) numbers.push_back(next++);
     def.page = numbers[0];
     user.push_back(std::move(def));
     tdefPages.push_back(std::move(numbers));
@@ -239,22 +247,22 @@ Result<std::vector<Page>> BuildNewDatabase(const std::vector<TableSchema>& table
   uint32_t hostPage = 0;
   for (size_t i = 0; i < user.size(); ++i) {
     size_t maps = 2 + user[i].realIndexes.size();
-    if (hostPage == 0 || !RowPageEditor(b.At(hostPage)).CanAdd(maps * (kMapRowLength + 2))) {
+    if (hostPage == 0 || !DataPageWriter(b.At(hostPage)).CanAdd(maps * (kMapRowLength + fmt::kSlotEntrySize))) {
       hostPage = next++;
-      RowPageEditor::Init(b.At(hostPage), 0);
+      DataPageWriter::Init(b.At(hostPage), 0);
     }
     JET_ASSIGN_OR_RETURN(uint8_t owned, b.AddRow(hostPage, MapRow({})));
     JET_ASSIGN_OR_RETURN(uint8_t free, b.AddRow(hostPage, MapRow({})));
-    user[i].ownedMap = MakeRowPointer(hostPage, owned);
-    user[i].freeMap = MakeRowPointer(hostPage, free);
+    user[i].ownedMap = fmt::MakeRowPointer(hostPage, owned);
+    user[i].freeMap = fmt::MakeRowPointer(hostPage, free);
     // Each index: an empty root leaf, owned by the index's own usage map.
     for (RealIndexDef& index : user[i].realIndexes) {
       index.rootPage = next++;
       JET_ASSIGN_OR_RETURN(b.At(index.rootPage), BuildLeafPage(user[i].page, {}, nullptr));
       JET_ASSIGN_OR_RETURN(uint8_t slot, b.AddRow(hostPage, MapRow({index.rootPage})));
-      index.usageMap = MakeRowPointer(hostPage, slot);
+      index.usageMap = fmt::MakeRowPointer(hostPage, slot);
     }
-    JET_RETURN_IF_ERROR(b.WriteTdef(user[i], {}, tdefPages[i]));
+    JET_RETURN_IF_ERROR(b.WriteTableDef(user[i], {}, tdefPages[i]));
   }
   const uint32_t pageCount = next;
   if (pageCount > 512) return Status::NotSupported("too many tables for a new database");
@@ -267,17 +275,17 @@ Result<std::vector<Page>> BuildNewDatabase(const std::vector<TableSchema>& table
     int64_t flags;
   };
   std::vector<Object> objects = {
-      {kTablesId, fmt::kCatalogRootParent, "Tables", 3, kSystemFlag},
-      {kDatabasesId, fmt::kCatalogRootParent, "Databases", 3, kSystemFlag},
-      {kRelationshipsId, fmt::kCatalogRootParent, "Relationships", 3, kSystemFlag},
-      {kMSysDbId, kDatabasesId, "MSysDb", 2, kSystemFlag},
-      {kCatalogPage, kTablesId, "MSysObjects", 1, kSystemFlag},
-      {kAcesPage, kTablesId, "MSysACEs", 1, kSystemFlag},
-      {kQueriesPage, kTablesId, "MSysQueries", 1, kSystemFlag},
-      {kRelationsPage, kTablesId, "MSysRelationships", 1, kSystemFlag}};
-  for (const TableDef& t : user) objects.push_back({int32_t(t.page), kTablesId, t.name, 1, 0});
+      {kTablesId, fmt::kCatalogRootParent, "Tables", fmt::kObjectTypeContainer, kSystemFlag},
+      {kDatabasesId, fmt::kCatalogRootParent, "Databases", fmt::kObjectTypeContainer, kSystemFlag},
+      {kRelationshipsId, fmt::kCatalogRootParent, "Relationships", fmt::kObjectTypeContainer, kSystemFlag},
+      {kMSysDbId, kDatabasesId, "MSysDb", fmt::kObjectTypeDatabase, kSystemFlag},
+      {kCatalogPage, kTablesId, "MSysObjects", fmt::kObjectTypeTable, kSystemFlag},
+      {kAcesPage, kTablesId, "MSysACEs", fmt::kObjectTypeTable, kSystemFlag},
+      {kQueriesPage, kTablesId, "MSysQueries", fmt::kObjectTypeTable, kSystemFlag},
+      {kRelationsPage, kTablesId, "MSysRelationships", fmt::kObjectTypeTable, kSystemFlag}};
+  for (const TableDef& t : user) objects.push_back({int32_t(t.page), kTablesId, t.name, fmt::kObjectTypeTable, 0});
 
-  RowPageEditor::Init(b.At(kCatalogData), kCatalogPage);
+  DataPageWriter::Init(b.At(kCatalogData), kCatalogPage);
   std::vector<IndexEntry> byName, byId;
   for (const Object& o : objects) {
     std::vector<Value> row(catalog.columns.size(), Null{});
@@ -294,7 +302,7 @@ Result<std::vector<Page>> BuildNewDatabase(const std::vector<TableSchema>& table
     JET_ASSIGN_OR_RETURN(std::u16string name, Utf8ToUtf16(o.name));
     JET_ASSIGN_OR_RETURN(std::vector<uint8_t> nameKey, GeneralLegacyTextKey(name, false));
     std::vector<uint8_t> key = IntegerKey(o.parent, 4);
-    key.push_back(0x7F);  // ascending, not null
+    key.push_back(fmt::kKeyAscending);
     key.insert(key.end(), nameKey.begin(), nameKey.end());
     byName.push_back({key, kCatalogData, slot});
     byId.push_back({IntegerKey(o.id, 4), kCatalogData, slot});
@@ -320,7 +328,7 @@ Result<std::vector<Page>> BuildNewDatabase(const std::vector<TableSchema>& table
   for (const TableDef& t : user) {
     for (uint16_t sid : {0x658E, 0x648B, 0x658B}) aceRows.push_back({int32_t(t.page), sid, 1048575, false});
   }
-  RowPageEditor::Init(b.At(kAcesData), kAcesPage);
+  DataPageWriter::Init(b.At(kAcesData), kAcesPage);
   std::vector<IndexEntry> byObject;
   for (const Ace& a : aceRows) {
     std::vector<Value> row = {int64_t(a.object), Bytes{uint8_t(a.sid >> 8), uint8_t(a.sid)},
@@ -340,20 +348,20 @@ Result<std::vector<Page>> BuildNewDatabase(const std::vector<TableSchema>& table
   for (uint32_t k = 0; k < 3; ++k) {
     JET_ASSIGN_OR_RETURN(b.At(kRelationsLeaf + k), BuildLeafPage(kRelationsPage, {}, nullptr));
   }
-  JET_RETURN_IF_ERROR(b.WriteTdef(catalog, {uniqueName, uniqueId}, {kCatalogPage}));
-  JET_RETURN_IF_ERROR(b.WriteTdef(aces, {uniqueObject}, {kAcesPage}));
-  JET_RETURN_IF_ERROR(b.WriteTdef(queries, {0}, {kQueriesPage}));
-  JET_RETURN_IF_ERROR(b.WriteTdef(relations, {0, 0, 0}, {kRelationsPage}));
+  JET_RETURN_IF_ERROR(b.WriteTableDef(catalog, {uniqueName, uniqueId}, {kCatalogPage}));
+  JET_RETURN_IF_ERROR(b.WriteTableDef(aces, {uniqueObject}, {kAcesPage}));
+  JET_RETURN_IF_ERROR(b.WriteTableDef(queries, {0}, {kQueriesPage}));
+  JET_RETURN_IF_ERROR(b.WriteTableDef(relations, {0, 0, 0}, {kRelationsPage}));
 
   // Global map: row 0 marks every page past the end free; row 1 is all zero, as Jet has it.
   Page& global = b.At(fmt::kGlobalUsageMapPage);
-  RowPageEditor::Init(global, 1);
+  DataPageWriter::Init(global, 1);
   std::vector<uint8_t> freePages(kMapRowLength, 0);
   for (uint32_t p = pageCount; p < 512; ++p) {
     freePages[fmt::kMapInlineBitmap + p / 8] |= uint8_t(1u << (p % 8));
   }
-  RowPageEditor(global).Add(freePages, 0);
-  RowPageEditor(global).Add(std::vector<uint8_t>(kMapRowLength, 0), 0);
+  DataPageWriter(global).Add(freePages, 0);
+  DataPageWriter(global).Add(std::vector<uint8_t>(kMapRowLength, 0), 0);
   b.pages.resize(pageCount);
   return b.pages;
 }

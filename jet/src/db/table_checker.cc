@@ -1,13 +1,13 @@
 #include "table_checker.h"
 
 #include "byte_reader.h"
-#include "data_page.h"
+#include "data_page_reader.h"
 #include "format.h"
 #include "index_checker.h"
 #include "page_error.h"
 #include "row_decoder.h"
 #include "table_reader.h"
-#include "usage_map.h"
+#include "usage_map_reader.h"
 
 namespace jet {
 
@@ -107,7 +107,7 @@ void TableChecker::CheckDataPage(const TableDef& def, uint32_t number, const Pag
     if (!status.ok()) return Problem(status);
   }
   uint32_t stored = r.U16(fmt::kDataFreeSpace);
-  uint32_t actual = lowest - (fmt::kDataRowTable + 2u * *count);
+  uint32_t actual = lowest - fmt::SlotEntry(*count);
   if (stored != actual) {
     Problem(PageCorruption(src_, number, "free space recorded as " + std::to_string(stored) +
                                              " bytes, " + std::to_string(actual) + " found"));

@@ -7,8 +7,7 @@
 #include "index_key.h"
 #include "index_maintainer.h"
 #include "pager.h"
-#include "rollback_journal.h"
-#include "table_def.h"
+#include "table_def_reader.h"
 #include "table_reader.h"
 #include "table_writer.h"
 
@@ -93,8 +92,7 @@ class WriteTransaction final : public Transaction {
     JET_RETURN_IF_ERROR(s);
     locked_ = true;
     if (locks_) locks_->SetOwnWriter(true);
-    s = RollbackJournal::RollBackIfPresent(fs_, owner_->path(), *file_);  // an interrupted save
-    if (s.ok()) s = pager_.Begin();
+    s = pager_.Begin();  // rolls back a save cut short, by whichever program
     if (!s.ok()) Unlock();
     return s;
   }

@@ -31,7 +31,4 @@ inline void Append32(std::vector<uint8_t>& out, uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
 }
 
-// A row pointer (usage maps, relocated rows, long values): row byte, then 3-byte page.
-inline uint32_t MakeRowPointer(uint32_t page, uint8_t row) { return page << 8 | row; }
-
 }  // namespace jet

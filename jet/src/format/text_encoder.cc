@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "format.h"
+
 namespace jet {
 
 Result<std::u16string> Utf8ToUtf16(std::string_view text) {
@@ -44,8 +46,8 @@ std::vector<uint8_t> EncodeText(const std::u16string& text, bool compressionAllo
   std::vector<uint8_t> out;
   if (compress) {
     out.reserve(text.size() + 2);
-    out.push_back(0xFF);
-    out.push_back(0xFE);
+    out.push_back(fmt::kCompressedTextMark[0]);
+    out.push_back(fmt::kCompressedTextMark[1]);
     for (char16_t c : text) out.push_back(uint8_t(c));
   } else {
     out.reserve(text.size() * 2);

@@ -7,10 +7,10 @@
 #include "byte_writer.h"
 #include "format.h"
 #include "index_key.h"
-#include "index_tree.h"
+#include "index_tree_reader.h"
 #include "page_error.h"
 #include "table_reader.h"
-#include "usage_map.h"
+#include "usage_map_reader.h"
 
 namespace jet {
 namespace {
@@ -70,10 +70,12 @@ class IndexCheck {
     }
   }
 
-  // A key whose every column is null: flag bytes 0x00/0xFF only.
+  // A key whose every column is null: null flag bytes only.
   bool AllNullKey(const IndexKey& key) const {
     return key.size() == index_.keys.size() &&
-           std::all_of(key.begin(), key.end(), [](uint8_t b) { return b == 0x00 || b == 0xFF; });
+           std::all_of(key.begin(), key.end(), [](uint8_t b) {
+             return b == fmt::kKeyNullAscending || b == fmt::kKeyNullDescending;
+           });
   }
 
   void CompareWithRows(const IndexTree& tree, const std::vector<RowId>& ids,

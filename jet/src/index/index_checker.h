@@ -1,6 +1,6 @@
-// Checks the indexes of one table against its rows: each tree's shape (index_tree), its
-// pages owned by the index's usage map, every live row indexed exactly once under the key
-// its values give, no entry for a row that is not there, no repeated key in a unique
+// Checks the indexes of one table against its rows: each tree's shape (index_tree_reader),
+// its pages owned by the index's usage map, every live row indexed exactly once under the
+// key its values give, no entry for a row that is not there, no repeated key in a unique
 // index, and the stored unique-entry count not below the distinct keys present.
 // Indexes whose keys the engine cannot encode are checked for everything but the keys.
 #pragma once

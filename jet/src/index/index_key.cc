@@ -11,9 +11,6 @@
 namespace jet {
 namespace {
 
-constexpr uint16_t kGeneralSortOrder = 0x0409;
-constexpr uint8_t kGeneralLegacyVersion = 0;
-
 int ColumnPosition(const TableDef& def, uint16_t number) {
   for (size_t i = 0; i < def.columns.size(); ++i) {
     if (def.columns[i].number == number) return int(i);
@@ -164,7 +161,7 @@ Status IndexKeyError(const TableDef& def, size_t real) {
     switch (c.column.type) {
       case ColumnType::kText:
       case ColumnType::kMemo:
-        if (c.sortOrder != kGeneralSortOrder || c.sortVersion != kGeneralLegacyVersion) {
+        if (c.sortOrder != fmt::kSortOrderGeneral || c.sortVersion != fmt::kSortVersionGeneralLegacy) {
           return refuse("column " + c.column.name + " uses sort order " +
                         std::to_string(c.sortOrder) + " (version " +
                         std::to_string(c.sortVersion) +
@@ -212,10 +209,10 @@ Result<IndexKey> EncodeIndexKey(const TableDef& def, const RealIndexDef& index,
     const Value& v = row[size_t(at)];
     // Yes/No is never null in a key: a missing value sorts as No.
     if (IsNull(v) && c.column.type != ColumnType::kBoolean) {
-      out.push_back(key.descending ? 0xFF : 0x00);
+      out.push_back(key.descending ? fmt::kKeyNullDescending : fmt::kKeyNullAscending);
       continue;
     }
-    out.push_back(key.descending ? 0x80 : 0x7F);
+    out.push_back(key.descending ? fmt::kKeyDescending : fmt::kKeyAscending);
     JET_RETURN_IF_ERROR(AppendValue(out, c, IsNull(v) ? Value(false) : v, key.descending));
   }
   return out;

@@ -4,17 +4,12 @@
 #include <tuple>
 
 #include "byte_writer.h"
+#include "format.h"
 
 namespace jet {
-namespace {
-
-constexpr size_t kEntryMask = 27;
-constexpr size_t kFirstEntry = 480;
-
-}  // namespace
 
 std::vector<uint8_t> IntegerKey(int64_t value, int width) {
-  std::vector<uint8_t> key{0x7F};
+  std::vector<uint8_t> key{fmt::kKeyAscending};
   for (int i = width - 1; i >= 0; --i) key.push_back(uint8_t(uint64_t(value) >> (8 * i)));
   key[1] ^= 0x80;
   return key;
@@ -27,10 +22,10 @@ Result<Page> BuildLeafPage(uint32_t tdefPage, std::vector<IndexEntry> entries,
     return std::tie(a.page, a.row) < std::tie(b.page, b.row);
   });
   Page page{};
-  page[0] = 0x04;
-  page[1] = 0x01;
-  Put32(&page[4], tdefPage);
-  size_t at = kFirstEntry;
+  page[fmt::kPageType] = fmt::kPageIndexLeaf;
+  page[fmt::kPageMarkerOffset] = fmt::kPageMarker;
+  Put32(&page[fmt::kIndexOwner], tdefPage);
+  size_t at = fmt::kIndexFirstEntry;
   uint32_t distinct = 0;
   for (size_t i = 0; i < entries.size(); ++i) {
     const IndexEntry& e = entries[i];
@@ -45,10 +40,10 @@ Result<Page> BuildLeafPage(uint32_t tdefPage, std::vector<IndexEntry> entries,
     page[at++] = uint8_t(e.page >> 8);
     page[at++] = uint8_t(e.page);
     page[at++] = e.row;
-    size_t bit = at - kFirstEntry;
-    page[kEntryMask + bit / 8] |= uint8_t(1u << (bit % 8));
+    size_t bit = at - fmt::kIndexFirstEntry;
+    page[fmt::kIndexEntryMask + bit / 8] |= uint8_t(1u << (bit % 8));
   }
-  Put16(&page[2], uint16_t(kPageSize - at));
+  Put16(&page[fmt::kIndexFreeSpace], uint16_t(kPageSize - at));
   if (distinctKeys) *distinctKeys = distinct;
   return page;
 }

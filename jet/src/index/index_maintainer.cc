@@ -5,8 +5,8 @@
 #include "byte_writer.h"
 #include "format.h"
 #include "index_key.h"
-#include "index_tree.h"
-#include "index_writer.h"
+#include "index_tree_reader.h"
+#include "index_tree_writer.h"
 
 namespace jet {
 namespace {
@@ -17,8 +17,6 @@ bool IsPrimaryKey(const TableDef& def, size_t real) {
   }
   return false;
 }
-
-constexpr uint8_t kIndexFlagRequired = 0x08;
 
 }  // namespace
 
@@ -57,7 +55,7 @@ Status IndexMaintainer::ChangeOne(size_t real, RowId id,
     JET_ASSIGN_OR_RETURN(oldEntry, entryFor(*before));
   }
   if (after) {
-    bool required = IsPrimaryKey(def_, real) || (index.flags & kIndexFlagRequired);
+    bool required = IsPrimaryKey(def_, real) || (index.flags & fmt::kIndexFlagRequired);
     if (required) {
       for (const auto& key : index.keys) {
         for (size_t c = 0; c < def_.columns.size(); ++c) {
@@ -107,7 +105,7 @@ Status IndexMaintainer::ChangeOne(size_t real, RowId id,
 Status IndexMaintainer::BumpUniqueCount(size_t real) {
   Page page;
   JET_RETURN_IF_ERROR(pager_.ReadPage(def_.page, page));
-  size_t at = fmt::kTdefHeaderEnd + real * fmt::kRealIndexCountBlock + 4;
+  size_t at = fmt::kTdefHeaderEnd + real * fmt::kRealIndexCountBlock + fmt::kRealIndexUniqueCount;
   Put32(&page[at], Get32(&page[at]) + 1);
   return pager_.WritePage(def_.page, page);
 }

@@ -1,6 +1,6 @@
 // Keeps every index of one table current as its rows change, within a transaction's
 // pager: the entries of the changed row are taken out of and put into each index's
-// entry list, which is then written back as a tree (index_writer). Before anything is
+// entry list, which is then written back as a tree (index_tree_writer). Before anything is
 // written, unique indexes refuse a key already held by another row, and primary-key and
 // required indexes refuse a missing key, with Status::Constraint naming the index. The
 // unique-entry count in the table definition grows when a key new to both neighbours
@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "jet/database.h"
+#include "jet/row_id.h"
 #include "pager.h"
 #include "table_def.h"
 #include "table_writer.h"

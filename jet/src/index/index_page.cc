@@ -9,18 +9,6 @@
 namespace jet {
 namespace {
 
-constexpr size_t kFreeSpace = 2;
-constexpr size_t kOwner = 4;
-constexpr size_t kPrev = 12;
-constexpr size_t kNext = 16;
-constexpr size_t kChildTail = 20;
-constexpr size_t kPrefixLength = 24;
-constexpr size_t kEntryMask = 27;
-constexpr size_t kEntryMaskBytes = 453;
-constexpr size_t kFirstEntry = 480;
-
-size_t RowIdSize(bool leaf) { return leaf ? 4 : 8; }
-
 std::vector<uint8_t> EntryBytes(const IndexPageEntry& e, bool leaf) {
   std::vector<uint8_t> out = e.key;
   out.push_back(uint8_t(e.row.page >> 16));
@@ -45,29 +33,34 @@ size_t CommonPrefix(const IndexPage& page) {
 
 }  // namespace
 
+size_t IndexEntryOverhead(bool leaf) {
+  return fmt::kIndexRowIdSize + (leaf ? 0 : fmt::kIndexChildSize);
+}
+
 bool IndexPageEntry::operator<(const IndexPageEntry& o) const {
   if (key != o.key) return key < o.key;  // unsigned byte order
   return row < o.row;
 }
 
 Result<IndexPage> DecodeIndexPage(const PageSource& src, uint32_t number, const Page& page) {
-  if (page[0] != fmt::kPageIndexNode && page[0] != fmt::kPageIndexLeaf) {
+  if (page[fmt::kPageType] != fmt::kPageIndexNode && page[fmt::kPageType] != fmt::kPageIndexLeaf) {
     return PageCorruption(src, number, "expected an index page, found page type " +
-                                           std::to_string(page[0]));
+                                           std::to_string(page[fmt::kPageType]));
   }
   IndexPage out;
-  out.leaf = page[0] == fmt::kPageIndexLeaf;
-  out.owner = Get32(&page[kOwner]);
-  out.prev = Get32(&page[kPrev]);
-  out.next = Get32(&page[kNext]);
-  out.childTail = Get32(&page[kChildTail]);
-  size_t prefix = Get16(&page[kPrefixLength]);
-  size_t fixed = RowIdSize(out.leaf);
+  out.leaf = page[fmt::kPageType] == fmt::kPageIndexLeaf;
+  out.owner = Get32(&page[fmt::kIndexOwner]);
+  out.prev = Get32(&page[fmt::kIndexPrev]);
+  out.next = Get32(&page[fmt::kIndexNext]);
+  out.childTail = Get32(&page[fmt::kIndexChildTail]);
+  size_t prefix = Get16(&page[fmt::kIndexPrefixLength]);
+  size_t fixed = IndexEntryOverhead(out.leaf);
   std::vector<uint8_t> first;
-  size_t start = kFirstEntry;
-  for (size_t bit = 1; bit < kEntryMaskBytes * 8 && kFirstEntry + bit <= kPageSize; ++bit) {
-    if (!(page[kEntryMask + bit / 8] & (1u << (bit % 8)))) continue;
-    size_t end = kFirstEntry + bit;
+  size_t start = fmt::kIndexFirstEntry;
+  for (size_t bit = 1; bit < fmt::kIndexEntryMaskBytes * 8 && fmt::kIndexFirstEntry + bit <= kPageSize;
+       ++bit) {
+    if (!(page[fmt::kIndexEntryMask + bit / 8] & (1u << (bit % 8)))) continue;
+    size_t end = fmt::kIndexFirstEntry + bit;
     std::vector<uint8_t> bytes;
     if (out.entries.empty()) {
       bytes.assign(page.begin() + int64_t(start), page.begin() + int64_t(end));
@@ -94,9 +87,9 @@ Result<IndexPage> DecodeIndexPage(const PageSource& src, uint32_t number, const 
     out.entries.push_back(std::move(e));
     start = end;
   }
-  if (Get16(&page[kFreeSpace]) != kPageSize - start) {
+  if (Get16(&page[fmt::kIndexFreeSpace]) != kPageSize - start) {
     return PageCorruption(src, number, "index page records " +
-                                           std::to_string(Get16(&page[kFreeSpace])) +
+                                           std::to_string(Get16(&page[fmt::kIndexFreeSpace])) +
                                            " free bytes, " + std::to_string(kPageSize - start) +
                                            " found");
   }
@@ -107,31 +100,31 @@ size_t IndexEntriesSize(const IndexPage& page) {
   size_t prefix = CommonPrefix(page);
   size_t total = 0;
   for (size_t i = 0; i < page.entries.size(); ++i) {
-    total += page.entries[i].key.size() + RowIdSize(page.leaf) - (i == 0 ? 0 : prefix);
+    total += page.entries[i].key.size() + IndexEntryOverhead(page.leaf) - (i == 0 ? 0 : prefix);
   }
   return total;
 }
 
 Page EncodeIndexPage(const IndexPage& page) {
   Page out{};
-  out[0] = page.leaf ? fmt::kPageIndexLeaf : fmt::kPageIndexNode;
-  out[1] = 0x01;
-  Put32(&out[kOwner], page.owner);
-  Put32(&out[kPrev], page.prev);
-  Put32(&out[kNext], page.next);
-  Put32(&out[kChildTail], page.leaf ? 0 : page.childTail);
+  out[fmt::kPageType] = page.leaf ? fmt::kPageIndexLeaf : fmt::kPageIndexNode;
+  out[fmt::kPageMarkerOffset] = fmt::kPageMarker;
+  Put32(&out[fmt::kIndexOwner], page.owner);
+  Put32(&out[fmt::kIndexPrev], page.prev);
+  Put32(&out[fmt::kIndexNext], page.next);
+  Put32(&out[fmt::kIndexChildTail], page.leaf ? 0 : page.childTail);
   size_t prefix = CommonPrefix(page);
-  Put16(&out[kPrefixLength], uint16_t(prefix));
-  size_t at = kFirstEntry;
+  Put16(&out[fmt::kIndexPrefixLength], uint16_t(prefix));
+  size_t at = fmt::kIndexFirstEntry;
   for (size_t i = 0; i < page.entries.size(); ++i) {
     std::vector<uint8_t> bytes = EntryBytes(page.entries[i], page.leaf);
     size_t skip = i == 0 ? 0 : prefix;
     std::copy(bytes.begin() + int64_t(skip), bytes.end(), out.begin() + int64_t(at));
     at += bytes.size() - skip;
-    size_t bit = at - kFirstEntry;
-    out[kEntryMask + bit / 8] |= uint8_t(1u << (bit % 8));
+    size_t bit = at - fmt::kIndexFirstEntry;
+    out[fmt::kIndexEntryMask + bit / 8] |= uint8_t(1u << (bit % 8));
   }
-  Put16(&out[kFreeSpace], uint16_t(kPageSize - at));
+  Put16(&out[fmt::kIndexFreeSpace], uint16_t(kPageSize - at));
   return out;
 }
 

@@ -37,14 +37,14 @@ struct IndexPage {
   std::vector<IndexPageEntry> entries;
 };
 
-// Most entry bytes one page holds.
-constexpr size_t kIndexPageCapacity = 3616;
+// Bytes an entry takes besides its key: the row id, and on node pages the child page.
+size_t IndexEntryOverhead(bool leaf);
 
 Result<IndexPage> DecodeIndexPage(const PageSource& src, uint32_t number, const Page& page);
 
 // Bytes the entries take once the common prefix of the first and last key is shared.
 size_t IndexEntriesSize(const IndexPage& page);
-// Requires IndexEntriesSize(page) <= kIndexPageCapacity.
+// Requires IndexEntriesSize(page) <= fmt::kIndexPageCapacity.
 Page EncodeIndexPage(const IndexPage& page);
 
 }  // namespace jet

@@ -7,11 +7,12 @@
 #include <cstdint>
 #include <string>
 
+#include "format.h"
 #include "jet/status.h"
 
 namespace jet {
 
-constexpr uint32_t kPageSize = 4096;
+constexpr uint32_t kPageSize = fmt::kPageSize;
 using Page = std::array<uint8_t, kPageSize>;
 
 class PageSource {

@@ -1,5 +1,6 @@
 #include "pager.h"
 
+#include "file_lock.h"
 #include "rollback_journal.h"
 
 namespace jet {
@@ -7,13 +8,38 @@ namespace jet {
 Pager::Pager(FileSystem* fs, std::string path, File* file)
     : fs_(fs), path_(std::move(path)), file_(file) {}
 
+Status Pager::RecoverInterruptedSave(FileSystem* fs, const std::string& path) {
+  const std::string journal = RollbackJournal::PathFor(path);
+  if (!fs->Exists(journal)) return Status::Ok();
+  auto file = fs->Open(path, OpenMode::kReadWrite);
+  if (!file.ok()) {
+    return Status::IoError(path + ": an interrupted save must be undone first (" + journal +
+                           "), but the file cannot be opened for writing: " +
+                           file.status().message());
+  }
+  JET_RETURN_IF_ERROR(LockWithin(**file, path, LockMode::kExclusive));
+  Status s = Pager(fs, path, file->get()).RollBackHotJournal();
+  (void)(*file)->Lock(LockMode::kUnlocked);
+  if (!s.ok()) {
+    return Status::IoError(path + ": an interrupted save could not be undone: " + s.message());
+  }
+  return Status::Ok();
+}
+
+bool Pager::HasHotJournal(FileSystem* fs, const std::string& path) {
+  return fs->Exists(RollbackJournal::PathFor(path));
+}
+
+Status Pager::RollBackHotJournal() {
+  Status s = RollbackJournal::RollBackIfPresent(fs_, path_, *file_);
+  broken_ = !s.ok();
+  return s;
+}
+
 Status Pager::Begin() {
   clean_.clear();
   dirty_.clear();
-  if (broken_) {
-    JET_RETURN_IF_ERROR(RollbackJournal::RollBackIfPresent(fs_, path_, *file_));
-    broken_ = false;
-  }
+  JET_RETURN_IF_ERROR(RollBackHotJournal());
   JET_ASSIGN_OR_RETURN(uint64_t size, file_->Size());
   if (size % kPageSize != 0) {
     return Status::Corruption(path_ + ": file size " + std::to_string(size) +
@@ -42,7 +68,7 @@ Status Pager::ReadPage(uint32_t number, Page& out) {
 }
 
 Status Pager::WritePage(uint32_t number, const Page& page) {
-  if (number >= pageCount_ || (number == 0 && page[0] != 0)) {
+  if (number >= pageCount_ || (number == 0 && page[fmt::kPageType] != fmt::kPageHeader)) {
     return Status::Corruption(path_ + ", page " + std::to_string(number) +
                               ": write outside the file");
   }
@@ -77,7 +103,7 @@ Status Pager::Commit() {
   if (s.ok()) s = RollbackJournal::Remove(fs_, path_);
   if (!s.ok()) {
     Rollback();
-    if (!RollbackJournal::RollBackIfPresent(fs_, path_, *file_).ok()) broken_ = true;
+    (void)RollBackHotJournal();  // the cause of the failure is what the caller hears
     return s;
   }
   for (auto& [number, page] : dirty_) clean_[number] = page;

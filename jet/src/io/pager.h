@@ -1,12 +1,32 @@
 // The write path's view of a database file: pages as this transaction sees them (its own
-// changes over the file), new pages appended at the end, and an atomic Commit.
+// changes over the file), new pages appended at the end, and an atomic Commit. The pager
+// is also the one place a hot journal (a save cut short) is rolled back.
 //
-// Commit order (each step finishes before the next starts):
-//   1. original bytes of every overwritten page -> journal; journal synced; folder synced
-//   2. changed and new pages -> database file; database synced
-//   3. journal removed; folder synced  (the commit point)
-// A failure in step 2 or 3 puts the originals back from the journal at once; if even that
-// fails the journal stays hot and the pager refuses work until it is rolled back.
+// States (the caller holds the file's exclusive lock from Begin to Commit or Rollback):
+//
+//                   WritePage, AppendPage            Commit done, or Rollback
+//     Begin ──▶ OPEN ─────────────────────▶ WRITING ─────────────────────────▶ OPEN
+//       ▲                                     │ Commit failed, originals put back ──▶ OPEN
+//       │                                     │ Commit failed, and so did the undo
+//       │                                     ▼
+//       └───── Begin rolls the journal back ─ BROKEN (Commit refused)
+//
+//   OPEN     no changes held; pages are read from the file.
+//   WRITING  changes held in memory only; the file is not touched before Commit.
+//   BROKEN   a failed commit left a hot journal it could not play back: the file may be
+//            half written, so every Commit is refused until Begin has rolled it back.
+//
+// Invariants of a commit, in this order, each step finished before the next starts:
+//   1. The journal gets the original bytes of every page about to be overwritten and
+//      the file's original page count.
+//   2. The journal is synced, then its folder: it is durable before the file is touched.
+//   3. The changed and new pages are written to the database file.
+//   4. The database file is synced: every page is durable before the journal goes.
+//   5. The journal is removed and its folder synced. This is the commit point: a crash
+//      before it leaves a hot journal, and the next Begin or RecoverInterruptedSave
+//      puts the original pages back and cuts the file to its original length.
+//   6. A failure in steps 3 to 5 puts the originals back at once (BROKEN if it cannot).
+//   A failure in steps 1 or 2 removes the journal; the file itself was never touched.
 #pragma once
 
 #include <map>
@@ -24,7 +44,15 @@ class Pager final : public PageSource {
   // for as long as the pager has changes.
   Pager(FileSystem* fs, std::string path, File* file);
 
-  // Starts a transaction: rolls back a hot journal left by a failed commit, reads the length.
+  // For a reader about to take the shared lock: when "<path>-journal" exists, a save was
+  // cut short; its file is opened for writing and locked exclusively while the original
+  // pages go back. Fails (and changes nothing) when the file or its folder cannot be
+  // written, so a half-written file is never read as if it were whole.
+  static Status RecoverInterruptedSave(FileSystem* fs, const std::string& path);
+  // A save was cut short and not yet undone: what RecoverInterruptedSave would undo.
+  static bool HasHotJournal(FileSystem* fs, const std::string& path);
+
+  // Starts a transaction: rolls back a hot journal, then reads the file's length.
   Status Begin();
   Status ReadPage(uint32_t number, Page& out) override;
   uint32_t PageCount() const override { return pageCount_; }
@@ -50,6 +78,8 @@ class Pager final : public PageSource {
   }
 
  private:
+  // Puts the originals in a hot journal back, if there is one; BROKEN when that fails.
+  Status RollBackHotJournal();
   Status WriteBack();
 
   FileSystem* fs_;
@@ -58,8 +88,8 @@ class Pager final : public PageSource {
   uint32_t filePages_ = 0;  // pages in the file when the transaction began
   uint32_t pageCount_ = 0;  // including appended pages
   std::map<uint32_t, Page> clean_;  // pages read from the file in this transaction
-  std::map<uint32_t, Page> dirty_;  // changed and appended pages
-  bool broken_ = false;  // a failed commit left a hot journal
+  std::map<uint32_t, Page> dirty_;  // changed and appended pages (WRITING when not empty)
+  bool broken_ = false;             // BROKEN: a failed commit left a hot journal
 };
 
 }  // namespace jet

@@ -1,4 +1,4 @@
-// Journal layout (all little-endian):
+// Journal layout (all little-endian; our own file, not part of the Access format):
 //   header, 32 bytes: magic "PvJrnl01", u32 page size, u32 original page count,
 //                     u32 record count, u32 nonce, u32 header checksum, 8 zero bytes
 //   record:           u32 page number, 4096 page bytes, u32 checksum (seeded by the nonce)
@@ -8,17 +8,22 @@
 #include <cstring>
 #include <vector>
 
+#include "byte_writer.h"
+
 namespace jet {
 namespace {
 
 constexpr char kMagic[8] = {'P', 'v', 'J', 'r', 'n', 'l', '0', '1'};
+constexpr size_t kHeaderPageSize = 8;
+constexpr size_t kHeaderOriginalPages = 12;
+constexpr size_t kHeaderRecordCount = 16;
+constexpr size_t kHeaderNonce = 20;
+constexpr size_t kHeaderChecksum = 24;  // over the bytes before it
 constexpr size_t kHeaderSize = 32;
-constexpr size_t kRecordSize = 4 + kPageSize + 4;
-
-uint32_t Get32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-void Put32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
+constexpr size_t kRecordPageNumber = 0;
+constexpr size_t kRecordPage = 4;
+constexpr size_t kRecordChecksum = kRecordPage + kPageSize;  // over the bytes before it
+constexpr size_t kRecordSize = kRecordChecksum + 4;
 
 uint32_t Checksum(uint32_t seed, const uint8_t* data, size_t n) {
   uint32_t h = 2166136261u ^ seed;  // FNV-1a, seeded so an old journal's records never pass
@@ -40,17 +45,17 @@ Status RollbackJournal::Write(FileSystem* fs, const std::string& dbPath,
   if (fs->Exists(path)) JET_RETURN_IF_ERROR(fs->Remove(path));
   std::vector<uint8_t> bytes(kHeaderSize + originals.size() * kRecordSize);
   uint32_t nonce = uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()) | 1u;
-  std::memcpy(bytes.data(), kMagic, 8);
-  Put32(&bytes[8], kPageSize);
-  Put32(&bytes[12], originalPageCount);
-  Put32(&bytes[16], uint32_t(originals.size()));
-  Put32(&bytes[20], nonce);
-  Put32(&bytes[24], Checksum(0, bytes.data(), 24));
+  std::memcpy(bytes.data(), kMagic, sizeof kMagic);
+  Put32(&bytes[kHeaderPageSize], kPageSize);
+  Put32(&bytes[kHeaderOriginalPages], originalPageCount);
+  Put32(&bytes[kHeaderRecordCount], uint32_t(originals.size()));
+  Put32(&bytes[kHeaderNonce], nonce);
+  Put32(&bytes[kHeaderChecksum], Checksum(0, bytes.data(), kHeaderChecksum));
   uint8_t* out = bytes.data() + kHeaderSize;
   for (const auto& [number, page] : originals) {
-    Put32(out, number);
-    std::memcpy(out + 4, page.data(), kPageSize);
-    Put32(out + 4 + kPageSize, Checksum(nonce, out, 4 + kPageSize));
+    Put32(out + kRecordPageNumber, number);
+    std::memcpy(out + kRecordPage, page.data(), kPageSize);
+    Put32(out + kRecordChecksum, Checksum(nonce, out, kRecordChecksum));
     out += kRecordSize;
   }
   JET_ASSIGN_OR_RETURN(auto file, fs->Open(path, OpenMode::kCreateNew));
@@ -68,20 +73,20 @@ Status RollbackJournal::RollBackIfPresent(FileSystem* fs, const std::string& dbP
   if (size > 0) JET_RETURN_IF_ERROR(file->Read(0, bytes));
   file.reset();
 
-  bool hot = size >= kHeaderSize && std::memcmp(bytes.data(), kMagic, 8) == 0 &&
-             Get32(&bytes[8]) == kPageSize &&
-             Get32(&bytes[24]) == Checksum(0, bytes.data(), 24);
+  bool hot = size >= kHeaderSize && std::memcmp(bytes.data(), kMagic, sizeof kMagic) == 0 &&
+             Get32(&bytes[kHeaderPageSize]) == kPageSize &&
+             Get32(&bytes[kHeaderChecksum]) == Checksum(0, bytes.data(), kHeaderChecksum);
   if (hot) {
-    uint32_t originalPages = Get32(&bytes[12]);
-    uint32_t records = Get32(&bytes[16]);
-    uint32_t nonce = Get32(&bytes[20]);
+    uint32_t originalPages = Get32(&bytes[kHeaderOriginalPages]);
+    uint32_t records = Get32(&bytes[kHeaderRecordCount]);
+    uint32_t nonce = Get32(&bytes[kHeaderNonce]);
     for (uint32_t i = 0; i < records; ++i) {
       size_t at = kHeaderSize + size_t(i) * kRecordSize;
       if (at + kRecordSize > size) break;  // torn: the database was not touched yet
       const uint8_t* rec = &bytes[at];
-      if (Get32(rec + 4 + kPageSize) != Checksum(nonce, rec, 4 + kPageSize)) break;
-      JET_RETURN_IF_ERROR(db.Write(uint64_t(Get32(rec)) * kPageSize,
-                                   std::span<const uint8_t>(rec + 4, kPageSize)));
+      if (Get32(rec + kRecordChecksum) != Checksum(nonce, rec, kRecordChecksum)) break;
+      JET_RETURN_IF_ERROR(db.Write(uint64_t(Get32(rec + kRecordPageNumber)) * kPageSize,
+                                   std::span<const uint8_t>(rec + kRecordPage, kPageSize)));
     }
     JET_ASSIGN_OR_RETURN(uint64_t dbSize, db.Size());
     if (dbSize > uint64_t(originalPages) * kPageSize) {

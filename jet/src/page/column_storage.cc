@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "format.h"
+
 namespace jet {
 
 uint16_t FixedSize(ColumnType type) {
@@ -14,7 +16,7 @@ uint16_t FixedSize(ColumnType type) {
     case ColumnType::kDouble:
     case ColumnType::kDateTime: return 8;
     case ColumnType::kGuid: return 16;
-    case ColumnType::kNumeric: return 17;
+    case ColumnType::kNumeric: return fmt::kDecimalSize;
     default: return 0;
   }
 }

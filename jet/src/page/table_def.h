@@ -1,6 +1,7 @@
 // A table definition (TDEF) as stored: columns with their row layout (column number,
 // variable-table index, fixed offset), real and logical indexes, usage-map pointers.
-// ReadTableDef follows continuation pages; Schema() gives the public view.
+// table_def_reader fills one from its pages, table_def_writer makes the pages of one;
+// Schema() gives the public view.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +9,6 @@
 #include <vector>
 
 #include "jet/schema.h"
-#include "jet/status.h"
-#include "page_source.h"
 
 namespace jet {
 
@@ -68,7 +67,5 @@ struct TableDef {
   TableSchema Schema() const;
   const ColumnDef* FindColumn(const std::string& name) const;
 };
-
-Result<TableDef> ReadTableDef(PageSource& src, uint32_t page, const std::string& name);
 
 }  // namespace jet

@@ -1,8 +1,15 @@
 #include "table_layout_builder.h"
 
 #include "column_storage.h"
+#include "format.h"
 
 namespace jet {
+namespace {
+
+// The flags a column of Jet's own tables may carry beyond those every column has.
+constexpr uint8_t kSystemMarks = fmt::kColFlagSystem | fmt::kColFlagOwnerSid;
+
+}  // namespace
 
 void LayOutColumns(TableDef& def, const std::vector<Column>& columns, bool system) {
   def.columns.clear();
@@ -14,13 +21,13 @@ void LayOutColumns(TableDef& def, const std::vector<Column>& columns, bool syste
     c.number = uint16_t(i);
     bool fixed = IsFixedType(c.column.type);
     // Keep only what the engine can honour: variable or fixed, updatable, Jet's own marks.
-    c.column.flags = uint8_t((fixed ? 0x03 : 0x02) | (system ? (columns[i].flags & 0x30) | 0x10 : 0));
+    uint8_t marks = system ? uint8_t((columns[i].flags & kSystemMarks) | fmt::kColFlagSystem) : 0;
+    c.column.flags = uint8_t((fixed ? fmt::kColFlagFixed : 0) | fmt::kColFlagUpdatable | marks);
     if (c.column.type == ColumnType::kText || c.column.type == ColumnType::kMemo) {
-      c.sortOrder = 0x0409;
-      c.extraFlags = system ? 0x00 : 0x01;
+      c.sortOrder = fmt::kSortOrderGeneral;
+      c.extraFlags = system ? 0 : fmt::kExtraFlagCompressedText;
     }
-    if (c.column.type == ColumnType::kNumeric) c.column.size = 17;
-    else if (fixed) c.column.size = FixedSize(c.column.type);
+    if (fixed) c.column.size = FixedSize(c.column.type);
     else if (IsLongValue(c.column.type)) c.column.size = 0;
     if (fixed) {
       c.fixedOffset = fixedOffset;

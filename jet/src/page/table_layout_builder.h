@@ -10,7 +10,7 @@
 
 namespace jet {
 
-// `system` marks Jet's own tables (their columns carry flag 0x10 and no text compression).
+// `system` marks Jet's own tables (their columns carry the system flag, no text compression).
 void LayOutColumns(TableDef& def, const std::vector<Column>& columns, bool system);
 
 }  // namespace jet

@@ -3,19 +3,26 @@
 #include <algorithm>
 
 #include "byte_writer.h"
+#include "data_page_writer.h"
 #include "format.h"
-#include "row_page_editor.h"
-#include "usage_map.h"
-#include "usage_map_editor.h"
+#include "usage_map_reader.h"
+#include "usage_map_writer.h"
 
 namespace jet {
 namespace {
 
-constexpr size_t kSingleMax = 4076;             // one LVAL row
-constexpr size_t kChainPiece = kSingleMax - 4;  // data per chained row, after its pointer
+// Data per chained row, after its pointer to the next one.
+constexpr size_t kChainPiece = fmt::kLvalSingleMax - fmt::kLvalPieceData;
 
 bool IsLvalPage(const Page& p) {
-  return p[0] == fmt::kPageData && Get32(&p[fmt::kDataOwner]) == fmt::kLvalOwner;
+  return p[fmt::kPageType] == fmt::kPageData && Get32(&p[fmt::kDataOwner]) == fmt::kLvalOwner;
+}
+
+std::vector<uint8_t> Header(size_t length, uint32_t kind, uint32_t pointer) {
+  std::vector<uint8_t> header(fmt::kLvalHeaderSize, 0);
+  Put32(&header[fmt::kLvalLengthAndKind], uint32_t(length) | kind);
+  Put32(&header[fmt::kLvalPointer], pointer);
+  return header;
 }
 
 }  // namespace
@@ -31,23 +38,23 @@ Result<uint32_t> LongValueWriter::Place(const LongValueMaps* maps, const std::ve
   for (uint32_t number : candidates) {
     JET_RETURN_IF_ERROR(pager_.ReadPage(number, page));
     if (!IsLvalPage(page)) continue;
-    RowPageEditor editor(page);
+    DataPageWriter editor(page);
     if (!editor.CanAdd(row.size())) continue;
     uint16_t slot = editor.Add(row, 0);
     JET_RETURN_IF_ERROR(pager_.WritePage(number, page));
     current_ = number;
-    return MakeRowPointer(number, uint8_t(slot));
+    return fmt::MakeRowPointer(number, uint8_t(slot));
   }
   JET_ASSIGN_OR_RETURN(uint32_t number, AllocatePage(pager_));
-  RowPageEditor::Init(page, fmt::kLvalOwner);
-  uint16_t slot = RowPageEditor(page).Add(row, 0);
+  DataPageWriter::Init(page, fmt::kLvalOwner);
+  uint16_t slot = DataPageWriter(page).Add(row, 0);
   JET_RETURN_IF_ERROR(pager_.WritePage(number, page));
   if (maps) {
     JET_RETURN_IF_ERROR(AddToUsageMap(pager_, maps->ownedMap, number));
     JET_RETURN_IF_ERROR(AddToUsageMap(pager_, maps->freeMap, number));
   }
   current_ = number;
-  return MakeRowPointer(number, uint8_t(slot));
+  return fmt::MakeRowPointer(number, uint8_t(slot));
 }
 
 Result<std::vector<uint8_t>> LongValueWriter::Store(const TableDef& table, const ColumnDef& column,
@@ -59,12 +66,9 @@ Result<std::vector<uint8_t>> LongValueWriter::Store(const TableDef& table, const
   for (const LongValueMaps& m : table.longValueMaps) {
     if (m.columnNumber == column.number) maps = &m;
   }
-  std::vector<uint8_t> header(fmt::kLvalHeaderSize, 0);
-  if (data.size() <= kSingleMax) {
+  if (data.size() <= fmt::kLvalSingleMax) {
     JET_ASSIGN_OR_RETURN(uint32_t at, Place(maps, data));
-    Put32(&header[0], uint32_t(data.size()) | fmt::kLvalSingle);
-    Put32(&header[4], at);
-    return header;
+    return Header(data.size(), fmt::kLvalSingle, at);
   }
   // A chain, written last piece first so each piece knows where the next one is.
   uint32_t next = 0;
@@ -72,14 +76,13 @@ Result<std::vector<uint8_t>> LongValueWriter::Store(const TableDef& table, const
   for (size_t i = pieces; i-- > 0;) {
     size_t from = i * kChainPiece;
     size_t n = std::min(kChainPiece, data.size() - from);
-    std::vector<uint8_t> row(4 + n);
-    Put32(row.data(), next);
-    std::copy(data.begin() + int64_t(from), data.begin() + int64_t(from + n), row.begin() + 4);
+    std::vector<uint8_t> row(fmt::kLvalPieceData + n);
+    Put32(&row[fmt::kLvalPieceNext], next);
+    std::copy(data.begin() + int64_t(from), data.begin() + int64_t(from + n),
+              row.begin() + fmt::kLvalPieceData);
     JET_ASSIGN_OR_RETURN(next, Place(maps, row));
   }
-  Put32(&header[0], uint32_t(data.size()) | fmt::kLvalChain);
-  Put32(&header[4], next);
-  return header;
+  return Header(data.size(), fmt::kLvalChain, next);
 }
 
 }  // namespace jet

@@ -1,6 +1,6 @@
 // Turns one stored row into Values, column by column, by the Jet 4 row layout: column
 // count, fixed area, variable data, offset table, null mask (addressed by column number).
-// Long values are fetched through the PageSource. Every offset is checked against the row.
+// Each value's bytes go to value_decoder. Every offset is checked against the row.
 #pragma once
 
 #include <cstdint>
@@ -19,9 +19,5 @@ namespace jet {
 Result<std::vector<Value>> DecodeRow(PageSource& src, const TableDef& def,
                                      std::span<const uint8_t> row, uint32_t page,
                                      const std::vector<bool>* wanted = nullptr);
-
-// One value from its stored bytes (a fixed slot or a variable-length range).
-Result<Value> DecodeValue(PageSource& src, const ColumnDef& column,
-                          std::span<const uint8_t> bytes, uint32_t page);
 
 }  // namespace jet

@@ -2,17 +2,16 @@
 
 #include "byte_writer.h"
 #include "column_storage.h"
+#include "format.h"
 #include "value_encoder.h"
 
 namespace jet {
 namespace {
 
-constexpr size_t kInlineLongValueMax = 64;  // longer Memo/OLE data leaves the row
-
-// The 12-byte header of a long value kept inside the row, followed by the data.
+// The header of a long value kept inside the row, followed by the data.
 std::vector<uint8_t> InlineLongValue(const std::vector<uint8_t>& data) {
-  std::vector<uint8_t> out(12, 0);
-  Put32(out.data(), uint32_t(data.size()) | 0x80000000u);
+  std::vector<uint8_t> out(fmt::kLvalHeaderSize, 0);
+  Put32(&out[fmt::kLvalLengthAndKind], uint32_t(data.size()) | fmt::kLvalInline);
   out.insert(out.end(), data.begin(), data.end());
   return out;
 }
@@ -73,20 +72,20 @@ Result<std::vector<uint8_t>> EncodeRow(const TableDef& table, const std::vector<
   std::vector<std::vector<uint8_t>> longData;
   for (size_t i : pendingLong) {
     longData.push_back(std::move(var[table.columns[i].varIndex]));
-    var[table.columns[i].varIndex] = std::vector<uint8_t>(12, 0);
+    var[table.columns[i].varIndex] = std::vector<uint8_t>(fmt::kLvalHeaderSize, 0);
   }
   for (size_t k = 0; k < pendingLong.size(); ++k) {
     const ColumnDef& c = table.columns[pendingLong[k]];
     const std::vector<uint8_t>& data = longData[k];
-    if (data.size() <= kInlineLongValueMax && rowSize() + data.size() <= kMaxRowSize) {
-      var[c.varIndex] = InlineLongValue(data);  // 12 + data: rowSize grew by data.size()
+    if (data.size() <= fmt::kLvalInlineMax && rowSize() + data.size() <= fmt::kMaxRowSize) {
+      var[c.varIndex] = InlineLongValue(data);  // header + data: rowSize grew by data.size()
     } else {
       JET_ASSIGN_OR_RETURN(var[c.varIndex], longValues.Store(table, c, data));
     }
   }
-  if (rowSize() > kMaxRowSize) {
+  if (rowSize() > fmt::kMaxRowSize) {
     return Status::InvalidArgument("row of table " + table.name + " is longer than " +
-                                   std::to_string(kMaxRowSize) + " bytes");
+                                   std::to_string(fmt::kMaxRowSize) + " bytes");
   }
 
   std::vector<uint8_t> row;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "jet/status.h"
 #include "jet/value.h"
 #include "table_def.h"
 
@@ -17,8 +18,6 @@ class LongValueStore {
   virtual Result<std::vector<uint8_t>> Store(const TableDef& table, const ColumnDef& column,
                                              const std::vector<uint8_t>& data) = 0;
 };
-
-constexpr size_t kMaxRowSize = 4060;
 
 // `values` holds one Value per column, in ordinal order. Errors name the column.
 Result<std::vector<uint8_t>> EncodeRow(const TableDef& table, const std::vector<Value>& values,

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "byte_writer.h"
+#include "format.h"
 #include "text_encoder.h"
 
 namespace jet {
@@ -90,12 +91,12 @@ Result<std::vector<uint8_t>> Numeric(const ColumnDef& c, const Value& v) {
   }
   if (DigitCount(d.magnitude) > c.column.precision) return Unfit(c, "has too many digits");
   bool zero = !d.magnitude[0] && !d.magnitude[1] && !d.magnitude[2];
-  std::vector<uint8_t> out(17, 0);
-  out[0] = d.negative && !zero ? 0x80 : 0x00;
+  std::vector<uint8_t> out(fmt::kDecimalSize, 0);
+  out[fmt::kDecimalSign] = d.negative && !zero ? fmt::kDecimalNegative : 0x00;
   // Four 32-bit little-endian words, most significant first; the top word is always 0.
-  Put32(&out[5], d.magnitude[2]);
-  Put32(&out[9], d.magnitude[1]);
-  Put32(&out[13], d.magnitude[0]);
+  Put32(&out[fmt::DecimalWord(1)], d.magnitude[2]);
+  Put32(&out[fmt::DecimalWord(2)], d.magnitude[1]);
+  Put32(&out[fmt::DecimalWord(3)], d.magnitude[0]);
   return out;
 }
 
@@ -155,7 +156,7 @@ Result<std::vector<uint8_t>> EncodeValue(const ColumnDef& c, const Value& v) {
       if (c.column.type == ColumnType::kText && u.size() * 2 > c.column.size) {
         return Unfit(c, "is longer than " + std::to_string(c.column.size / 2) + " characters");
       }
-      bool compress = (c.extraFlags & 0x01) != 0 && !c.fixed();
+      bool compress = (c.extraFlags & fmt::kExtraFlagCompressedText) != 0 && !c.fixed();
       std::vector<uint8_t> out = EncodeText(u, compress);
       if (c.fixed()) out.resize(c.column.size, 0);  // fixed-length Text: full width
       return out;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "jet/status.h"
 #include "jet/value.h"
 #include "table_def.h"
 

@@ -2,7 +2,7 @@
 
 #include "format.h"
 #include "page_error.h"
-#include "table_def.h"
+#include "table_def_reader.h"
 #include "table_reader.h"
 
 namespace jet {
@@ -64,7 +64,7 @@ Result<std::vector<CatalogTable>> ReadCatalog(PageSource& src) {
     if (o.type != fmt::kObjectTypeTable || o.parentId != container->id) continue;
     CatalogTable t;
     t.name = o.name;
-    t.tdefPage = uint32_t(o.id) & 0x00FFFFFF;
+    t.tdefPage = uint32_t(o.id) & fmt::kObjectIdPageMask;
     t.system = (uint32_t(o.flags) & fmt::kObjectFlagsSystem) != 0;
     tables.push_back(std::move(t));
   }

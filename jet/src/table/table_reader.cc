@@ -1,11 +1,11 @@
 #include "table_reader.h"
 
 #include "byte_reader.h"
-#include "data_page.h"
+#include "data_page_reader.h"
 #include "format.h"
 #include "page_error.h"
 #include "row_decoder.h"
-#include "usage_map.h"
+#include "usage_map_reader.h"
 #include "value_budget.h"
 
 namespace jet {
@@ -14,7 +14,7 @@ Result<bool> FollowRelocation(PageSource& src, const TableDef& def, RowSlot& row
                               Page& body) {
   if (!(row.flags & fmt::kSlotPointer)) return true;
   ByteReader r(row.bytes);
-  uint32_t pointer = r.U32(0);
+  uint32_t pointer = r.U32(fmt::kMovedRowPointer);
   if (r.overrun()) return PageCorruption(src, at, "relocated row pointer too short");
   JET_ASSIGN_OR_RETURN(row, ReadRowAt(src, pointer, body));
   at = fmt::PointerPage(pointer);
@@ -23,7 +23,7 @@ Result<bool> FollowRelocation(PageSource& src, const TableDef& def, RowSlot& row
                                        " lies on another table's page");
   }
   // The pointer names the final body (0x8000); a deleted one (0xC000) ends the row.
-  if (row.flags == (fmt::kSlotMoved | fmt::kSlotPointer)) return false;
+  if (row.flags == fmt::kSlotDeleted) return false;
   if (row.flags != fmt::kSlotMoved) {
     return PageCorruption(src, at, "relocated row pointer names row " +
                                        std::to_string(fmt::PointerRow(pointer)) +

@@ -6,9 +6,10 @@
 #include <functional>
 #include <span>
 
-#include "jet/database.h"
+#include "data_page_reader.h"
+#include "jet/row_id.h"
 #include "jet/status.h"
-#include "data_page.h"
+#include "jet/value.h"
 #include "page_source.h"
 #include "table_def.h"
 

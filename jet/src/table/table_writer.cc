@@ -1,24 +1,29 @@
 #include "table_writer.h"
 
 #include "byte_writer.h"
-#include "data_page.h"
+#include "data_page_reader.h"
+#include "data_page_writer.h"
 #include "format.h"
 #include "long_value_writer.h"
 #include "row_encoder.h"
-#include "row_page_editor.h"
 #include "table_reader.h"
-#include "usage_map.h"
-#include "usage_map_editor.h"
+#include "usage_map_reader.h"
+#include "usage_map_writer.h"
 
 namespace jet {
 namespace {
 
-constexpr uint16_t kDeleted = fmt::kSlotMoved | fmt::kSlotPointer;
-
+// What a slot holds once its row's body has moved elsewhere.
 std::vector<uint8_t> PointerBytes(RowId at) {
-  std::vector<uint8_t> out(4);
-  Put32(out.data(), MakeRowPointer(at.page, uint8_t(at.slot)));
+  std::vector<uint8_t> out(fmt::kMovedRowPointer + fmt::kRowPointerSize);
+  Put32(&out[fmt::kMovedRowPointer], fmt::MakeRowPointer(at.page, uint8_t(at.slot)));
   return out;
+}
+
+// The body a slot holding a pointer leads to.
+RowId MovedBody(const RowSlot& slot) {
+  uint32_t pointer = Get32(&slot.bytes[fmt::kMovedRowPointer]);
+  return RowId{fmt::PointerPage(pointer), uint16_t(fmt::PointerRow(pointer))};
 }
 
 }  // namespace
@@ -36,14 +41,16 @@ Result<TableWriter::Located> TableWriter::Locate(RowId id) {
   if (id.page == 0 || id.page >= pager_.PageCount()) return missing();
   Located at;
   JET_RETURN_IF_ERROR(pager_.ReadPage(id.page, at.page));
-  if (at.page[0] != fmt::kPageData || Get32(&at.page[fmt::kDataOwner]) != def_.page) return missing();
+  if (at.page[fmt::kPageType] != fmt::kPageData || Get32(&at.page[fmt::kDataOwner]) != def_.page) return missing();
   JET_ASSIGN_OR_RETURN(uint16_t count, DataPageSlotCount(pager_, id.page, at.page));
   if (id.slot >= count) return missing();
   JET_ASSIGN_OR_RETURN(RowSlot slot, DataPageSlot(pager_, id.page, at.page, id.slot));
   if (slot.flags & fmt::kSlotMoved) return missing();  // deleted, or a moved row's body
-  if ((slot.flags & fmt::kSlotPointer) && slot.bytes.size() < 4) {
+  if ((slot.flags & fmt::kSlotPointer) &&
+      slot.bytes.size() < fmt::kMovedRowPointer + fmt::kRowPointerSize) {
     return Status::Corruption(pager_.path() + ", page " + std::to_string(id.page) +
-                              ": row pointer shorter than 4 bytes");
+                              ": row pointer shorter than " +
+                              std::to_string(fmt::kRowPointerSize) + " bytes");
   }
   at.flags = slot.flags;
   return at;
@@ -54,9 +61,9 @@ Result<RowId> TableWriter::Place(const std::vector<uint8_t>& row, uint16_t flags
   Page page;
   for (uint32_t number : free.pages) {
     JET_RETURN_IF_ERROR(pager_.ReadPage(number, page));
-    if (page[0] != fmt::kPageData || Get32(&page[fmt::kDataOwner]) != def_.page) continue;
+    if (page[fmt::kPageType] != fmt::kPageData || Get32(&page[fmt::kDataOwner]) != def_.page) continue;
     JET_RETURN_IF_ERROR(DataPageSlotCount(pager_, number, page).status());
-    RowPageEditor editor(page);
+    DataPageWriter editor(page);
     if (!editor.CanAdd(row.size())) {
       // Full for this row: leave the free-space map, as Jet does; a delete brings it back.
       JET_RETURN_IF_ERROR(RemoveFromUsageMap(pager_, def_.freeMap, number));
@@ -67,8 +74,8 @@ Result<RowId> TableWriter::Place(const std::vector<uint8_t>& row, uint16_t flags
     return RowId{number, slot};
   }
   JET_ASSIGN_OR_RETURN(uint32_t number, AllocatePage(pager_));
-  RowPageEditor::Init(page, def_.page);
-  uint16_t slot = RowPageEditor(page).Add(row, flags);
+  DataPageWriter::Init(page, def_.page);
+  uint16_t slot = DataPageWriter(page).Add(row, flags);
   JET_RETURN_IF_ERROR(pager_.WritePage(number, page));
   JET_RETURN_IF_ERROR(AddToUsageMap(pager_, def_.ownedMap, number));
   JET_RETURN_IF_ERROR(AddToUsageMap(pager_, def_.freeMap, number));
@@ -84,7 +91,7 @@ Status TableWriter::ReplaceSlot(RowId at, const std::vector<uint8_t>& row, uint1
     return Status::Corruption(pager_.path() + ", page " + std::to_string(at.page) +
                               ": a row pointer of table " + def_.name + " leads nowhere");
   }
-  bool ok = RowPageEditor(page).Replace(at.slot, row, flags);
+  bool ok = DataPageWriter(page).Replace(at.slot, row, flags);
   if (fitted) *fitted = ok;
   if (!ok) {
     if (fitted) return Status::Ok();
@@ -96,14 +103,14 @@ Status TableWriter::ReplaceSlot(RowId at, const std::vector<uint8_t>& row, uint1
 
 // Marks a slot deleted, gives its bytes back to the page, and offers the page for reuse.
 Status TableWriter::FreeSlot(RowId at) {
-  JET_RETURN_IF_ERROR(ReplaceSlot(at, {}, kDeleted, nullptr));
+  JET_RETURN_IF_ERROR(ReplaceSlot(at, {}, fmt::kSlotDeleted, nullptr));
   return AddToUsageMap(pager_, def_.freeMap, at.page);
 }
 
 Status TableWriter::AdjustRowCount(int delta) {
   Page page;
   JET_RETURN_IF_ERROR(pager_.ReadPage(def_.page, page));
-  if (page[0] != fmt::kPageTdef) {
+  if (page[fmt::kPageType] != fmt::kPageTdef) {
     return Status::Corruption(pager_.path() + ", page " + std::to_string(def_.page) +
                               ": not a table definition");
   }
@@ -155,8 +162,7 @@ Status TableWriter::Store(RowId id, const std::vector<Value>& row) {
   JET_ASSIGN_OR_RETURN(std::vector<uint8_t> bytes, Encode(row));
   if (header.flags & fmt::kSlotPointer) {
     JET_ASSIGN_OR_RETURN(RowSlot slot, DataPageSlot(pager_, id.page, header.page, id.slot));
-    uint32_t pointer = Get32(slot.bytes.data());
-    RowId body{fmt::PointerPage(pointer), uint16_t(fmt::PointerRow(pointer))};
+    RowId body = MovedBody(slot);
     bool fitted = false;
     JET_RETURN_IF_ERROR(ReplaceSlot(body, bytes, fmt::kSlotMoved, &fitted));
     if (fitted) return Status::Ok();
@@ -176,8 +182,7 @@ Status TableWriter::Delete(RowId id) {
   JET_ASSIGN_OR_RETURN(Located header, Locate(id));
   if (header.flags & fmt::kSlotPointer) {
     JET_ASSIGN_OR_RETURN(RowSlot slot, DataPageSlot(pager_, id.page, header.page, id.slot));
-    uint32_t pointer = Get32(slot.bytes.data());
-    JET_RETURN_IF_ERROR(FreeSlot(RowId{fmt::PointerPage(pointer), uint16_t(fmt::PointerRow(pointer))}));
+    JET_RETURN_IF_ERROR(FreeSlot(MovedBody(slot)));
   }
   JET_RETURN_IF_ERROR(FreeSlot(id));
   JET_RETURN_IF_ERROR(AdjustRowCount(-1));

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "jet/database.h"
+#include "jet/row_id.h"
 #include "jet/value.h"
 #include "pager.h"
 #include "table_def.h"

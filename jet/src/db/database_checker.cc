@@ -4,20 +4,21 @@
 #include <set>
 
 #include "catalog.h"
-#include "database_header.h"
-#include "file_lock.h"
+#include "database_header_reader.h"
+#include "read_section.h"
 #include "file_page_source.h"
 #include "format.h"
 #include "jet/check.h"
 #include "page_error.h"
 #include "table_checker.h"
-#include "usage_map.h"
+#include "table_def_reader.h"
+#include "usage_map_reader.h"
 
 namespace jet {
 
 Result<std::vector<std::string>> CheckDatabase(const std::string& path, FileSystem* fs) {
   FileLockState locks(fs, path);
-  ReadSection reading(locks);
+  ReadSection reading(fs, path, locks);
   JET_RETURN_IF_ERROR(reading.status());
   JET_ASSIGN_OR_RETURN(auto src, FilePageSource::Open(fs, path));
   JET_RETURN_IF_ERROR(ReadDatabaseHeader(*src).status());

@@ -1,8 +1,9 @@
-#include "index_writer.h"
+#include "index_tree_writer.h"
 
 #include <algorithm>
 
-#include "usage_map_editor.h"
+#include "format.h"
+#include "usage_map_writer.h"
 
 namespace jet {
 namespace {
@@ -11,9 +12,6 @@ struct Built {
   IndexPage page;
   IndexPageEntry last;  // last leaf entry below this page
 };
-
-// Bytes an entry takes besides its key.
-size_t RowIdBytes(bool leaf) { return leaf ? 4 : 8; }
 
 size_t SharedPrefix(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
   size_t n = 0;
@@ -34,9 +32,9 @@ std::vector<std::vector<IndexPageEntry>> Pack(const std::vector<IndexPageEntry>&
     size_t stored = run.size() + 1 - (tail ? 1 : 0);
     if (stored == 0) return true;
     const IndexPageEntry& joins = tail ? run.back() : candidate;  // newly stored entry
-    size_t bytes = raw + joins.key.size() + RowIdBytes(leaf);
+    size_t bytes = raw + joins.key.size() + IndexEntryOverhead(leaf);
     size_t prefix = stored > 1 ? SharedPrefix(run.front().key, joins.key) : 0;
-    return bytes - (stored - 1) * prefix <= kIndexPageCapacity;
+    return bytes - (stored - 1) * prefix <= fmt::kIndexPageCapacity;
   };
   for (const auto& e : entries) {
     if (!run.empty() && !fits(e)) {
@@ -45,8 +43,8 @@ std::vector<std::vector<IndexPageEntry>> Pack(const std::vector<IndexPageEntry>&
       raw = 0;
     }
     // With a tail, the entry before the newcomer becomes a stored one.
-    if (tail && !run.empty()) raw += run.back().key.size() + RowIdBytes(leaf);
-    if (!tail) raw += e.key.size() + RowIdBytes(leaf);
+    if (tail && !run.empty()) raw += run.back().key.size() + IndexEntryOverhead(leaf);
+    if (!tail) raw += e.key.size() + IndexEntryOverhead(leaf);
     run.push_back(e);
   }
   if (!run.empty() || out.empty()) out.push_back(std::move(run));

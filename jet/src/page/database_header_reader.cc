@@ -1,4 +1,4 @@
-#include "database_header.h"
+#include "database_header_reader.h"
 
 #include <array>
 #include <cstring>
@@ -42,9 +42,9 @@ Result<DatabaseHeader> ReadDatabaseHeader(PageSource& source) {
   Page page;
   JET_RETURN_IF_ERROR(source.ReadPage(0, page));
   const char* engine = reinterpret_cast<const char*>(&page[fmt::kEngineName]);
-  bool jet = std::memcmp(engine, "Standard Jet DB", fmt::kEngineNameLength) == 0;
-  bool ace = std::memcmp(engine, "Standard ACE DB", fmt::kEngineNameLength) == 0;
-  if (page[0] != fmt::kPageHeader || (!jet && !ace)) {
+  bool jet = std::memcmp(engine, fmt::kEngineJet, fmt::kEngineNameLength) == 0;
+  bool ace = std::memcmp(engine, fmt::kEngineAce, fmt::kEngineNameLength) == 0;
+  if (page[fmt::kPageType] != fmt::kPageHeader || (!jet && !ace)) {
     return Status::Corruption(source.path() + ": not an Access database");
   }
   uint8_t version = page[fmt::kVersion];

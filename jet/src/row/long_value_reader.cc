@@ -1,9 +1,9 @@
-#include "long_value.h"
+#include "long_value_reader.h"
 
 #include <unordered_set>
 
 #include "byte_reader.h"
-#include "data_page.h"
+#include "data_page_reader.h"
 #include "format.h"
 #include "page_error.h"
 
@@ -11,11 +11,12 @@ namespace jet {
 
 Result<Bytes> ReadLongValue(PageSource& src, std::span<const uint8_t> field, uint32_t rowPage) {
   ByteReader r(field);
-  uint32_t header = r.U32(0);
-  uint32_t pointer = r.U32(4);
+  uint32_t header = r.U32(fmt::kLvalLengthAndKind);
+  uint32_t pointer = r.U32(fmt::kLvalPointer);
   if (!r.Has(0, fmt::kLvalHeaderSize)) {
     return PageCorruption(src, rowPage, "long value header of " + std::to_string(field.size()) +
-                                            " bytes (12 expected)");
+                                            " bytes (" + std::to_string(fmt::kLvalHeaderSize) +
+                                            " expected)");
   }
   uint32_t length = header & fmt::kLvalLengthMask;
   uint32_t kind = header & fmt::kLvalKindMask;
@@ -57,11 +58,11 @@ Result<Bytes> ReadLongValue(PageSource& src, std::span<const uint8_t> field, uin
     }
     JET_ASSIGN_OR_RETURN(RowSlot row, ReadRowAt(src, pointer, page));
     ByteReader piece(row.bytes);
-    uint32_t next = piece.U32(0);
+    uint32_t next = piece.U32(fmt::kLvalPieceNext);
     if (piece.overrun()) {
       return PageCorruption(src, fmt::PointerPage(pointer), "long value piece too short");
     }
-    auto data = row.bytes.subspan(fmt::kLvalChainPointer);
+    auto data = row.bytes.subspan(fmt::kLvalPieceData);
     size_t take = std::min<size_t>(data.size(), length - out.size());
     out.insert(out.end(), data.begin(), data.begin() + take);
     pointer = next;

@@ -1,4 +1,4 @@
-#include "data_page.h"
+#include "data_page_reader.h"
 
 #include "byte_reader.h"
 #include "format.h"
@@ -7,13 +7,13 @@
 namespace jet {
 
 Result<uint16_t> DataPageSlotCount(const PageSource& src, uint32_t number, const Page& page) {
-  if (page[0] != fmt::kPageData) {
+  if (page[fmt::kPageType] != fmt::kPageData) {
     return PageCorruption(src, number,
-                          "expected a data page, found page type " + std::to_string(page[0]));
+                          "expected a data page, found page type " + std::to_string(page[fmt::kPageType]));
   }
   ByteReader r(page);
   uint16_t count = r.U16(fmt::kDataRowCount);
-  if (fmt::kDataRowTable + 2u * count > kPageSize) {
+  if (fmt::SlotEntry(count) > kPageSize) {
     return PageCorruption(src, number, "row count " + std::to_string(count) + " does not fit the page");
   }
   return count;
@@ -27,11 +27,11 @@ Result<RowSlot> DataPageSlot(const PageSource& src, uint32_t number, const Page&
     return PageCorruption(src, number, "no row " + std::to_string(slot) + " (the page has " +
                                            std::to_string(count) + ")");
   }
-  uint16_t entry = r.U16(fmt::kDataRowTable + 2u * slot);
+  uint16_t entry = r.U16(fmt::SlotEntry(slot));
   uint32_t start = entry & fmt::kSlotOffsetMask;
   uint32_t end = slot == 0 ? kPageSize
-                           : r.U16(fmt::kDataRowTable + 2u * (slot - 1)) & fmt::kSlotOffsetMask;
-  if (start < fmt::kDataRowTable + 2u * count || start > end || end > kPageSize) {
+                           : r.U16(fmt::SlotEntry(slot - 1)) & fmt::kSlotOffsetMask;
+  if (start < fmt::SlotEntry(count) || start > end || end > kPageSize) {
     return PageCorruption(src, number, "row " + std::to_string(slot) + " has offsets " +
                                            std::to_string(start) + ".." + std::to_string(end) +
                                            " outside its place on the page");

@@ -1,5 +1,5 @@
 // Text as stored: UTF-16LE, and the compressed form with its one-/two-byte mode switch.
-#include "text_codec.h"
+#include "text_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace {
 
 std::string Decode(std::vector<uint8_t> bytes) { return DecodeText(bytes); }
 
-TEST(TextCodec, DecodesPlainAndCompressedText) {
+TEST(TextDecoder, DecodesPlainAndCompressedText) {
   struct Case { std::vector<uint8_t> stored; std::string text; } cases[] = {
       {{}, ""},
       {{'a', 0}, "a"},

@@ -1,4 +1,4 @@
-#include "text_codec.h"
+#include "text_decoder.h"
 
 #include "format.h"
 

@@ -1,4 +1,4 @@
-#include "tdef_builder.h"
+#include "table_def_writer.h"
 
 #include "byte_writer.h"
 #include "column_storage.h"
@@ -8,8 +8,6 @@
 namespace jet {
 namespace {
 
-constexpr uint32_t kMagicTable = 1625;
-constexpr uint32_t kMagicIndex = 1923;
 constexpr size_t kContinuationBody = kPageSize - fmt::kTdefContinuation;
 
 Status AppendName(std::vector<uint8_t>& out, const std::string& name) {
@@ -32,14 +30,14 @@ uint16_t StoredLength(const Column& c) {
 
 }  // namespace
 
-Result<std::vector<uint8_t>> BuildTdef(const TdefSpec& spec) {
+Result<std::vector<uint8_t>> EncodeTableDef(const TableDefSpec& spec) {
   const TableDef& t = spec.def;
   std::vector<uint8_t> out(fmt::kTdefHeaderEnd, 0);
-  out[0] = fmt::kPageTdef;
-  out[1] = 0x01;
-  Put32(&out[12], kMagicTable);
+  out[fmt::kPageType] = fmt::kPageTdef;
+  out[fmt::kPageMarkerOffset] = fmt::kPageMarker;
+  Put32(&out[fmt::kTdefMagic], fmt::kMagicTable);
   Put32(&out[fmt::kTdefRowCount], t.rowCount);
-  out[24] = 0x01;
+  out[fmt::kTdefAutoNumberMark] = 0x01;
   out[fmt::kTdefTableType] = t.tableType;
   Put16(&out[fmt::kTdefMaxColumns], t.maxColumns);
   Put16(&out[fmt::kTdefVarColumns], t.varColumns);
@@ -51,43 +49,44 @@ Result<std::vector<uint8_t>> BuildTdef(const TdefSpec& spec) {
   Put32(&out[fmt::kTdefFreeMap], t.freeMap);
 
   for (size_t i = 0; i < t.realIndexes.size(); ++i) {
-    Append32(out, 0);
-    Append32(out, i < spec.uniqueEntries.size() ? spec.uniqueEntries[i] : 0);
-    Append32(out, 0);
+    size_t at = out.size();
+    out.resize(at + fmt::kRealIndexCountBlock, 0);
+    Put32(&out[at + fmt::kRealIndexUniqueCount],
+          i < spec.uniqueEntries.size() ? spec.uniqueEntries[i] : 0);
   }
-  for (size_t i = 0; i < t.columns.size(); ++i) {
-    const ColumnDef& c = t.columns[i];
+  for (const ColumnDef& c : t.columns) {
     size_t at = out.size();
     out.resize(at + fmt::kColumnBlock, 0);
     uint8_t* b = &out[at];
     b[fmt::kColType] = uint8_t(c.column.type);
-    Put32(b + 1, kMagicTable);
+    Put32(b + fmt::kColMagic, fmt::kMagicTable);
     Put16(b + fmt::kColNumber, c.number);
     Put16(b + fmt::kColVarIndex, c.fixed() ? 0 : c.varIndex);
-    Put16(b + 9, c.number);
+    Put16(b + fmt::kColNumberAgain, c.number);
     if (c.column.type == ColumnType::kNumeric) {
       b[fmt::kColPrecision] = c.column.precision;
       b[fmt::kColScale] = c.column.scale;
     } else {
-      Put16(b + fmt::kColSortOrder, c.sortOrder ? c.sortOrder : 0x0409);  // Access writes it everywhere
+      // Access writes the General sort order on every column that has no other use for it.
+      Put16(b + fmt::kColSortOrder, c.sortOrder ? c.sortOrder : fmt::kSortOrderGeneral);
     }
     b[fmt::kColFlags] = c.column.flags;
     b[fmt::kColExtraFlags] = c.extraFlags;
     Put16(b + fmt::kColFixedOffset, c.fixed() ? c.fixedOffset : 0);
     Put16(b + fmt::kColLength, StoredLength(c.column));
-    (void)i;
   }
   for (const ColumnDef& c : t.columns) JET_RETURN_IF_ERROR(AppendName(out, c.column.name));
   for (const RealIndexDef& r : t.realIndexes) {
     size_t at = out.size();
     out.resize(at + fmt::kRealIndexBlock, 0);
     uint8_t* b = &out[at];
-    Put32(b, kMagicIndex);
+    Put32(b + fmt::kRealIndexMagic, fmt::kMagicIndex);
     for (size_t k = 0; k < fmt::kRealIndexMaxKeys; ++k) {
-      uint8_t* slot = b + fmt::kRealIndexKeys + 3 * k;
+      uint8_t* slot = b + fmt::kRealIndexKeys + fmt::kRealIndexKeySize * k;
       if (k < r.keys.size()) {
         Put16(slot, r.keys[k].columnNumber);
-        slot[2] = r.keys[k].descending ? 0x00 : fmt::kRealIndexAscending;
+        slot[fmt::kRealIndexKeyOrder] =
+            r.keys[k].descending ? fmt::kRealIndexDescending : fmt::kRealIndexAscending;
       } else {
         Put16(slot, fmt::kRealIndexUnusedKey);
       }
@@ -100,29 +99,32 @@ Result<std::vector<uint8_t>> BuildTdef(const TdefSpec& spec) {
     size_t at = out.size();
     out.resize(at + fmt::kLogicalIndexBlock, 0);
     uint8_t* b = &out[at];
-    Put32(b, kMagicTable);
+    Put32(b + fmt::kLogicalIndexMagic, fmt::kMagicTable);
     Put32(b + fmt::kLogicalIndexNumber, l.number);
     Put32(b + fmt::kLogicalIndexReal, l.realIndex);
-    Put32(b + 13, 0xFFFFFFFFu);  // not a foreign key
+    Put32(b + fmt::kLogicalIndexOtherIndex, fmt::kNoOtherIndex);  // not a foreign key
     b[fmt::kLogicalIndexType] = l.type;
   }
   for (const LogicalIndexDef& l : t.logicalIndexes) JET_RETURN_IF_ERROR(AppendName(out, l.name));
   for (const LongValueMaps& m : t.longValueMaps) {
-    Append16(out, m.columnNumber);
-    Append32(out, m.ownedMap);
-    Append32(out, m.freeMap);
+    size_t at = out.size();
+    out.resize(at + fmt::kLongValueMapEntry, 0);
+    Put16(&out[at + fmt::kLongValueMapColumn], m.columnNumber);
+    Put32(&out[at + fmt::kLongValueMapOwned], m.ownedMap);
+    Put32(&out[at + fmt::kLongValueMapFree], m.freeMap);
   }
   Append16(out, fmt::kTdefTerminator);
   Put32(&out[fmt::kTdefLength], uint32_t(out.size()));
   return out;
 }
 
-size_t TdefPageCount(size_t logicalLength) {
+size_t TableDefPageCount(size_t logicalLength) {
   if (logicalLength <= kPageSize) return 1;
   return 1 + (logicalLength - kPageSize + kContinuationBody - 1) / kContinuationBody;
 }
 
-std::vector<Page> SplitTdef(const std::vector<uint8_t>& logical, const std::vector<uint32_t>& numbers) {
+std::vector<Page> SplitTableDef(const std::vector<uint8_t>& logical,
+                                const std::vector<uint32_t>& numbers) {
   std::vector<Page> pages(numbers.size());
   size_t from = 0;
   for (size_t i = 0; i < pages.size(); ++i) {
@@ -133,11 +135,12 @@ std::vector<Page> SplitTdef(const std::vector<uint8_t>& logical, const std::vect
     std::copy(logical.begin() + int64_t(from), logical.begin() + int64_t(from + n),
               p.begin() + int64_t(start));
     from += n;
-    p[0] = fmt::kPageTdef;
-    p[1] = 0x01;
+    p[fmt::kPageType] = fmt::kPageTdef;
+    p[fmt::kPageMarkerOffset] = fmt::kPageMarker;
     bool last = i + 1 == pages.size();
-    // Free bytes minus 8 on the last page; 0 on the others.
-    Put16(&p[2], last ? uint16_t(kPageSize - (start + n) - 8) : uint16_t(0));
+    // Free bytes minus the bias on the last page; 0 on the others.
+    Put16(&p[fmt::kTdefFreeSpace],
+          last ? uint16_t(kPageSize - (start + n) - fmt::kTdefFreeSpaceBias) : uint16_t(0));
     Put32(&p[fmt::kTdefNextPage], last ? 0 : numbers[i + 1]);
   }
   return pages;

@@ -1,7 +1,7 @@
-#include "usage_map.h"
+#include "usage_map_reader.h"
 
 #include "byte_reader.h"
-#include "data_page.h"
+#include "data_page_reader.h"
 #include "format.h"
 #include "page_error.h"
 
@@ -32,10 +32,10 @@ Result<UsageMap> ReadUsageMap(PageSource& src, uint32_t pointer) {
   uint32_t where = fmt::PointerPage(pointer);
   ByteReader r(row.bytes);
   UsageMap map;
-  uint8_t type = r.U8(0);
+  uint8_t type = r.U8(fmt::kMapType);
   if (r.overrun()) return PageCorruption(src, where, "empty usage map row");
   if (type == fmt::kMapInline) {
-    uint32_t start = r.U32(1);
+    uint32_t start = r.U32(fmt::kMapStartPage);
     if (r.overrun()) return PageCorruption(src, where, "usage map row too short");
     AddBits(row.bytes.subspan(fmt::kMapInlineBitmap), start, src.PageCount(), map);
     return map;
@@ -44,17 +44,17 @@ Result<UsageMap> ReadUsageMap(PageSource& src, uint32_t pointer) {
     return PageCorruption(src, where, "unknown usage map type " + std::to_string(type));
   }
   Page bitmap;
-  for (size_t i = 0; r.Has(1 + 4 * i, 4); ++i) {
-    uint32_t bitmapPage = r.U32(1 + 4 * i);
+  for (size_t i = 0; r.Has(fmt::kMapBitmapPagePointers + 4 * i, 4); ++i) {
+    uint32_t bitmapPage = r.U32(fmt::kMapBitmapPagePointers + 4 * i);
     if (bitmapPage == 0) continue;
     if (bitmapPage >= src.PageCount()) {
       return PageCorruption(src, where, "usage map points to page " + std::to_string(bitmapPage) +
                                             ", past the end of the file");
     }
     JET_RETURN_IF_ERROR(src.ReadPage(bitmapPage, bitmap));
-    if (bitmap[0] != fmt::kPageUsageBitmap) {
+    if (bitmap[fmt::kPageType] != fmt::kPageUsageBitmap) {
       return PageCorruption(src, bitmapPage, "expected a usage bitmap page, found page type " +
-                                                 std::to_string(bitmap[0]));
+                                                 std::to_string(bitmap[fmt::kPageType]));
     }
     AddBits(std::span<const uint8_t>(bitmap).subspan(fmt::kMapBitmapPageHeader),
             uint64_t(i) * fmt::kMapPagesPerBitmapPage, src.PageCount(), map);

@@ -7,24 +7,25 @@
 #include <cstdint>
 #include <span>
 
+#include "format.h"
 #include "page_source.h"
 
 namespace jet {
 
-class RowPageEditor {
+class DataPageWriter {
  public:
-  static constexpr uint16_t kMaxSlots = 255;
-
   // An empty data page owned by `owner` (a TDEF page, "LVAL", or 0 for map rows).
   static void Init(Page& page, uint32_t owner);
   // The page must already be a valid data page (see DataPageSlotCount).
-  explicit RowPageEditor(Page& page) : page_(page) {}
+  explicit DataPageWriter(Page& page) : page_(page) {}
 
   uint16_t SlotCount() const;
   uint16_t Flags(uint16_t slot) const;
   std::span<uint8_t> Row(uint16_t slot);
   size_t FreeSpace() const;
-  bool CanAdd(size_t length) const { return SlotCount() < kMaxSlots && length + 2 <= FreeSpace(); }
+  bool CanAdd(size_t length) const {
+    return SlotCount() < fmt::kMaxRowsOnDataPage && length + fmt::kSlotEntrySize <= FreeSpace();
+  }
 
   // Appends a row in a new slot and returns the slot number; CanAdd must hold.
   uint16_t Add(std::span<const uint8_t> row, uint16_t flags);

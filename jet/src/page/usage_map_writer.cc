@@ -1,18 +1,19 @@
-#include "usage_map_editor.h"
+#include "usage_map_writer.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "byte_writer.h"
-#include "data_page.h"
+#include "data_page_reader.h"
+#include "data_page_writer.h"
 #include "format.h"
-#include "row_page_editor.h"
-#include "usage_map.h"
+#include "usage_map_reader.h"
 
 namespace jet {
 namespace {
 
 constexpr uint32_t kBitsPerBitmapPage = fmt::kMapPagesPerBitmapPage;
+constexpr uint32_t kGlobalMap = fmt::MakeRowPointer(fmt::kGlobalUsageMapPage, 0);
 
 struct MapRow {
   uint32_t number = 0;  // the host page
@@ -25,11 +26,11 @@ Result<MapRow> LoadMapRow(Pager& pager, uint32_t pointer) {
   MapRow m;
   m.number = fmt::PointerPage(pointer);
   JET_RETURN_IF_ERROR(ReadRowAt(pager, pointer, m.page).status());
-  std::span<uint8_t> row = RowPageEditor(m.page).Row(uint16_t(fmt::PointerRow(pointer)));
+  std::span<uint8_t> row = DataPageWriter(m.page).Row(uint16_t(fmt::PointerRow(pointer)));
   m.offset = size_t(row.data() - m.page.data());
   m.length = row.size();
   if (row.size() < fmt::kMapInlineBitmap ||
-      (row[0] != fmt::kMapInline && row[0] != fmt::kMapReference)) {
+      (row[fmt::kMapType] != fmt::kMapInline && row[fmt::kMapType] != fmt::kMapReference)) {
     return Status::Corruption(pager.path() + ", page " + std::to_string(m.number) +
                               ": not a usage map row");
   }
@@ -45,23 +46,24 @@ void SetBit(std::span<uint8_t> bitmap, uint32_t bit, bool on) {
 // Sets or clears one page's bit in a reference map, creating its bitmap page if needed.
 Status SetReferenceBit(Pager& pager, MapRow& m, uint32_t page, bool on) {
   uint32_t index = page / kBitsPerBitmapPage;
-  if (1 + 4 * (index + 1) > m.Bytes().size()) {
+  const size_t pointer = fmt::kMapBitmapPagePointers + 4 * size_t(index);
+  if (pointer + 4 > m.Bytes().size()) {
     return Status::NotSupported(pager.path() + ": page " + std::to_string(page) +
                                 " lies beyond what the usage map can describe");
   }
-  uint32_t bitmapPage = Get32(&m.Bytes()[1 + 4 * index]);
+  uint32_t bitmapPage = Get32(&m.Bytes()[pointer]);
   if (bitmapPage == 0) {
     if (!on) return Status::Ok();
     JET_ASSIGN_OR_RETURN(bitmapPage, AllocatePage(pager));
-    Put32(&m.Bytes()[1 + 4 * index], bitmapPage);
+    Put32(&m.Bytes()[pointer], bitmapPage);
     Page fresh{};
-    fresh[0] = fmt::kPageUsageBitmap;
-    fresh[1] = 0x01;
+    fresh[fmt::kPageType] = fmt::kPageUsageBitmap;
+    fresh[fmt::kPageMarkerOffset] = fmt::kPageMarker;
     JET_RETURN_IF_ERROR(pager.WritePage(bitmapPage, fresh));
   }
   Page bits;
   JET_RETURN_IF_ERROR(pager.ReadPage(bitmapPage, bits));
-  if (bits[0] != fmt::kPageUsageBitmap) {
+  if (bits[fmt::kPageType] != fmt::kPageUsageBitmap) {
     return Status::Corruption(pager.path() + ", page " + std::to_string(bitmapPage) +
                               ": not a usage bitmap page");
   }
@@ -78,24 +80,24 @@ Status AddOutsideWindow(Pager& pager, MapRow& m, uint32_t mapPointer, uint32_t p
   std::span<uint8_t> bitmap = m.Bytes().subspan(fmt::kMapInlineBitmap);
   std::fill(bitmap.begin(), bitmap.end(), 0);
   if (*hi - start < bitmap.size() * 8) {
-    Put32(&m.Bytes()[1], start);
+    Put32(&m.Bytes()[fmt::kMapStartPage], start);
     for (uint32_t p : pages) SetBit(bitmap, p - start, true);
     return pager.WritePage(m.number, m.page);
   }
   // Promote to a reference map: the row keeps its length and holds bitmap-page pointers.
   std::fill(m.Bytes().begin(), m.Bytes().end(), 0);
-  m.Bytes()[0] = fmt::kMapReference;
+  m.Bytes()[fmt::kMapType] = fmt::kMapReference;
   for (uint32_t p : pages) JET_RETURN_IF_ERROR(SetReferenceBit(pager, m, p, true));
   return pager.WritePage(m.number, m.page);
 }
 
 Status Change(Pager& pager, uint32_t mapPointer, uint32_t page, bool on) {
   JET_ASSIGN_OR_RETURN(MapRow m, LoadMapRow(pager, mapPointer));
-  if (m.Bytes()[0] == fmt::kMapReference) {
+  if (m.Bytes()[fmt::kMapType] == fmt::kMapReference) {
     JET_RETURN_IF_ERROR(SetReferenceBit(pager, m, page, on));
     return pager.WritePage(m.number, m.page);
   }
-  uint32_t start = Get32(&m.Bytes()[1]);
+  uint32_t start = Get32(&m.Bytes()[fmt::kMapStartPage]);
   std::span<uint8_t> bitmap = m.Bytes().subspan(fmt::kMapInlineBitmap);
   if (page >= start && page - start < bitmap.size() * 8) {
     SetBit(bitmap, page - start, on);
@@ -124,9 +126,9 @@ Result<uint32_t> AllocatePage(Pager& pager) {
   uint32_t number = pager.AppendPage();
   // The global map marks free pages; pages past its window count as free already and
   // are left alone, as other writers do.
-  JET_ASSIGN_OR_RETURN(MapRow m, LoadMapRow(pager, MakeRowPointer(fmt::kGlobalUsageMapPage, 0)));
-  if (m.Bytes()[0] == fmt::kMapInline) {
-    uint32_t start = Get32(&m.Bytes()[1]);
+  JET_ASSIGN_OR_RETURN(MapRow m, LoadMapRow(pager, kGlobalMap));
+  if (m.Bytes()[fmt::kMapType] == fmt::kMapInline) {
+    uint32_t start = Get32(&m.Bytes()[fmt::kMapStartPage]);
     std::span<uint8_t> bitmap = m.Bytes().subspan(fmt::kMapInlineBitmap);
     if (number >= start && number - start < bitmap.size() * 8) {
       SetBit(bitmap, number - start, false);
@@ -139,12 +141,12 @@ Result<uint32_t> AllocatePage(Pager& pager) {
 }
 
 Status FreePage(Pager& pager, uint32_t number) {
-  JET_ASSIGN_OR_RETURN(MapRow m, LoadMapRow(pager, MakeRowPointer(fmt::kGlobalUsageMapPage, 0)));
-  if (m.Bytes()[0] != fmt::kMapInline) {
+  JET_ASSIGN_OR_RETURN(MapRow m, LoadMapRow(pager, kGlobalMap));
+  if (m.Bytes()[fmt::kMapType] != fmt::kMapInline) {
     JET_RETURN_IF_ERROR(SetReferenceBit(pager, m, number, true));
     return pager.WritePage(m.number, m.page);
   }
-  uint32_t start = Get32(&m.Bytes()[1]);
+  uint32_t start = Get32(&m.Bytes()[fmt::kMapStartPage]);
   std::span<uint8_t> bitmap = m.Bytes().subspan(fmt::kMapInlineBitmap);
   if (number < start || number - start >= bitmap.size() * 8) return Status::Ok();
   SetBit(bitmap, number - start, true);

@@ -1,4 +1,4 @@
-#include "row_page_editor.h"
+#include "data_page_writer.h"
 
 #include <cstring>
 
@@ -7,48 +7,48 @@
 
 namespace jet {
 
-void RowPageEditor::Init(Page& page, uint32_t owner) {
+void DataPageWriter::Init(Page& page, uint32_t owner) {
   page.fill(0);
-  page[0] = fmt::kPageData;
-  page[1] = 0x01;
+  page[fmt::kPageType] = fmt::kPageData;
+  page[fmt::kPageMarkerOffset] = fmt::kPageMarker;
   Put32(&page[fmt::kDataOwner], owner);
-  RowPageEditor(page).UpdateFreeSpace();
+  DataPageWriter(page).UpdateFreeSpace();
 }
 
-uint16_t RowPageEditor::SlotCount() const { return Get16(&page_[fmt::kDataRowCount]); }
+uint16_t DataPageWriter::SlotCount() const { return Get16(&page_[fmt::kDataRowCount]); }
 
-uint16_t RowPageEditor::Flags(uint16_t slot) const {
-  return Get16(&page_[fmt::kDataRowTable + 2u * slot]) & ~fmt::kSlotOffsetMask;
+uint16_t DataPageWriter::Flags(uint16_t slot) const {
+  return Get16(&page_[fmt::SlotEntry(slot)]) & ~fmt::kSlotOffsetMask;
 }
 
-uint16_t RowPageEditor::Start(uint16_t slot) const {
-  return Get16(&page_[fmt::kDataRowTable + 2u * slot]) & fmt::kSlotOffsetMask;
+uint16_t DataPageWriter::Start(uint16_t slot) const {
+  return Get16(&page_[fmt::SlotEntry(slot)]) & fmt::kSlotOffsetMask;
 }
 
-uint16_t RowPageEditor::End(uint16_t slot) const {
+uint16_t DataPageWriter::End(uint16_t slot) const {
   return slot == 0 ? uint16_t(kPageSize) : Start(uint16_t(slot - 1));
 }
 
-std::span<uint8_t> RowPageEditor::Row(uint16_t slot) {
+std::span<uint8_t> DataPageWriter::Row(uint16_t slot) {
   return std::span<uint8_t>(page_).subspan(Start(slot), End(slot) - Start(slot));
 }
 
-size_t RowPageEditor::FreeSpace() const {
+size_t DataPageWriter::FreeSpace() const {
   uint16_t n = SlotCount();
   size_t lowest = n == 0 ? kPageSize : Start(uint16_t(n - 1));
-  size_t table = fmt::kDataRowTable + 2u * n;
+  size_t table = fmt::SlotEntry(n);
   return lowest > table ? lowest - table : 0;
 }
 
-void RowPageEditor::SetEntry(uint16_t slot, uint16_t start, uint16_t flags) {
-  Put16(&page_[fmt::kDataRowTable + 2u * slot], uint16_t(start | flags));
+void DataPageWriter::SetEntry(uint16_t slot, uint16_t start, uint16_t flags) {
+  Put16(&page_[fmt::SlotEntry(slot)], uint16_t(start | flags));
 }
 
-void RowPageEditor::UpdateFreeSpace() {
+void DataPageWriter::UpdateFreeSpace() {
   Put16(&page_[fmt::kDataFreeSpace], uint16_t(FreeSpace()));
 }
 
-uint16_t RowPageEditor::Add(std::span<const uint8_t> row, uint16_t flags) {
+uint16_t DataPageWriter::Add(std::span<const uint8_t> row, uint16_t flags) {
   uint16_t n = SlotCount();
   uint16_t start = uint16_t((n == 0 ? kPageSize : Start(uint16_t(n - 1))) - row.size());
   std::memcpy(&page_[start], row.data(), row.size());
@@ -58,7 +58,7 @@ uint16_t RowPageEditor::Add(std::span<const uint8_t> row, uint16_t flags) {
   return n;
 }
 
-bool RowPageEditor::Replace(uint16_t slot, std::span<const uint8_t> row, uint16_t flags) {
+bool DataPageWriter::Replace(uint16_t slot, std::span<const uint8_t> row, uint16_t flags) {
   const uint16_t n = SlotCount();
   const long oldLength = End(slot) - Start(slot);
   const long delta = long(row.size()) - oldLength;  // > 0: the rows below move down

@@ -1,4 +1,4 @@
-#include "index_tree.h"
+#include "index_tree_reader.h"
 
 #include <optional>
 #include <set>

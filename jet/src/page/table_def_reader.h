@@ -1,0 +1,18 @@
+// Reads a table definition from its pages: the first page whole, then each continuation
+// page named by the one before (a loop or a page past the end is corruption), and every
+// count checked against the stored length before anything is sized from it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "jet/status.h"
+#include "page_source.h"
+#include "table_def.h"
+
+namespace jet {
+
+// `page` is the first TDEF page; `name` names the table in errors.
+Result<TableDef> ReadTableDef(PageSource& src, uint32_t page, const std::string& name);
+
+}  // namespace jet
