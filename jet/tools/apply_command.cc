@@ -141,8 +141,13 @@ class Applier {
 };
 
 int Fail(const Status& s, const std::string& prefix) {
-  ReportError(prefix + s.message());
-  bool environment = s.code() == Code::kIoError || s.code() == Code::kBusy;
+  if (prefix.empty()) {
+    ReportError(s);
+  } else {
+    ReportError(prefix + s.message());
+  }
+  bool environment = s.code() == Code::kIoError || s.code() == Code::kBusy ||
+                     s.code() == Code::kCannotLock || s.code() == Code::kInterruptedSave;
   return environment ? kExitError : kExitProblems;
 }
 

@@ -21,6 +21,10 @@ QString Reason(const jet::Status& why) {
                             "aynı anda yazmasını önleyen dosya kilidini desteklemiyor (örneğin "
                             "kilitsiz bir ağ paylaşımı). Veri dosyalarını bilgisayarın kendi "
                             "diskindeki bir klasöre taşıyın.");
+    case jet::Code::kInterruptedSave:
+      return QStringLiteral("Yarım kalmış bir kayıt geri alınmalı, ama veri dosyasının "
+                            "klasörüne yazılamıyor. Programı bu klasöre yazabilen bir "
+                            "kullanıcıyla açın.");
   }
   return {};
 }

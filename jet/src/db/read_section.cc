@@ -20,8 +20,10 @@ Status ReadSection::Enter(FileSystem* fs, const std::string& path) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     JET_RETURN_IF_ERROR(Pager::RecoverInterruptedSave(fs, path));
     JET_RETURN_IF_ERROR(locks_.BeginRead());
-    if (!Pager::HasHotJournal(fs, path)) return Status::Ok();
+    auto hot = Pager::HasHotJournal(fs, path);
+    if (hot.ok() && !*hot) return Status::Ok();
     locks_.EndRead();
+    JET_RETURN_IF_ERROR(hot.status());
   }
   return Status::IoError(path + ": saves of another program keep being cut short");
 }
