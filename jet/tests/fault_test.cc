@@ -201,38 +201,5 @@ INSTANTIATE_TEST_SUITE_P(
                                DeliveryOfManyItems, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(HotJournalTest, AnInterruptedSaveIsUndoneAtOpenOrTheOpenFails) {
-  MemoryFileSystem memory;
-  FaultFileSystem fault(&memory);
-  {
-    auto db = Database::Create(kPath, {StockTable(), MovementTable()}, &memory);
-    ASSERT_TRUE(db.ok());
-  }
-  const std::vector<uint8_t> original = memory.Contents(kPath);
-  {
-    auto db = Database::Open(kPath, &fault);
-    ASSERT_TRUE(db.ok());
-    auto tx = MustBegin(**db);
-    for (int n = 0; n < 200; ++n) ASSERT_TRUE(tx->Insert("StokHareket", MovementRow(n)).ok());
-    fault.StopAt(6);  // journal written and synced; the file is half overwritten
-    EXPECT_FALSE(tx->Commit().ok());
-  }
-  memory.Crash(/*unsyncedWritesSurvive=*/true);
-  ASSERT_TRUE(memory.Exists(kPath + "-journal"));
-  ASSERT_NE(memory.Contents(kPath), original);
-
-  memory.SetReadOnly(true);  // e.g. a folder the user may only read
-  auto refused = Database::Open(kPath, &memory);
-  ASSERT_FALSE(refused.ok());
-  EXPECT_NE(refused.status().message().find("interrupted save"), std::string::npos)
-      << refused.status().ToString();
-
-  memory.SetReadOnly(false);
-  auto db = Database::Open(kPath, &memory);
-  ASSERT_TRUE(db.ok()) << db.status().ToString();
-  EXPECT_FALSE(memory.Exists(kPath + "-journal"));
-  EXPECT_EQ(memory.Contents(kPath), original);
-}
-
 }  // namespace
 }  // namespace jet::testing

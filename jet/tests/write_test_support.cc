@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include "jet/fault_file_system.h"
+
 namespace jet::testing {
 
 TempDir::TempDir() {
@@ -104,6 +106,32 @@ std::unique_ptr<Transaction> MustBegin(Database& db) {
   auto tx = db.Begin();
   EXPECT_TRUE(tx.ok()) << tx.status().ToString();
   return tx.ok() ? std::move(tx).value() : nullptr;
+}
+
+bool LeaveInterruptedSave(MemoryFileSystem& memory, const std::string& path) {
+  const std::vector<uint8_t> original = memory.Contents(path);
+  const std::string folder = path.substr(0, path.rfind('/'));
+  for (int64_t n = 1; n < 100; ++n) {
+    memory.SetContents(path, original);
+    (void)memory.Remove(path + "-journal");
+    (void)memory.SyncDirectory(folder);
+    FaultFileSystem fault(&memory);
+    {
+      auto db = Database::Open(path, &fault);
+      if (!db.ok()) return false;
+      auto tx = (*db)->Begin();
+      if (!tx.ok()) return false;
+      for (int row = 0; row < 200; ++row) {
+        if (!(*tx)->Insert("StokHareket", MovementRow(row)).ok()) return false;
+      }
+      fault.Reset();
+      fault.StopAt(n);
+      if ((*tx)->Commit().ok()) return false;  // every point tried: none left it so
+    }
+    memory.Crash(/*unsyncedWritesSurvive=*/true);
+    if (memory.Exists(path + "-journal") && memory.Contents(path) != original) return true;
+  }
+  return false;
 }
 
 }  // namespace jet::testing

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "jet/database.h"
+#include "jet/memory_file_system.h"
 
 namespace jet::testing {
 
@@ -29,5 +30,8 @@ std::vector<Value> StockRow(int n, const std::string& name);
 std::vector<Value> MovementRow(int n);
 // Begin that fails the test (and returns null) when no transaction can be had.
 std::unique_ptr<Transaction> MustBegin(Database& db);
+// Leaves the file at `path` (holding MovementTable) as a power cut in the middle of a save
+// leaves it: the journal synced, the file partly overwritten. False when it could not.
+bool LeaveInterruptedSave(MemoryFileSystem& memory, const std::string& path);
 
 }  // namespace jet::testing

@@ -4,6 +4,9 @@
 //   {"delete":"T","where":{"COL":value,...}}
 // Values are in the normalized form of `export`; `where` keys must all match, text
 // exactly. Later lines see the effect of earlier ones. Any error applies nothing.
+// Tables are read inside the transaction, under its exclusive lock, and each row is read
+// again by its id just before it changes: a change another program committed before the
+// lock was had is kept, and `where` sees the rows as they are.
 #include <iostream>
 #include <map>
 
@@ -15,7 +18,8 @@
 namespace jet::tool {
 namespace {
 
-// A table as this transaction sees it: the committed rows plus its own changes.
+// A table as this transaction sees it (read under its lock, then kept up with its own
+// changes, as nobody else can change it until Commit).
 struct TableView {
   TableSchema schema;
   std::vector<RowId> ids;
@@ -28,7 +32,7 @@ struct Counts {
 
 class Applier {
  public:
-  Applier(Database& db, Transaction& tx) : db_(db), tx_(tx) {}
+  explicit Applier(Transaction& tx) : tx_(tx) {}
 
   Status Line(const JsonValue& op, Counts& counts) {
     if (op.kind != JsonValue::Kind::kObject) return Status::InvalidArgument("expected a JSON object");
@@ -43,7 +47,7 @@ class Applier {
     if (name.kind != JsonValue::Kind::kString) return Status::InvalidArgument("the table name must be text");
     auto it = views_.find(name.text);
     if (it != views_.end()) return &it->second;
-    JET_ASSIGN_OR_RETURN(auto snapshot, db_.Read(name.text));
+    JET_ASSIGN_OR_RETURN(auto snapshot, tx_.Read(name.text));
     TableView view{snapshot->schema, snapshot->ids, snapshot->rows};
     return &(views_[name.text] = std::move(view));
   }
@@ -94,6 +98,7 @@ class Applier {
       values.push_back(std::move(value));
     }
     JET_ASSIGN_OR_RETURN(RowId id, tx_.Insert(v->schema.name, values));
+    JET_ASSIGN_OR_RETURN(values, tx_.ReadRow(v->schema.name, id));  // as stored
     v->ids.push_back(id);
     v->rows.push_back(std::move(values));
     ++counts.inserted;
@@ -106,10 +111,10 @@ class Applier {
     JET_ASSIGN_OR_RETURN(auto changes, Cells(*v, set, "set"));
     for (size_t r = 0; r < v->rows.size(); ++r) {
       if (!Matches(v->rows[r], match)) continue;
-      std::vector<Value> values = v->rows[r];
+      JET_ASSIGN_OR_RETURN(std::vector<Value> values, tx_.ReadRow(v->schema.name, v->ids[r]));
       for (const auto& [i, value] : changes) values[i] = value;
       JET_RETURN_IF_ERROR(tx_.Update(v->schema.name, v->ids[r], values));
-      v->rows[r] = std::move(values);
+      JET_ASSIGN_OR_RETURN(v->rows[r], tx_.ReadRow(v->schema.name, v->ids[r]));
       ++counts.updated;
     }
     return Status::Ok();
@@ -131,14 +136,18 @@ class Applier {
     return Status::Ok();
   }
 
-  Database& db_;
   Transaction& tx_;
   std::map<std::string, TableView> views_;
 };
 
 int Fail(const Status& s, const std::string& prefix) {
-  ReportError(prefix + s.message());
-  bool environment = s.code() == Code::kIoError || s.code() == Code::kBusy;
+  if (prefix.empty()) {
+    ReportError(s);
+  } else {
+    ReportError(prefix + s.message());
+  }
+  bool environment = s.code() == Code::kIoError || s.code() == Code::kBusy ||
+                     s.code() == Code::kCannotLock || s.code() == Code::kInterruptedSave;
   return environment ? kExitError : kExitProblems;
 }
 
@@ -149,7 +158,7 @@ int RunApply(const std::vector<std::string>& args) {
   if (!db) return kExitError;
   auto tx = db->Begin();
   if (!tx.ok()) return Fail(tx.status(), "");
-  Applier applier(*db, **tx);
+  Applier applier(**tx);
   Counts counts;
   std::string line;
   for (size_t number = 1; std::getline(std::cin, line); ++number) {

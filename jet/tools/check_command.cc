@@ -7,7 +7,7 @@ namespace jet::tool {
 
 int RunCheck(const std::vector<std::string>& args) {
   auto problems = CheckDatabase(args[0]);
-  if (!problems.ok()) return ReportError(problems.status().message());
+  if (!problems.ok()) return ReportError(problems.status());
   std::string out;
   for (const auto& line : *problems) out += line + "\n";
   if (!WriteOut(out)) return ReportError("cannot write the output");

@@ -31,6 +31,9 @@ int RunApply(const std::vector<std::string>& args);
 
 // Prints "pelvora-mdb: <message>" on standard error and returns kExitError.
 int ReportError(const std::string& message);
+// The same for an engine status; an interrupted save that this run cannot undo is named
+// in the words the shop's staff know it by.
+int ReportError(const Status& status);
 // Writes the bytes to standard output; false when the write failed.
 bool WriteOut(const std::string& text);
 // Opens FILE read-only; on failure reports it and leaves `db` empty.

@@ -9,7 +9,7 @@ int RunExport(const std::vector<std::string>& args) {
   auto db = OpenOrReport(args[0]);
   if (!db) return kExitError;
   auto snapshot = db->Read(args[1]);
-  if (!snapshot.ok()) return ReportError(snapshot.status().message());
+  if (!snapshot.ok()) return ReportError(snapshot.status());
   std::string out;
   for (const auto& row : (*snapshot)->rows) {
     out.push_back('[');

@@ -33,6 +33,13 @@ int ReportError(const std::string& message) {
   return kExitError;
 }
 
+int ReportError(const Status& status) {
+  if (status.code() == Code::kInterruptedSave) {
+    return ReportError("yarım kalmış bir kayıt geri alınmalı: " + status.message());
+  }
+  return ReportError(status.message());
+}
+
 bool WriteOut(const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
 }
@@ -40,7 +47,7 @@ bool WriteOut(const std::string& text) {
 std::shared_ptr<Database> OpenOrReport(const std::string& path) {
   auto db = Database::Open(path);
   if (!db.ok()) {
-    ReportError(db.status().message());
+    ReportError(db.status());
     return nullptr;
   }
   return *db;

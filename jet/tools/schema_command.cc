@@ -114,11 +114,11 @@ int RunSchema(const std::vector<std::string>& args) {
   auto db = OpenOrReport(args[0]);
   if (!db) return kExitError;
   auto names = db->TableNames();
-  if (!names.ok()) return ReportError(names.status().message());
+  if (!names.ok()) return ReportError(names.status());
   std::vector<std::string> tables;
   for (const auto& name : *names) {
     auto schema = db->Schema(name);
-    if (!schema.ok()) return ReportError(schema.status().message());
+    if (!schema.ok()) return ReportError(schema.status());
     std::string table;
     ObjectWriter t(table, 4);
     t.Field("name", Json(schema->name));

@@ -215,13 +215,13 @@ void JetRecordSet::RequireChangeable() const {
 
 void JetRecordSet::AddNew() {
   RequireChangeable();
-  pending_ = Pending{true, 0, std::vector<jet::Value>(Columns().size(), jet::Null{})};
+  pending_ = Pending{true, 0, std::vector<jet::Value>(Columns().size(), jet::Null{}), {}, {}};
 }
 
 void JetRecordSet::Edit() {
   RequireChangeable();
   const uint32_t index = CurrentIndex();
-  pending_ = Pending{false, index, RowValues(index)};
+  pending_ = Pending{false, index, RowValues(index), RowValues(index), {}};
 }
 
 void JetRecordSet::CancelUpdate() { pending_.reset(); }
@@ -232,6 +232,51 @@ void JetRecordSet::SetField(int ordinal, const QVariant& value) {
   // An edit may keep what the record holds, even a value no box would be allowed to write.
   const jet::Value* stored = pending_->adding ? nullptr : &RowValues(pending_->index)[ordinal];
   pending_->values[ordinal] = ToColumnValue(value, Columns()[ordinal], stored);
+  pending_->additions.erase(ordinal);  // a value set replaces what was added before
+}
+
+namespace {
+
+double NumberOrZero(const jet::Value& v) { return jet::IsNull(v) ? 0.0 : ToVariant(v).toDouble(); }
+
+bool HoldsNumbers(const jet::Column& c) {
+  using T = jet::ColumnType;
+  switch (c.type) {
+    case T::kByte: case T::kInteger: case T::kLong: case T::kCurrency:
+    case T::kSingle: case T::kDouble: case T::kNumeric:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void JetRecordSet::AddToField(int ordinal, double amount) {
+  CheckOrdinal(ordinal);
+  if (!pending_) throw StoreError(msg::NotEditing());
+  const jet::Column& column = Columns()[ordinal];
+  if (!HoldsNumbers(column)) {
+    throw StoreError(msg::NotANumber(QString::fromStdString(column.name),
+                                     ValueText(ToVariant(pending_->values[ordinal]))));
+  }
+  jet::Value& shown = pending_->values[ordinal];
+  shown = ToColumnValue(NumberOrZero(shown) + amount, column);
+  pending_->additions[ordinal] += amount;
+}
+
+bool JetRecordSet::MergeIntoStored(std::vector<jet::Value>& stored) const {
+  const Pending& p = *pending_;
+  for (size_t c = 0; c < stored.size(); ++c) {
+    const int ordinal = static_cast<int>(c);
+    if (const auto added = p.additions.find(ordinal); added != p.additions.end()) {
+      stored[c] = ToColumnValue(NumberOrZero(stored[c]) + added->second, Columns()[c]);
+    } else if (p.values[c] != p.read[c]) {
+      if (stored[c] != p.read[c]) return false;  // both changed it: theirs would be lost
+      stored[c] = p.values[c];
+    }
+  }
+  return true;
 }
 
 void JetRecordSet::SetField(const QString& name, const QVariant& value) {
@@ -239,7 +284,8 @@ void JetRecordSet::SetField(const QString& name, const QVariant& value) {
 }
 
 void JetRecordSet::Save(const std::function<jet::Status(jet::Transaction&)>& change,
-                        QString (*failure)(const jet::Status&), std::function<void()> undo) {
+                        const std::function<QString(const jet::Status&)>& failure,
+                        std::function<void()> undo) {
   if (OpenTransaction* open = FindOpenTransaction(db_.get())) {
     if (open->failed) throw StoreError(msg::TransactionFailed());
     if (jet::Status s = change(*open->transaction); !s.ok()) {
@@ -259,30 +305,63 @@ void JetRecordSet::Save(const std::function<jet::Status(jet::Transaction&)>& cha
 void JetRecordSet::Update() {
   RequireChangeable();
   if (!pending_) throw StoreError(msg::NotEditing());
-  std::weak_ptr<JetRecordSet> self = weak_from_this();
   if (pending_->adding) {
-    jet::RowId id;
-    const auto index = static_cast<uint32_t>(view_->rowCount() + added_.size());
-    Save(
-        [&](jet::Transaction& t) {
-          auto r = t.Insert(table_, pending_->values);
-          if (r.ok()) id = *r;
-          return r.ok() ? jet::Status::Ok() : r.status();
-        },
-        msg::SaveFailed,
-        [self, index] { if (auto s = self.lock()) s->UndoInsert(index); });
-    added_.push_back({id, std::move(pending_->values)});
-    pending_.reset();
-    InsertAt(RecordCount(), index);  // at the end; the current record stays where it was
-    return;
+    AddNewRow();
+  } else {
+    UpdateEditedRow();
   }
+}
+
+void JetRecordSet::AddNewRow() {
+  std::weak_ptr<JetRecordSet> self = weak_from_this();
+  jet::RowId id;
+  std::vector<jet::Value> written;
+  const auto index = static_cast<uint32_t>(view_->rowCount() + added_.size());
+  Save(
+      [&](jet::Transaction& t) -> jet::Status {
+        auto r = t.Insert(table_, pending_->values);
+        if (!r.ok()) return r.status();
+        id = *r;
+        auto stored = t.ReadRow(table_, id);  // as stored, for a later edit's comparison
+        if (stored.ok()) written = std::move(*stored);
+        return stored.status();
+      },
+      msg::SaveFailed,
+      [self, index] { if (auto s = self.lock()) s->UndoInsert(index); });
+  added_.push_back({id, std::move(written)});
+  pending_.reset();
+  InsertAt(RecordCount(), index);  // at the end; the current record stays where it was
+}
+
+void JetRecordSet::UpdateEditedRow() {
+  std::weak_ptr<JetRecordSet> self = weak_from_this();
   const uint32_t index = pending_->index;
+  const jet::RowId id = RowIdOf(index);
   std::optional<std::vector<jet::Value>> before;
   if (const auto it = changed_.find(index); it != changed_.end()) before = it->second;
-  Save([&](jet::Transaction& t) { return t.Update(table_, RowIdOf(index), pending_->values); },
-       msg::SaveFailed,
-       [self, index, before] { if (auto s = self.lock()) s->UndoChange(index, before); });
-  changed_[index] = std::move(pending_->values);
+  bool changedElsewhere = false;
+  std::vector<jet::Value> written;
+  Save(
+      [&](jet::Transaction& t) -> jet::Status {
+        auto stored = t.ReadRow(table_, id);  // takes the lock: the row stays as read
+        if (!stored.ok() && stored.status().code() == jet::Code::kNotFound) {
+          changedElsewhere = true;  // deleted by another program
+        }
+        if (!stored.ok()) return stored.status();
+        if (!MergeIntoStored(*stored)) {
+          changedElsewhere = true;
+          return jet::Status::InvalidArgument("the row was changed elsewhere");
+        }
+        if (jet::Status s = t.Update(table_, id, *stored); !s.ok()) return s;
+        auto reread = t.ReadRow(table_, id);  // as stored, for the next edit's comparison
+        if (reread.ok()) written = std::move(*reread);
+        return reread.status();
+      },
+      [&](const jet::Status& why) {
+        return changedElsewhere ? msg::ChangedElsewhere() : msg::SaveFailed(why);
+      },
+      [self, index, before] { if (auto s = self.lock()) s->UndoChange(index, before); });
+  changed_[index] = std::move(written);
   pending_.reset();
   if (observer_) observer_->RowChanged(PositionOf(index));
 }

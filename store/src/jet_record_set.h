@@ -62,6 +62,7 @@ class JetRecordSet final : public RecordSet,
   QVariant Field(const QString& name) const override;
   void SetField(int ordinal, const QVariant& value) override;
   void SetField(const QString& name, const QVariant& value) override;
+  void AddToField(int ordinal, double amount) override;
   int FieldCount() const override;
   QString FieldName(int ordinal) const override;
   int FieldOrdinal(const QString& name) const override;
@@ -73,6 +74,8 @@ class JetRecordSet final : public RecordSet,
     bool adding = false;
     uint32_t index = 0;  // the row being edited
     std::vector<jet::Value> values;
+    std::vector<jet::Value> read;      // the edited row as this set read it
+    std::map<int, double> additions;   // AddToField amounts, applied to the stored row
   };
   struct Added {
     jet::RowId id;
@@ -95,7 +98,13 @@ class JetRecordSet final : public RecordSet,
   // Runs change in the file's open transaction, or in one of its own that it commits.
   // `undo` restores this set's view if an open transaction is rolled back later.
   void Save(const std::function<jet::Status(jet::Transaction&)>& change,
-            QString (*failure)(const jet::Status&), std::function<void()> undo);
+            const std::function<QString(const jet::Status&)>& failure, std::function<void()> undo);
+  // The pending edit written over the row as stored now (read under the file's lock):
+  // the columns the edit changed, and the added amounts on the stored totals. False when
+  // a column the edit changed was changed elsewhere since this set read the row.
+  bool MergeIntoStored(std::vector<jet::Value>& stored) const;
+  void AddNewRow();
+  void UpdateEditedRow();
   void InsertAt(int pos, uint32_t index);
   void RemoveAt(int pos);
   void UndoInsert(uint32_t index);

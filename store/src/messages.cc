@@ -16,6 +16,15 @@ QString Reason(const jet::Status& why) {
     case jet::Code::kNotSupported: return QStringLiteral("Bu veri dosyası desteklenmiyor.");
     case jet::Code::kBusy: return QStringLiteral("Veri dosyası başka bir programda kullanımda.");
     case jet::Code::kConstraint: return QStringLiteral("Aynı anahtarla başka bir kayıt var.");
+    case jet::Code::kCannotLock:
+      return QStringLiteral("Bu klasörde kayıt yapılamaz: klasörün bulunduğu disk, iki programın "
+                            "aynı anda yazmasını önleyen dosya kilidini desteklemiyor (örneğin "
+                            "kilitsiz bir ağ paylaşımı). Veri dosyalarını bilgisayarın kendi "
+                            "diskindeki bir klasöre taşıyın.");
+    case jet::Code::kInterruptedSave:
+      return QStringLiteral("Yarım kalmış bir kayıt geri alınmalı, ama veri dosyasının "
+                            "klasörüne yazılamıyor. Programı bu klasöre yazabilen bir "
+                            "kullanıcıyla açın.");
   }
   return {};
 }
@@ -69,6 +78,9 @@ QString DeleteFailed(const jet::Status& why) {
 }
 QString TransactionFailed() {
   return QStringLiteral("Kayıt kaydedilemedi; hiçbir değişiklik yazılmadı.");
+}
+QString ChangedElsewhere() {
+  return QStringLiteral("Bu kayıt başka bir yerde değiştirildi; yeniden seçin.");
 }
 QString TransactionOpen() {
   return QStringLiteral("Bu veri dosyasında süren bir kayıt işlemi var.");

@@ -28,6 +28,7 @@ QString CannotOpen(const QString& fileName, const jet::Status& why);
 QString SaveFailed(const jet::Status& why);
 QString DeleteFailed(const jet::Status& why);
 QString TransactionFailed();               // an earlier step of the transaction failed
+QString ChangedElsewhere();                // an edited row another program changed meanwhile
 QString TransactionOpen();                 // a second transaction on the same file
 
 }  // namespace store::msg

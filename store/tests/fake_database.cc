@@ -8,6 +8,12 @@ class FailingTransaction : public jet::Transaction {
   FailingTransaction(FailingDatabase& db, std::unique_ptr<jet::Transaction> real)
       : db_(db), real_(std::move(real)) {}
 
+  jet::Result<std::shared_ptr<const jet::TableSnapshot>> Read(const std::string& t) override {
+    return real_->Read(t);
+  }
+  jet::Result<std::vector<jet::Value>> ReadRow(const std::string& t, jet::RowId id) override {
+    return real_->ReadRow(t, id);
+  }
   jet::Result<jet::RowId> Insert(const std::string& t, const std::vector<jet::Value>& r) override {
     if (db_.failChange) return jet::Status::IoError("disk full");
     return real_->Insert(t, r);

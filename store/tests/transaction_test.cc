@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_database.h"
+#include "jet/fault_file_system.h"
 #include "store/data_source.h"
 #include "store/database_opener.h"
 #include "store/record_set.h"
@@ -126,6 +127,27 @@ TEST_F(TransactionTest, SaveWithoutScopeCommitsAloneAndFailureKeepsNothing) {
   CancelAllPendingUpdates();
   EXPECT_THROW(movements->Field(0), StoreError);
   EXPECT_EQ(MovementRows(), 0u);
+}
+
+TEST_F(TransactionTest, AFolderWithoutFileLocksIsReadButSaysWhyNothingCanBeSaved) {
+  jet::FaultFileSystem share(jet::FileSystem::Default());
+  share.SetLocksUnavailable(true);
+  SetDatabaseOpener([&](const QString& path) -> jet::Result<std::shared_ptr<jet::Database>> {
+    return jet::Database::Open(path.toStdString(), &share);
+  });
+  stok_->Refresh();
+  auto items = stok_->Recordset();
+  ASSERT_EQ(items->RecordCount(), 1);
+  items->Edit();
+  items->SetField("StokAd", QString("Yeşil Çay"));
+  try {
+    items->Update();
+    ADD_FAILURE() << "saved without a lock";
+  } catch (const StoreError& e) {
+    EXPECT_TRUE(e.message().startsWith("Kayıt kaydedilemedi. Bu klasörde kayıt yapılamaz: "))
+        << e.message().toStdString();
+  }
+  EXPECT_EQ(ReadTable(StokFile(), "DataStok")->rows[0][1], jet::Value(std::string("Çay")));
 }
 
 TEST_F(TransactionTest, OnlyOneScopePerFile) {

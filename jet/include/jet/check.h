@@ -1,6 +1,7 @@
 // Consistency check of a database file, read-only: page types and owners, usage maps,
 // row counts against the rows found, row and value bounds, long-value chains and the
-// table definitions. Each problem is one line naming the page it was found on.
+// table definitions. Each problem is one line naming the page it was found on. The file
+// is read under its shared lock, after undoing an interrupted save, like any reader.
 #pragma once
 
 #include <string>

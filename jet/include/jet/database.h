@@ -3,7 +3,7 @@
 //
 // One Database per file per process: Open hands out the handle already open for a path.
 // Reads take the file's shared lock for their duration; a Transaction holds the exclusive
-// lock from its first change to Commit or Rollback. A rollback journal beside the file
+// lock from its first read or change to Commit or Rollback. A rollback journal beside the file
 // ("<file>-journal") makes every commit atomic and durable; a hot journal found at open is
 // rolled back first.
 #pragma once
@@ -54,11 +54,18 @@ class Database : public std::enable_shared_from_this<Database> {
   virtual Result<std::unique_ptr<Transaction>> Begin() = 0;
 };
 
-// Changes made through a Transaction are seen by its own reads only after Commit.
-// Destroying an uncommitted Transaction rolls it back.
+// Changes made through a Transaction are seen by the Database's reads only after Commit;
+// the Transaction's own reads see them at once. Destroying an uncommitted Transaction rolls
+// it back.
 class Transaction {
  public:
   virtual ~Transaction() = default;
+  // The table, or one row of it, as stored now with this transaction's changes. Both take
+  // the exclusive lock as a change does, so what they return cannot change under the
+  // caller before Commit: a change computed from it overwrites nobody's. ReadRow gives
+  // NotFound when the row is gone.
+  virtual Result<std::shared_ptr<const TableSnapshot>> Read(const std::string& table) = 0;
+  virtual Result<std::vector<Value>> ReadRow(const std::string& table, RowId id) = 0;
   virtual Result<RowId> Insert(const std::string& table, const std::vector<Value>& row) = 0;
   virtual Status Update(const std::string& table, RowId id, const std::vector<Value>& row) = 0;
   virtual Status Delete(const std::string& table, RowId id) = 0;

@@ -1,6 +1,7 @@
 // Wraps another FileSystem and counts its mutating operations (write, sync, truncate,
 // remove, rename, folder sync). At the chosen operation it either fails that one call
 // (FailAt) or stops: that call and every later mutation fail, as after a crash (StopAt).
+// It can also answer every lock as a file system without locks does.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,9 @@ class FaultFileSystem final : public FileSystem {
   void FailAt(int64_t n) { failAt_ = n; stopAt_ = -1; }  // 1-based; -1 = never
   void StopAt(int64_t n) { stopAt_ = n; failAt_ = -1; }
   void Reset() { failAt_ = stopAt_ = -1; count_ = 0; stopped_ = false; }
+  // Every lock (but unlocking) fails as on a network share without lock support.
+  void SetLocksUnavailable(bool unavailable) { locksUnavailable_ = unavailable; }
+  bool locksUnavailable() const { return locksUnavailable_; }
   int64_t count() const { return count_; }  // mutations seen so far
   bool stopped() const { return stopped_; }
 
@@ -37,6 +41,7 @@ class FaultFileSystem final : public FileSystem {
   int64_t stopAt_ = -1;
   int64_t count_ = 0;
   bool stopped_ = false;
+  bool locksUnavailable_ = false;
 };
 
 }  // namespace jet

@@ -22,7 +22,8 @@ class File {
   virtual Status Sync() = 0;
   virtual Result<uint64_t> Size() = 0;
   virtual Status Truncate(uint64_t size) = 0;
-  // Tries once to move to `mode`; Busy when another process holds a conflicting lock.
+  // Tries once to move to `mode`; Busy when another process holds a conflicting lock,
+  // CannotLock when the file system has no working locks (some network shares).
   // Locks are per open file, so two handles of one process exclude each other too.
   virtual Status Lock(LockMode mode) = 0;
 };

@@ -19,6 +19,8 @@ enum class Code {
   kNotSupported,     // a valid file or request that the engine does not handle
   kBusy,             // a lock could not be had in time
   kConstraint,       // a unique index would get a duplicate or missing key
+  kCannotLock,       // the file system cannot lock the file: it may be read, never changed
+  kInterruptedSave,  // a save was cut short and must be undone first, which this reader cannot
 };
 
 class [[nodiscard]] Status {
@@ -32,6 +34,10 @@ class [[nodiscard]] Status {
   static Status NotSupported(std::string m) { return Status(Code::kNotSupported, std::move(m)); }
   static Status Busy(std::string m) { return Status(Code::kBusy, std::move(m)); }
   static Status Constraint(std::string m) { return Status(Code::kConstraint, std::move(m)); }
+  static Status CannotLock(std::string m) { return Status(Code::kCannotLock, std::move(m)); }
+  static Status InterruptedSave(std::string m) {
+    return Status(Code::kInterruptedSave, std::move(m));
+  }
 
   bool ok() const { return code_ == Code::kOk; }
   Code code() const { return code_; }
@@ -78,6 +84,8 @@ inline std::string Status::ToString() const {
     case Code::kNotSupported: kind = "not supported"; break;
     case Code::kBusy: kind = "busy"; break;
     case Code::kConstraint: kind = "constraint"; break;
+    case Code::kCannotLock: kind = "cannot lock"; break;
+    case Code::kInterruptedSave: kind = "interrupted save"; break;
   }
   return std::string(kind) + ": " + message_;
 }

@@ -1,9 +1,12 @@
 // CheckDatabase: the file as a whole (size, header, global usage map, catalog), then
-// each table in catalog order through TableChecker.
+// each table in catalog order through TableChecker, all under one shared lock so that a
+// save of another program is seen wholly or not at all.
 #include <map>
+#include <set>
 
 #include "catalog.h"
 #include "database_header_reader.h"
+#include "read_section.h"
 #include "file_page_source.h"
 #include "format.h"
 #include "jet/check.h"
@@ -34,6 +37,9 @@ std::map<uint32_t, std::string> GivenAway(const UsageMap& global, uint32_t pageC
 }  // namespace
 
 Result<std::vector<std::string>> CheckDatabase(const std::string& path, FileSystem* fs) {
+  FileLockState locks(fs, path);
+  ReadSection reading(fs, path, locks);
+  JET_RETURN_IF_ERROR(reading.status());
   JET_ASSIGN_OR_RETURN(auto src, FilePageSource::Open(fs, path));
   JET_RETURN_IF_ERROR(ReadDatabaseHeader(*src).status());
 

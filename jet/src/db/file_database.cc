@@ -4,7 +4,7 @@
 
 #include "database_header_reader.h"
 #include "file_page_source.h"
-#include "pager.h"
+#include "read_section.h"
 #include "table_def_reader.h"
 #include "table_reader.h"
 #include "write_transaction.h"
@@ -19,24 +19,6 @@ bool SameNameIgnoringAsciiCase(const std::string& a, const std::string& b) {
            return lower(x) == lower(y);
          });
 }
-
-// One read of the file: a save another program left half done is undone first (by the
-// pager), then the shared lock is held for the section's scope.
-class ReadSection {
- public:
-  ReadSection(FileSystem* fs, const std::string& path, FileLockState& locks) : locks_(locks) {
-    if (!locks.held()) status_ = Pager::RecoverInterruptedSave(fs, path);
-    if (status_.ok()) status_ = locks.BeginRead();
-  }
-  ~ReadSection() {
-    if (status_.ok()) locks_.EndRead();
-  }
-  const Status& status() const { return status_; }
-
- private:
-  FileLockState& locks_;
-  Status status_;
-};
 
 // One handle per file per process: the same (file system, path) gets the same object.
 std::mutex registryMutex;

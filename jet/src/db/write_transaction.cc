@@ -7,6 +7,7 @@
 #include "index_maintainer.h"
 #include "pager.h"
 #include "table_def_reader.h"
+#include "table_reader.h"
 #include "table_writer.h"
 
 namespace jet {
@@ -44,6 +45,20 @@ class WriteTransaction final : public Transaction {
     return Apply(table, [&](TableWriter& w) { return w.Delete(id); });
   }
 
+  Result<std::shared_ptr<const TableSnapshot>> Read(const std::string& table) override {
+    JET_RETURN_IF_ERROR(Start());
+    JET_ASSIGN_OR_RETURN(TableDef* def, Table(table));
+    auto snapshot = std::make_shared<TableSnapshot>();
+    snapshot->schema = def->Schema();
+    JET_RETURN_IF_ERROR(ReadRows(pager_, *def, snapshot->ids, snapshot->rows));
+    return std::shared_ptr<const TableSnapshot>(std::move(snapshot));
+  }
+  Result<std::vector<Value>> ReadRow(const std::string& table, RowId id) override {
+    JET_RETURN_IF_ERROR(Start());
+    JET_ASSIGN_OR_RETURN(TableDef* def, Table(table));
+    return TableWriter(pager_, *def).Read(id);
+  }
+
   Status Commit() override {
     if (finished_) return Status::InvalidArgument(owner_->path() + ": the transaction has ended");
     finished_ = true;
@@ -72,10 +87,7 @@ class WriteTransaction final : public Transaction {
   Status Start() {
     if (finished_) return Status::InvalidArgument(owner_->path() + ": the transaction has ended");
     if (locked_) return Status::Ok();
-    Status s = LockWithin(*file_, LockMode::kExclusive);
-    if (s.code() == Code::kBusy) {
-      return Status::Busy(owner_->path() + " is being changed by another program; try again");
-    }
+    Status s = LockWithin(*file_, owner_->path(), LockMode::kExclusive);
     JET_RETURN_IF_ERROR(s);
     locked_ = true;
     if (locks_) locks_->SetOwnWriter(true);
@@ -98,12 +110,17 @@ class WriteTransaction final : public Transaction {
     }
     if (!found) return Status::NotFound(owner_->path() + ": no table named " + name);
     JET_ASSIGN_OR_RETURN(TableDef def, ReadTableDef(pager_, found->tdefPage, found->name));
+    return &(defs_[name] = std::move(def));
+  }
+
+  // A table whose indexes this engine cannot keep may be read but not changed.
+  Status Writable(const TableDef& def) {
     Status maintainable = IndexMaintainer::Maintainable(def);  // names the index and why
     if (!maintainable.ok()) {
       return Status::NotSupported(owner_->path() + ": " + maintainable.message() +
                                   "; the table is read-only");
     }
-    return &(defs_[name] = std::move(def));
+    return Status::Ok();
   }
 
   template <class Op>
@@ -113,6 +130,7 @@ class WriteTransaction final : public Transaction {
     std::map<std::string, TableDef> defsBefore = defs_;
     Status s = [&]() -> Status {
       JET_ASSIGN_OR_RETURN(TableDef* def, Table(table));
+      JET_RETURN_IF_ERROR(Writable(*def));
       IndexMaintainer indexes(pager_, *def);
       TableWriter writer(pager_, *def, def->realIndexes.empty() ? nullptr : &indexes);
       return op(writer);

@@ -1,6 +1,6 @@
 // The Transaction behind Database::Begin. It opens its own read-write handle on the file;
-// at its first change it takes the exclusive lock (waiting up to kLockWait), rolls back an
-// interrupted save, and from then on sees the file through a Pager. Each operation is
+// at its first read or change it takes the exclusive lock (waiting up to kLockWait), rolls
+// back an interrupted save, and from then on sees the file through a Pager. Each operation is
 // all-or-nothing within the transaction; Commit makes them all durable at once, then
 // releases the lock and calls `committed` so cached reads are dropped.
 #pragma once

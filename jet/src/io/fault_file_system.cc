@@ -25,7 +25,12 @@ class FaultFile final : public File {
     JET_RETURN_IF_ERROR(fs_->Step("truncate " + path_));
     return base_->Truncate(size);
   }
-  Status Lock(LockMode mode) override { return base_->Lock(mode); }
+  Status Lock(LockMode mode) override {
+    if (fs_->locksUnavailable() && mode != LockMode::kUnlocked) {
+      return Status::CannotLock("cannot lock " + path_ + ": No locks available");
+    }
+    return base_->Lock(mode);
+  }
 
  private:
   std::unique_ptr<File> base_;

@@ -4,12 +4,19 @@
 
 namespace jet {
 
-Status LockWithin(File& file, LockMode mode, std::chrono::milliseconds wait) {
+Status LockWithin(File& file, const std::string& path, LockMode mode,
+                  std::chrono::milliseconds wait) {
   auto deadline = std::chrono::steady_clock::now() + wait;
   for (;;) {
     Status s = file.Lock(mode);
+    if (s.code() == Code::kCannotLock && mode == LockMode::kExclusive) {
+      return Status::CannotLock(path + ": saving is not possible in this folder, as its file "
+                                "system cannot lock files (" + s.message() + ")");
+    }
     if (s.code() != Code::kBusy) return s;
-    if (std::chrono::steady_clock::now() >= deadline) return s;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      return Status::Busy(path + " is in use by another program; try again");
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
@@ -17,10 +24,10 @@ Status LockWithin(File& file, LockMode mode, std::chrono::milliseconds wait) {
 Status FileLockState::BeginRead() {
   if (depth_++ > 0 || ownWriter_) return Status::Ok();
   auto file = fs_->Open(path_, OpenMode::kReadOnly);
-  Status s = file.ok() ? LockWithin(**file, LockMode::kShared) : file.status();
-  if (s.code() == Code::kBusy) {
-    s = Status::Busy(path_ + " is being changed by another program; try again");
-  }
+  Status s = file.ok() ? LockWithin(**file, path_, LockMode::kShared) : file.status();
+  // Without working locks nobody can change the file (writers need the exclusive lock),
+  // so it is read unlocked.
+  if (s.code() == Code::kCannotLock) s = Status::Ok();
   if (!s.ok()) {
     --depth_;
     return s;

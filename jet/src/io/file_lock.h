@@ -1,6 +1,7 @@
 // File locks, and nothing more: taking one with a deadline (a Busy lock is retried until
-// `wait` has passed), and the locking side of one Database handle. Undoing a save that
-// was cut short is the pager's work (Pager::RecoverInterruptedSave).
+// `wait` has passed, then reported in the one wording every reader and writer uses), and
+// the locking side of one Database handle. Undoing a save that was cut short is the
+// pager's work (Pager::RecoverInterruptedSave).
 #pragma once
 
 #include <chrono>
@@ -13,11 +14,15 @@ namespace jet {
 
 constexpr std::chrono::milliseconds kLockWait{2000};
 
-Status LockWithin(File& file, LockMode mode, std::chrono::milliseconds wait = kLockWait);
+// `path` names the file in the Busy message. An exclusive lock on a file system without
+// locks gives CannotLock, saying that nothing can be saved in that folder.
+Status LockWithin(File& file, const std::string& path, LockMode mode,
+                  std::chrono::milliseconds wait = kLockWait);
 
 // The locking side of one Database handle. Reads hold the shared lock for their length,
 // except while this process's own transaction holds the exclusive lock (its pending
-// changes stay in memory, so the file still holds the last commit and may be read).
+// changes stay in memory, so the file still holds the last commit and may be read), and
+// on a file system without locks, where no writer can change the file at all.
 class FileLockState {
  public:
   FileLockState(FileSystem* fs, std::string path) : fs_(fs), path_(std::move(path)) {}

@@ -9,21 +9,28 @@ Pager::Pager(FileSystem* fs, std::string path, File* file)
     : fs_(fs), path_(std::move(path)), file_(file) {}
 
 Status Pager::RecoverInterruptedSave(FileSystem* fs, const std::string& path) {
+  JET_ASSIGN_OR_RETURN(bool hot, HasHotJournal(fs, path));
+  if (!hot) return Status::Ok();  // a cold journal is no reader's business
   const std::string journal = RollbackJournal::PathFor(path);
-  if (!fs->Exists(journal)) return Status::Ok();
+  auto pending = [&](const std::string& why) {
+    return Status::InterruptedSave(path + ": an interrupted save must be undone first (" +
+                                   journal + "), but " + why);
+  };
   auto file = fs->Open(path, OpenMode::kReadWrite);
   if (!file.ok()) {
-    return Status::IoError(path + ": an interrupted save must be undone first (" + journal +
-                           "), but the file cannot be opened for writing: " +
-                           file.status().message());
+    return pending("the file cannot be opened for writing: " + file.status().message());
   }
-  JET_RETURN_IF_ERROR(LockWithin(**file, LockMode::kExclusive));
-  Status s = Pager(fs, path, file->get()).RollBackHotJournal();
+  Status s = LockWithin(**file, path, LockMode::kExclusive);
+  if (s.code() == Code::kBusy) return s;
+  if (!s.ok()) return pending("the file cannot be locked: " + s.message());
+  s = Pager(fs, path, file->get()).RollBackHotJournal();
   (void)(*file)->Lock(LockMode::kUnlocked);
-  if (!s.ok()) {
-    return Status::IoError(path + ": an interrupted save could not be undone: " + s.message());
-  }
+  if (!s.ok()) return pending("undoing it failed: " + s.message());
   return Status::Ok();
+}
+
+Result<bool> Pager::HasHotJournal(FileSystem* fs, const std::string& path) {
+  return RollbackJournal::IsHot(fs, path);
 }
 
 Status Pager::RollBackHotJournal() {

@@ -45,11 +45,14 @@ class Pager final : public PageSource {
   // for as long as the pager has changes.
   Pager(FileSystem* fs, std::string path, File* file);
 
-  // For a reader about to take the shared lock: when "<path>-journal" exists, a save was
-  // cut short; its file is opened for writing and locked exclusively while the original
-  // pages go back. Fails (and changes nothing) when the file or its folder cannot be
-  // written, so a half-written file is never read as if it were whole.
+  // For a reader about to take the shared lock: when a hot journal lies beside the file,
+  // a save was cut short; the file is opened for writing and locked exclusively while the
+  // original pages go back. When that cannot be done (a read-only folder, no locks, a
+  // failing disk) it fails with InterruptedSave and changes nothing, so a half-written
+  // file is never read as if it were whole. A cold journal is left alone.
   static Status RecoverInterruptedSave(FileSystem* fs, const std::string& path);
+  // A save was cut short and not yet undone: what RecoverInterruptedSave would undo.
+  static Result<bool> HasHotJournal(FileSystem* fs, const std::string& path);
 
   // Starts a transaction: rolls back a hot journal, then reads the file's length.
   Status Begin();

@@ -75,12 +75,14 @@ class PosixFile final : public File {
                                              : F_UNLCK;
     if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) return Status::Ok();
     if (errno == EAGAIN || errno == EACCES) return Status::Busy(path_ + " is locked by another user");
-    // A read-only descriptor cannot take a write lock; a file system without locks
-    // (some network mounts) is used unlocked rather than not at all.
+    // A read-only descriptor cannot take a write lock. A file system without locks (some
+    // network mounts) answers ENOLCK or EINVAL: the caller must know, never write unlocked.
     if (errno == EBADF && mode == LockMode::kExclusive) {
       return Status::IoError(path_ + " is open read-only");
     }
-    if (errno == ENOLCK || errno == EINVAL) return Status::Ok();
+    if (errno == ENOLCK || errno == EINVAL || errno == EOPNOTSUPP) {
+      return Status::CannotLock(Describe("cannot lock", path_, errno));
+    }
     return Status::IoError(Describe("cannot lock", path_, errno));
   }
 

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "byte_writer.h"
@@ -66,36 +67,64 @@ Status RollbackJournal::Write(FileSystem* fs, const std::string& dbPath,
   return fs->SyncDirectory(FolderOf(dbPath));
 }
 
-Status RollbackJournal::RollBackIfPresent(FileSystem* fs, const std::string& dbPath, File& db) {
-  const std::string path = PathFor(dbPath);
-  if (!fs->Exists(path)) return Status::Ok();
-  JET_ASSIGN_OR_RETURN(auto file, fs->Open(path, OpenMode::kReadOnly));
-  JET_ASSIGN_OR_RETURN(uint64_t size, file->Size());
-  std::vector<uint8_t> bytes(size);
-  if (size > 0) JET_RETURN_IF_ERROR(file->Read(0, bytes));
-  file.reset();
+namespace {
 
-  bool hot = size >= kHeaderSize && std::memcmp(bytes.data(), kMagic, sizeof kMagic) == 0 &&
-             Get32(&bytes[kHeaderPageSize]) == kPageSize &&
-             Get32(&bytes[kHeaderChecksum]) == Checksum(0, bytes.data(), kHeaderChecksum);
-  if (hot) {
-    uint32_t originalPages = Get32(&bytes[kHeaderOriginalPages]);
-    uint32_t records = Get32(&bytes[kHeaderRecordCount]);
-    uint32_t nonce = Get32(&bytes[kHeaderNonce]);
-    for (uint32_t i = 0; i < records; ++i) {
-      size_t at = kHeaderSize + size_t(i) * kRecordSize;
-      if (at + kRecordSize > size) break;  // torn: the database was not touched yet
-      const uint8_t* rec = &bytes[at];
-      if (Get32(rec + kRecordChecksum) != Checksum(nonce, rec, kRecordChecksum)) break;
-      JET_RETURN_IF_ERROR(db.Write(uint64_t(Get32(rec + kRecordPageNumber)) * kPageSize,
-                                   std::span<const uint8_t>(rec + kRecordPage, kPageSize)));
-    }
-    JET_ASSIGN_OR_RETURN(uint64_t dbSize, db.Size());
-    if (dbSize > uint64_t(originalPages) * kPageSize) {
-      JET_RETURN_IF_ERROR(db.Truncate(uint64_t(originalPages) * kPageSize));
-    }
-    JET_RETURN_IF_ERROR(db.Sync());
+// A journal's whole contents, or none when there is no journal.
+Result<std::optional<std::vector<uint8_t>>> ReadJournal(FileSystem* fs, const std::string& path) {
+  if (!fs->Exists(path)) return std::optional<std::vector<uint8_t>>();
+  auto file = fs->Open(path, OpenMode::kReadOnly);
+  if (!file.ok() && file.status().code() == Code::kNotFound) {
+    return std::optional<std::vector<uint8_t>>();  // removed meanwhile
   }
+  JET_RETURN_IF_ERROR(file.status());
+  JET_ASSIGN_OR_RETURN(uint64_t size, (*file)->Size());
+  std::vector<uint8_t> bytes(size);
+  if (size > 0) JET_RETURN_IF_ERROR((*file)->Read(0, bytes));
+  return std::optional<std::vector<uint8_t>>(std::move(bytes));
+}
+
+bool Hot(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0 ||
+      Get32(&bytes[kHeaderPageSize]) != kPageSize ||
+      Get32(&bytes[kHeaderChecksum]) != Checksum(0, bytes.data(), kHeaderChecksum)) {
+    return false;
+  }
+  const uint64_t records = Get32(&bytes[kHeaderRecordCount]);
+  if (bytes.size() < kHeaderSize + records * kRecordSize) return false;
+  const uint32_t nonce = Get32(&bytes[kHeaderNonce]);
+  for (uint64_t i = 0; i < records; ++i) {
+    const uint8_t* rec = &bytes[kHeaderSize + i * kRecordSize];
+    if (Get32(rec + kRecordChecksum) != Checksum(nonce, rec, kRecordChecksum)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Result<bool> RollbackJournal::IsHot(FileSystem* fs, const std::string& dbPath) {
+  JET_ASSIGN_OR_RETURN(auto bytes, ReadJournal(fs, PathFor(dbPath)));
+  return bytes && Hot(*bytes);
+}
+
+Status RollbackJournal::RollBackIfPresent(FileSystem* fs, const std::string& dbPath, File& db) {
+  JET_ASSIGN_OR_RETURN(auto bytes, ReadJournal(fs, PathFor(dbPath)));
+  if (!bytes) return Status::Ok();
+  if (!Hot(*bytes)) {
+    (void)Remove(fs, dbPath);  // holds nothing to undo; a later journal replaces it anyway
+    return Status::Ok();
+  }
+  const uint32_t originalPages = Get32(&(*bytes)[kHeaderOriginalPages]);
+  const uint32_t records = Get32(&(*bytes)[kHeaderRecordCount]);
+  for (uint32_t i = 0; i < records; ++i) {
+    const uint8_t* rec = &(*bytes)[kHeaderSize + size_t(i) * kRecordSize];
+    JET_RETURN_IF_ERROR(db.Write(uint64_t(Get32(rec + kRecordPageNumber)) * kPageSize,
+                                 std::span<const uint8_t>(rec + kRecordPage, kPageSize)));
+  }
+  JET_ASSIGN_OR_RETURN(uint64_t dbSize, db.Size());
+  if (dbSize > uint64_t(originalPages) * kPageSize) {
+    JET_RETURN_IF_ERROR(db.Truncate(uint64_t(originalPages) * kPageSize));
+  }
+  JET_RETURN_IF_ERROR(db.Sync());
   return Remove(fs, dbPath);
 }
 

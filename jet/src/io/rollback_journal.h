@@ -1,8 +1,9 @@
 // The rollback journal beside a database file ("<file>-journal"): the original bytes of
-// every page a transaction overwrites, plus the file's original length. A journal with a
-// valid header is "hot": the database may hold a half-written commit, and Restore puts the
-// original pages back. Records carry checksums, so a torn journal restores only what it
-// holds intact (such a journal was never synced, so the database was not yet touched).
+// every page a transaction overwrites, plus the file's original length. A journal is "hot"
+// when its header is valid and every record it announces is intact: only then was it
+// synced whole, and only then may the database hold a half-written commit, which rolling
+// back undoes. Any other journal (empty, header-less, torn) was cut short before its sync,
+// so the database was never touched: it is "cold", holds nothing to undo, and is removed.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +24,12 @@ class RollbackJournal {
   static Status Write(FileSystem* fs, const std::string& dbPath, uint32_t originalPageCount,
                       const std::map<uint32_t, Page>& originals);
 
+  // Whether a hot journal lies beside the database; an error when it cannot be read.
+  static Result<bool> IsHot(FileSystem* fs, const std::string& dbPath);
+
   // When a journal exists: if hot, copies its pages back into `db`, truncates `db` to the
-  // original length and syncs it; then removes the journal and syncs the folder.
+  // original length and syncs it; then removes the journal and syncs the folder (a cold
+  // journal is only removed, and a failure to remove it is no error).
   // `db` must be open for writing and exclusively locked by the caller.
   static Status RollBackIfPresent(FileSystem* fs, const std::string& dbPath, File& db);
 

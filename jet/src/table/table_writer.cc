@@ -142,10 +142,14 @@ Status TableWriter::TellObserver(RowId id, std::optional<std::vector<Value>> bef
   return observer_->RowChanged(id, before, after);
 }
 
+Result<std::vector<Value>> TableWriter::Read(RowId id) {
+  JET_RETURN_IF_ERROR(Locate(id).status());
+  return ReadStoredRow(pager_, def_, id);
+}
+
 Result<std::optional<std::vector<Value>>> TableWriter::ObservedValues(RowId id) {
   if (!observer_) return std::optional<std::vector<Value>>();
-  JET_RETURN_IF_ERROR(Locate(id).status());
-  JET_ASSIGN_OR_RETURN(std::vector<Value> values, ReadStoredRow(pager_, def_, id));
+  JET_ASSIGN_OR_RETURN(std::vector<Value> values, Read(id));
   return std::optional<std::vector<Value>>(std::move(values));
 }
 

@@ -38,6 +38,8 @@ class TableWriter {
   Result<RowId> Insert(const std::vector<Value>& row);
   Status Update(RowId id, const std::vector<Value>& row);
   Status Delete(RowId id);
+  // The values stored for live row `id` of this table; NotFound when there is none.
+  Result<std::vector<Value>> Read(RowId id);
 
  private:
   struct Located {

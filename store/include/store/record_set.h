@@ -1,8 +1,11 @@
 // An open record set: the rows of one record source in its order, with a current record.
 // Held by shared_ptr; a reference taken before a Refresh stays readable afterwards.
 // Failing operations throw StoreError (moves on an empty set, reading a field with no
-// current record, a failed Update or Delete). FindFirst on an empty set is no failure: it
-// sets NoMatch. Rows added through the set show at its end until the next Refresh.
+// current record, a failed Update or Delete). An Edit's Update writes the row as it is
+// stored at that moment with the edit's changed columns over it; it is refused when
+// another program changed one of those columns since the set read the row. FindFirst on
+// an empty set is no failure: it sets NoMatch. Rows added through the set show at its end
+// until the next Refresh.
 #pragma once
 
 #include <QString>
@@ -58,6 +61,10 @@ class RecordSet {
   // value in a number or date column; a text that does not convert throws.
   virtual void SetField(int ordinal, const QVariant& value) = 0;
   virtual void SetField(const QString& name, const QVariant& value) = 0;
+  // During AddNew/Edit: adds `amount` to a number column. An Edit's Update adds it to the
+  // value stored at that moment (read under the file's lock), not to the value this set
+  // read, so a running total counts every program's changes. No value counts as 0.
+  virtual void AddToField(int ordinal, double amount) = 0;
   virtual int FieldCount() const = 0;
   virtual QString FieldName(int ordinal) const = 0;
   // Ordinal of a column by name, letter case ignored as the database does; -1 when none.
