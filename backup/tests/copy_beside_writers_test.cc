@@ -70,7 +70,7 @@ TEST(CopyBesideWritersTest, EveryCopyHoldsWholeSavesOnly) {
     ZipArchiver zip;
     zip.SetArchiveName(archive);
     zip.AddFiles(tmp.path() + "/app/*.Mdb");
-    if (zip.Make() != ZipArchiver::kMade) continue;  // kept waiting too long: no damage
+    if (!zip.Make().ok()) continue;  // kept waiting too long: no damage
     const auto members = ReadZip(archive);
     EXPECT_EQ(members.size(), 1u);
     if (members.size() != 1) break;

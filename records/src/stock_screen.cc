@@ -233,7 +233,7 @@ std::optional<QString> StockScreen::storePictureNumber(int n) {
 }
 
 std::set<int> StockScreen::pictureNumbersInUse() const {
-  return camera::PictureNumbersIn(form_.dataStok());
+  return camera::PictureNumbersIn(host_.dataStok());
 }
 
 void StockScreen::showPicture(int, const QImage& picture) { SetPicture(picture); }
