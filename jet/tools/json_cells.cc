@@ -1,5 +1,7 @@
 #include "json_cells.h"
 
+#include "jet/value_rules.h"
+
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -211,7 +213,7 @@ Result<Value> CellFromJson(const JsonValue& j, const Column& c) {
       // one, and writing them is the engine's to refuse.
       const bool single = c.type == ColumnType::kSingle;
       if (j.kind == K::kNumber &&
-          (!std::isfinite(v) || (single && std::fabs(v) > std::numeric_limits<float>::max()))) {
+          (!std::isfinite(v) || (single && std::fabs(v) >= kSingleOverflow))) {
         return Bad(c, j.text + " is out of range for a " + (single ? "Single" : "Double") + " column");
       }
       if (single) return Value(float(v));

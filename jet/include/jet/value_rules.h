@@ -23,6 +23,10 @@ ValueFault FaultOf(ColumnType type, const Value& value);
 // "is not a finite number" and the like, to follow "value for column X".
 const char* FaultText(ValueFault fault);
 
+// The smallest magnitude a Single cannot hold: a number below it rounds to a finite Single
+// (3.4028235e+38, the shortest text of the largest Single, lies just above FLT_MAX).
+constexpr double kSingleOverflow = 0x1.ffffffp127;
+
 // The first and the last day Access keeps, in days since 1899-12-30.
 constexpr double kFirstAccessDay = -657434;  // 100-01-01
 constexpr double kLastAccessDay = 2958465;   // 9999-12-31

@@ -1,5 +1,7 @@
 #include "value_encoder.h"
 
+#include "jet/value_rules.h"
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -125,7 +127,7 @@ Result<std::vector<uint8_t>> EncodeValue(const ColumnDef& c, const Value& v) {
       JET_ASSIGN_OR_RETURN(double d, RealNumber(c, v));
       // Beyond a Single's range is the rules' to refuse (jet/value_rules.h); the bytes of
       // such a value are the infinity a Single would round it to.
-      float f = std::fabs(d) > std::numeric_limits<float>::max()
+      float f = std::fabs(d) >= kSingleOverflow
                     ? std::copysign(std::numeric_limits<float>::infinity(), float(d > 0 ? 1 : -1))
                     : float(d);
       uint32_t bits;

@@ -20,7 +20,7 @@ ValueFault RealFault(ColumnType type, const Value& v) {
   double d = 0;
   if (!NumberOf(v, d)) return ValueFault::kNone;
   if (!std::isfinite(d)) return ValueFault::kNotFinite;
-  if (type == ColumnType::kSingle && std::fabs(d) > std::numeric_limits<float>::max()) {
+  if (type == ColumnType::kSingle && std::fabs(d) >= kSingleOverflow) {
     return ValueFault::kOutOfRange;
   }
   return ValueFault::kNone;
