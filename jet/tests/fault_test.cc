@@ -1,7 +1,9 @@
-// Crash and failure at every write and sync of a save. For each point the save stops
-// there (as a power cut would stop it, unsynced writes lost) or fails once; the file is
-// then opened again and must pass the check, read the same in our reader and both
-// independent readers, and hold the save either wholly or not at all.
+// Crash and failure at every write and sync of a save, the journal's commit point and
+// the removal after it included. For each point the save stops there (as a power cut would
+// stop it, unsynced writes lost) or fails once; the file is then opened again and must pass
+// the check, read the same in our reader and both independent readers, and hold the save
+// either wholly or not at all: wholly when it was reported saved, not at all when it was
+// reported failed (unless the failure said the outcome could not be known).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -97,8 +99,9 @@ class FaultTest : public ::testing::TestWithParam<SaveCase> {
     fault_.Reset();
   }
 
-  // Reopens after the stop or failure and checks the file as every reader sees it.
-  void ExpectWholeOrAbsent(const std::string& point, bool withOracles) {
+  // Reopens after the stop or failure and checks the file as every reader sees it; `whole`
+  // tells whether the save is there.
+  void ExpectWholeOrAbsent(const std::string& point, bool withOracles, bool* whole) {
     fault_.Reset();
     auto db = Database::Open(kPath, &fault_);
     ASSERT_TRUE(db.ok()) << point << ": " << db.status().ToString();
@@ -106,9 +109,9 @@ class FaultTest : public ::testing::TestWithParam<SaveCase> {
     ASSERT_TRUE(problems.ok()) << point;
     EXPECT_TRUE(problems->empty()) << point << ": " << problems->front();
     TableRows rows = Rows(**db);
-    bool whole = rows == after_, absent = rows == before_;
-    EXPECT_TRUE(whole || absent) << point << ": the save is half there";
-    (whole ? saved_ : lost_)++;
+    *whole = rows == after_;
+    EXPECT_TRUE(*whole || rows == before_) << point << ": the save is half there";
+    (*whole ? saved_ : lost_)++;
     if (!oracles_ || !withOracles) return;
     std::string file = dir_.File("copy.mdb");
     std::vector<uint8_t> bytes = memory_.Contents(kPath);
@@ -134,29 +137,37 @@ class FaultTest : public ::testing::TestWithParam<SaveCase> {
 TEST_P(FaultTest, CrashAtEveryWriteAndSyncLeavesTheSaveWholeOrAbsent) {
   std::string why;
   oracles_ = OraclesAvailable(&why);
-  int points = 0;
+  int points = 0, reportedSaved = 0;
   bool done = false;
   for (int64_t n = 1; !done; ++n) {
     for (bool writesSurvive : {false, true}) {  // unsynced writes lost, or on the disk
       Restore();
+      Status s;
       {
         auto db = Database::Open(kPath, &fault_);
         ASSERT_TRUE(db.ok());
         fault_.Reset();
         fault_.StopAt(n);
-        Status s = GetParam().save(**db);
+        s = GetParam().save(**db);
         if (!fault_.stopped()) {
           ASSERT_TRUE(s.ok()) << s.ToString();
           done = true;  // every point before this one has been tried
           break;
         }
-        EXPECT_FALSE(s.ok()) << "a save that lost its disk reported success, point " << n;
       }
       memory_.Crash(writesSurvive);
       points += writesSurvive ? 0 : 1;
-      ExpectWholeOrAbsent("crash point " + std::to_string(n) +
-                          (writesSurvive ? " (unsynced writes kept)" : " (unsynced writes lost)"),
-                          /*withOracles=*/writesSurvive);  // the torn file: the telling case
+      const std::string point = "crash point " + std::to_string(n) +
+                                (writesSurvive ? " (unsynced writes kept)" : " (unsynced writes lost)");
+      bool whole = false;
+      ExpectWholeOrAbsent(point, /*withOracles=*/writesSurvive, &whole);  // torn: the telling case
+      if (s.ok()) {
+        EXPECT_TRUE(whole) << point << ": reported saved, but lost";
+        ++reportedSaved;
+      } else if (whole) {
+        EXPECT_NE(s.message().find("whether this save is in the file"), std::string::npos)
+            << point << ": reported failed, but in the file: " << s.ToString();
+      }
     }
   }
   std::printf("[ crash points ] %s: %d points, each with unsynced writes lost and kept "
@@ -164,10 +175,12 @@ TEST_P(FaultTest, CrashAtEveryWriteAndSyncLeavesTheSaveWholeOrAbsent) {
               GetParam().what, points, saved_, lost_);
   EXPECT_GT(points, 5);
   EXPECT_GT(lost_, 0);
+  EXPECT_GT(reportedSaved, 0);  // the removal after the commit point stopped: still saved
   if (!oracles_) GTEST_SKIP() << "checked without the independent readers: " << why;
 }
 
-TEST_P(FaultTest, FailureAtEveryWriteAndSyncIsReportedAndUndone) {
+TEST_P(FaultTest, FailureAtEveryWriteAndSyncIsReportedOnlyWhenTheSaveIsNotInTheFile) {
+  int failedAfterCommitPoint = 0;
   for (int64_t n = 1;; ++n) {
     Restore();
     auto db = Database::Open(kPath, &fault_);
@@ -180,10 +193,14 @@ TEST_P(FaultTest, FailureAtEveryWriteAndSyncIsReportedAndUndone) {
       ASSERT_TRUE(s.ok()) << s.ToString();
       break;
     }
-    EXPECT_FALSE(s.ok()) << "failure at point " << n << " was not reported";
-    // The same handle carries on: the next read sees one whole state, the next save works.
+    // The same handle carries on: the next read sees the state reported, the next save works.
     TableRows rows = Rows(**db);
-    EXPECT_TRUE(rows == before_ || rows == after_) << "point " << n;
+    if (s.ok()) {
+      EXPECT_EQ(rows, after_) << "point " << n << ": reported saved, but not in the file";
+      ++failedAfterCommitPoint;
+    } else {
+      EXPECT_EQ(rows, before_) << "point " << n << ": reported failed, but in the file";
+    }
     auto tx = MustBegin(**db);
     ASSERT_TRUE(tx->Insert("DataStok", StockRow(99, "sonra")).ok()) << "point " << n;
     EXPECT_TRUE(tx->Commit().ok()) << "point " << n;
@@ -191,6 +208,7 @@ TEST_P(FaultTest, FailureAtEveryWriteAndSyncIsReportedAndUndone) {
     ASSERT_TRUE(problems.ok());
     EXPECT_TRUE(problems->empty()) << "point " << n << ": " << problems->front();
   }
+  EXPECT_EQ(failedAfterCommitPoint, 2);  // removing the cold journal, syncing its folder
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -96,23 +96,48 @@ Status Pager::Commit() {
   for (const auto& [number, page] : dirty_) {
     if (number < filePages_) originals[number] = clean_.at(number);
   }
-  Status s = RollbackJournal::Write(fs_, path_, filePages_, originals);
-  if (!s.ok()) {
+  auto journal = RollbackJournal::Write(fs_, path_, filePages_, originals);
+  if (!journal.ok()) {
     (void)fs_->Remove(RollbackJournal::PathFor(path_));  // the file itself is untouched
     Rollback();
-    return s;
+    return journal.status();
   }
-  s = WriteBack();
-  if (s.ok()) s = RollbackJournal::Remove(fs_, path_);
+  Status s = WriteBack();
+  if (!s.ok()) return UndoCommit(*journal, originals, s);
+  s = journal->Invalidate();  // the commit point
   if (!s.ok()) {
-    Rollback();
-    (void)RollBackHotJournal();  // the cause of the failure is what the caller hears
-    return s;
+    if (!journal->Revalidate().ok()) {
+      Rollback();
+      broken_ = true;
+      return Status::IoError(path_ + ": the disk failed at the moment of saving (" +
+                             s.message() + "); whether this save is in the file shows when "
+                             "the file is next opened");
+    }
+    return UndoCommit(*journal, originals, s);
   }
+  (void)RollbackJournal::Remove(fs_, path_);  // housekeeping: a cold journal is harmless
   for (auto& [number, page] : dirty_) clean_[number] = page;
   dirty_.clear();
   filePages_ = pageCount_;
   return Status::Ok();
+}
+
+Status Pager::UndoCommit(RollbackJournal& journal, const std::map<uint32_t, Page>& originals,
+                         Status cause) {
+  Rollback();
+  Status s = Status::Ok();
+  for (const auto& [number, page] : originals) {
+    if (s.ok()) s = file_->Write(uint64_t(number) * kPageSize, page);
+  }
+  if (s.ok()) s = file_->Truncate(uint64_t(filePages_) * kPageSize);
+  if (s.ok()) s = file_->Sync();
+  if (s.ok()) s = journal.Invalidate();
+  if (!s.ok()) {
+    broken_ = true;  // the journal is still hot: Begin plays it back
+    return cause;
+  }
+  (void)RollbackJournal::Remove(fs_, path_);
+  return cause;
 }
 
 Status Pager::WriteBack() {

@@ -21,13 +21,18 @@
 //      the file's original page count.
 //   2. The journal is synced, then its folder: it is durable before the file is touched.
 //   3. The changed and new pages are written to the database file.
-//   4. The database file is synced: every page is durable before the journal goes.
-//   5. The journal is removed and its folder synced. This is the commit point: a crash
-//      before it leaves a hot journal, and the next Begin or RecoverInterruptedSave
-//      puts the original pages back and cuts the file to its original length.
-//   6. A failure while the file is written or synced, or while the journal is removed,
-//      puts the originals back at once (BROKEN if it cannot). A failure while the journal
-//      is written or synced removes it; the file itself was never touched.
+//   4. The database file is synced: every page is durable before the journal goes cold.
+//   5. The journal's header is zeroed and the journal synced. This is the commit point,
+//      one synced write whose outcome is known: before it a crash leaves a hot journal,
+//      and the next Begin or RecoverInterruptedSave puts the original pages back and
+//      cuts the file to its original length; after it the save stands.
+//   6. The journal is removed and its folder synced: housekeeping, whose failure changes
+//      nothing (a cold journal holds nothing to undo) and is not reported.
+//   A failure in steps 3 or 4 puts the originals back at once (BROKEN if it cannot). A
+//   failure in step 5 writes the header back first, so that undoing is certain; only if
+//   even that fails is the outcome left to the next opening (BROKEN, and the caller told
+//   so). A failure in steps 1 or 2 removes the journal; the file itself was never touched.
+//   A save is reported as failed only when it is not in the file, but for that last case.
 #pragma once
 
 #include <map>
@@ -36,6 +41,7 @@
 
 #include "jet/file_system.h"
 #include "page_source.h"
+#include "rollback_journal.h"
 
 namespace jet {
 
@@ -82,6 +88,11 @@ class Pager final : public PageSource {
  private:
   // Puts the originals in a hot journal back, if there is one; BROKEN when that fails.
   Status RollBackHotJournal();
+  // After a commit failed with `cause` while its journal was hot: puts `originals` back,
+  // cuts the file to its old length and syncs it, then invalidates the journal. Returns
+  // `cause`; BROKEN when the undo fails too.
+  Status UndoCommit(RollbackJournal& journal, const std::map<uint32_t, Page>& originals,
+                    Status cause);
   Status WriteBack();
 
   FileSystem* fs_;

@@ -42,10 +42,11 @@ std::string FolderOf(const std::string& path) {
   return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-Status RollbackJournal::Write(FileSystem* fs, const std::string& dbPath,
-                              uint32_t originalPageCount, const std::map<uint32_t, Page>& originals) {
+Result<RollbackJournal> RollbackJournal::Write(FileSystem* fs, const std::string& dbPath,
+                                               uint32_t originalPageCount,
+                                               const std::map<uint32_t, Page>& originals) {
   const std::string path = PathFor(dbPath);
-  if (fs->Exists(path)) JET_RETURN_IF_ERROR(fs->Remove(path));
+  if (fs->Exists(path)) JET_RETURN_IF_ERROR(fs->Remove(path));  // cold: the caller holds the lock
   std::vector<uint8_t> bytes(kHeaderSize + originals.size() * kRecordSize);
   uint32_t nonce = uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()) | 1u;
   std::memcpy(bytes.data(), kMagic, sizeof kMagic);
@@ -64,7 +65,20 @@ Status RollbackJournal::Write(FileSystem* fs, const std::string& dbPath,
   JET_ASSIGN_OR_RETURN(auto file, fs->Open(path, OpenMode::kCreateNew));
   JET_RETURN_IF_ERROR(file->Write(0, bytes));
   JET_RETURN_IF_ERROR(file->Sync());
-  return fs->SyncDirectory(FolderOf(dbPath));
+  JET_RETURN_IF_ERROR(fs->SyncDirectory(FolderOf(dbPath)));
+  return RollbackJournal(std::move(file),
+                         std::vector<uint8_t>(bytes.begin(), bytes.begin() + kHeaderSize));
+}
+
+Status RollbackJournal::Invalidate() {
+  const std::vector<uint8_t> zeros(header_.size(), 0);
+  JET_RETURN_IF_ERROR(file_->Write(0, zeros));
+  return file_->Sync();
+}
+
+Status RollbackJournal::Revalidate() {
+  JET_RETURN_IF_ERROR(file_->Write(0, header_));
+  return file_->Sync();
 }
 
 namespace {
@@ -125,7 +139,13 @@ Status RollbackJournal::RollBackIfPresent(FileSystem* fs, const std::string& dbP
     JET_RETURN_IF_ERROR(db.Truncate(uint64_t(originalPages) * kPageSize));
   }
   JET_RETURN_IF_ERROR(db.Sync());
-  return Remove(fs, dbPath);
+  // Cold before it goes, so that should its removal not last, it is never played again
+  // over a later commit.
+  JET_ASSIGN_OR_RETURN(auto journal, fs->Open(PathFor(dbPath), OpenMode::kReadWrite));
+  JET_RETURN_IF_ERROR(RollbackJournal(std::move(journal),
+                                      std::vector<uint8_t>(kHeaderSize)).Invalidate());
+  (void)Remove(fs, dbPath);
+  return Status::Ok();
 }
 
 Status RollbackJournal::Remove(FileSystem* fs, const std::string& dbPath) {

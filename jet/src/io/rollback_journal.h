@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "jet/file_system.h"
 #include "page_source.h"
@@ -19,22 +21,39 @@ class RollbackJournal {
  public:
   static std::string PathFor(const std::string& dbPath) { return dbPath + "-journal"; }
 
-  // Creates the journal, writes `originals` (page number -> bytes before the change) and
-  // the original page count, and makes it durable (file sync, then folder sync).
-  static Status Write(FileSystem* fs, const std::string& dbPath, uint32_t originalPageCount,
-                      const std::map<uint32_t, Page>& originals);
+  // Creates the journal (in place of a cold one), writes `originals` (page number -> bytes
+  // before the change) and the original page count, and makes it durable (file sync, then
+  // folder sync). The journal stays open for Invalidate.
+  static Result<RollbackJournal> Write(FileSystem* fs, const std::string& dbPath,
+                                       uint32_t originalPageCount,
+                                       const std::map<uint32_t, Page>& originals);
+
+  // Zeroes the header and syncs the journal: from then on it is cold. As the commit point
+  // it is one synced write whose outcome is known: when it succeeds the commit stands
+  // whatever happens to the journal's name afterwards.
+  Status Invalidate();
+  // Writes the header back and syncs it, after an Invalidate that failed: the journal is
+  // then hot for certain, and undoing the commit is again the only outcome.
+  Status Revalidate();
 
   // Whether a hot journal lies beside the database; an error when it cannot be read.
   static Result<bool> IsHot(FileSystem* fs, const std::string& dbPath);
 
   // When a journal exists: if hot, copies its pages back into `db`, truncates `db` to the
-  // original length and syncs it; then removes the journal and syncs the folder (a cold
-  // journal is only removed, and a failure to remove it is no error).
+  // original length and syncs it, then invalidates the journal (the rollback's end) and
+  // removes it. A cold journal is only removed; failing to remove a journal is no error.
   // `db` must be open for writing and exclusively locked by the caller.
   static Status RollBackIfPresent(FileSystem* fs, const std::string& dbPath, File& db);
 
-  // Removes the journal of a finished commit and makes the removal durable.
+  // Removes the journal of a finished commit or rollback and makes the removal durable.
   static Status Remove(FileSystem* fs, const std::string& dbPath);
+
+ private:
+  RollbackJournal(std::unique_ptr<File> file, std::vector<uint8_t> header)
+      : file_(std::move(file)), header_(std::move(header)) {}
+
+  std::unique_ptr<File> file_;
+  std::vector<uint8_t> header_;  // as written, for Revalidate
 };
 
 // The folder part of a path ("" for a bare name), for folder syncs.
