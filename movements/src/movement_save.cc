@@ -74,10 +74,14 @@ bool StoreMovementLine(screens::ScreenHost& host, const MovementPanel& panel, co
   stock->Edit();
   stock->SetField(kMaliyet, Stored(panel.box[4]->text()));
   stock->SetField(kStockFiyat, Stored(panel.box[3]->text()));
-  const int total = sale ? kSatisMiktar : kAlisMiktar;
-  stock->SetField(total, Total(*stock, total) + *quantity);
+  // The running total grows from the row as stored inside the transaction, so a sale saved
+  // meanwhile by another program is added to, never overwritten; Adet then follows the
+  // totals as written.
+  stock->AddToField(sale ? kSatisMiktar : kAlisMiktar, *quantity);
+  stock->Update();
   const double bought = Total(*stock, kAlisMiktar);
   const double sold = Total(*stock, kSatisMiktar);
+  stock->Edit();
   stock->SetField(kAdet, bought > sold ? bought - sold : sold - bought);
   stock->Update();
   transaction.Commit();

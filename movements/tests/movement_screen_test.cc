@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "grid_columns.h"
+#include "jet/database.h"
 #include "movement_grid.h"
 #include "movements/movements.h"
 #include "number_text.h"
@@ -346,6 +347,38 @@ TEST_F(MovementScreenTest, TheSaveEditsTheItemTakenNotTheOneClickedLater) {
   EXPECT_DOUBLE_EQ(items.set().Field(6).toDouble(), 2);
   ASSERT_TRUE(items.find("StokKod", "S1"));
   EXPECT_DOUBLE_EQ(items.set().Field(6).toDouble(), 5);
+}
+
+TEST_F(MovementScreenTest, ASaleAddsToTheTotalAsStoredNotAsTaken) {
+  form_->Open(kScreen);
+  pickAccount("Ahm");
+  pickStock("Şek");
+  typeInto(2, "1");
+  // Between the take and "Kaydet" another program sells 10 of the same item.
+  auto db = jet::Database::Open(stokFile().toStdString());
+  ASSERT_TRUE(db.ok());
+  auto table = (*db)->Read("DataStok");
+  ASSERT_TRUE(table.ok());
+  size_t i = 0;
+  while (i < (*table)->rows.size() && (*table)->rows[i][0] != jet::Value(std::string("S2"))) ++i;
+  ASSERT_LT(i, (*table)->rows.size());
+  std::vector<jet::Value> row = (*table)->rows[i];
+  const double soldBefore = std::holds_alternative<double>(row[6]) ? std::get<double>(row[6]) : 0;
+  const double bought = std::holds_alternative<double>(row[5]) ? std::get<double>(row[5]) : 0;
+  row[6] = soldBefore + 10;
+  auto other = (*db)->Begin();
+  ASSERT_TRUE(other.ok());
+  ASSERT_TRUE((*other)->Update("DataStok", (*table)->ids[i], row).ok());
+  ASSERT_TRUE((*other)->Commit().ok());
+  other->reset();
+
+  click(kaydet());
+  ASSERT_TRUE(messages().empty()) << messages().join("\n").toStdString();
+  TableReader items(stokFile(), "DataStok");
+  ASSERT_TRUE(items.find("StokKod", "S2"));
+  EXPECT_DOUBLE_EQ(items.set().Field(6).toDouble(), soldBefore + 11);
+  const double sold = soldBefore + 11;
+  EXPECT_DOUBLE_EQ(items.set().Field(4).toDouble(), bought > sold ? bought - sold : sold - bought);
 }
 
 TEST_F(MovementScreenTest, TwoItemsOfOneNameAreToldApart) {
