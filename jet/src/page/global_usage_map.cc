@@ -36,7 +36,7 @@ Result<Page> LoadHost(Pager& pager) {
   JET_RETURN_IF_ERROR(DataPageSlot(pager, fmt::kGlobalUsageMapPage, host, 0).status());
   std::span<uint8_t> row = DataPageWriter(host).Row(0);
   if (row.size() < fmt::kMapInlineBitmap ||
-      (row[0] != fmt::kMapInline && row[0] != fmt::kMapReference)) {
+      (row[fmt::kMapType] != fmt::kMapInline && row[fmt::kMapType] != fmt::kMapReference)) {
     return Damaged(pager, "the global usage map row is not a usage map");
   }
   return host;
@@ -78,7 +78,7 @@ Status SetRangeBit(Pager& pager, uint32_t page, bool free) {
   }
   Page bits;
   JET_RETURN_IF_ERROR(pager.ReadPage(bitmapPage, bits));
-  if (bits[0] != fmt::kPageUsageBitmap) {
+  if (bits[fmt::kPageType] != fmt::kPageUsageBitmap) {
     return Status::Corruption(pager.path() + ", page " + std::to_string(bitmapPage) +
                               ": not a usage bitmap page");
   }
@@ -102,7 +102,7 @@ Status BecomeReference(Pager& pager, Page& host, const std::vector<bool>& free) 
   if (1 + 4 * ranges > row.size()) {
     return Status::NotSupported(pager.path() + ": the file is too large for a global usage map");
   }
-  row[0] = fmt::kMapReference;
+  row[fmt::kMapType] = fmt::kMapReference;
   std::vector<uint32_t> bitmapPages;
   for (uint32_t i = 0; i < ranges; ++i) bitmapPages.push_back(pager.AppendPage());
   const uint32_t count = pager.PageCount();
@@ -132,7 +132,7 @@ Status Redescribe(Pager& pager, Page& host, uint32_t used) {
   const uint32_t count = pager.PageCount();
   uint32_t window = std::max(kSmallestWindow, (count + kGrowthStep - 1) / kGrowthStep * kGrowthStep);
   std::vector<uint8_t> row(fmt::kMapInlineBitmap + window / 8, 0);
-  row[0] = fmt::kMapInline;  // start page 0
+  row[fmt::kMapType] = fmt::kMapInline;  // start page 0
   auto bitmap = std::span<uint8_t>(row).subspan(fmt::kMapInlineBitmap);
   for (uint32_t page = 0; page < window; ++page) {
     SetMapBit(bitmap, page, page >= count || free[page]);
@@ -147,9 +147,9 @@ Status Redescribe(Pager& pager, Page& host, uint32_t used) {
 Status MarkPageUsed(Pager& pager, uint32_t page) {
   JET_ASSIGN_OR_RETURN(Page host, LoadHost(pager));
   std::span<uint8_t> row = DataPageWriter(host).Row(0);
-  if (row[0] == fmt::kMapReference) return SetRangeBit(pager, page, false);
+  if (row[fmt::kMapType] == fmt::kMapReference) return SetRangeBit(pager, page, false);
   // A window another writer moved on from page 0 has left pages behind: describe them again.
-  uint32_t start = Get32(&row[1]);
+  uint32_t start = Get32(&row[fmt::kMapStartPage]);
   std::span<uint8_t> bitmap = row.subspan(fmt::kMapInlineBitmap);
   if (start == 0 && page < bitmap.size() * 8) {
     SetMapBit(bitmap, page, false);
@@ -161,8 +161,8 @@ Status MarkPageUsed(Pager& pager, uint32_t page) {
 Status MarkPageFree(Pager& pager, uint32_t page) {
   JET_ASSIGN_OR_RETURN(Page host, LoadHost(pager));
   std::span<uint8_t> row = DataPageWriter(host).Row(0);
-  if (row[0] == fmt::kMapReference) return SetRangeBit(pager, page, true);
-  uint32_t start = Get32(&row[1]);
+  if (row[fmt::kMapType] == fmt::kMapReference) return SetRangeBit(pager, page, true);
+  uint32_t start = Get32(&row[fmt::kMapStartPage]);
   std::span<uint8_t> bitmap = row.subspan(fmt::kMapInlineBitmap);
   if (page < start || page - start >= bitmap.size() * 8) return Status::Ok();
   SetMapBit(bitmap, page - start, true);
