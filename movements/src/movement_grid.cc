@@ -6,6 +6,7 @@
 #include "grid_columns.h"
 #include "grid_layout.h"
 #include "movement_table_model.h"
+#include "movements/design_names.h"
 #include "store/data_source.h"
 #include "toolkit/ui.h"
 
@@ -18,7 +19,7 @@ MovementGrid::MovementGrid(store::DataSource& source, QString applicationFolder,
       folder_(std::move(applicationFolder)),
       columns_(new GridColumns(this)),
       rows_(new MovementTableModel(source, *columns_, this)) {
-  setObjectName(QStringLiteral("StokHarGrid"));
+  setObjectName(names::kGrid);
   setModel(rows_);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionBehavior(QAbstractItemView::SelectRows);

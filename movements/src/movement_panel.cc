@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "movement_grid.h"
+#include "movements/design_names.h"
 #include "toolkit/click_label.h"
 #include "toolkit/design.h"
 #include "toolkit/text_box.h"
@@ -12,20 +13,18 @@
 namespace movements {
 namespace {
 
-using toolkit::Indexed;
 using toolkit::Twips;
 
 toolkit::ClickLabel* MakeLabel(QWidget* panel, int i, const QString& caption, const QColor& back,
                                Twips place, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-  toolkit::ClickLabel* l = toolkit::MakeClickLabel(panel, Indexed(QStringLiteral("Label4"), i),
-                                                   caption, place);
+  toolkit::ClickLabel* l = toolkit::MakeClickLabel(panel, names::Label(i), caption, place);
   l->setAlignment(align);
   toolkit::SetBackColor(l, back);
   return l;
 }
 
 toolkit::TextBox* MakeBox(QWidget* panel, int i, Twips place, bool number) {
-  toolkit::TextBox* b = toolkit::MakeTextBox(panel, Indexed(QStringLiteral("Text4"), i), place, 50);
+  toolkit::TextBox* b = toolkit::MakeTextBox(panel, names::Box(i), place, 50);
   if (number) {
     b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     b->setText(QStringLiteral("0 "));
@@ -50,38 +49,40 @@ MovementPanel BuildMovementPanel(QWidget* panel, store::DataSource& dataStokHar,
                                  const QString& applicationFolder) {
   using namespace toolkit::colour;
   MovementPanel m;
-  m.label[0] = MakeLabel(panel, 0, QStringLiteral(" Ünvan"), kGreen, {240, 540, 2055, 660});
-  m.box[0] = MakeBox(panel, 0, {2340, 540, 5145, 660}, false);
-  m.label[1] = MakeLabel(panel, 1, QStringLiteral(" Stok Adı"), kYellow, {240, 1290, 2055, 660});
-  m.box[1] = MakeBox(panel, 1, {2340, 1290, 5145, 660}, false);
+  m.label[kAccountSelector] = MakeLabel(panel, kAccountSelector, QStringLiteral(" Ünvan"), kGreen,
+                                       {240, 540, 2055, 660});
+  m.box[kAccountBox] = MakeBox(panel, kAccountBox, {2340, 540, 5145, 660}, false);
+  m.label[kItemSelector] = MakeLabel(panel, kItemSelector, QStringLiteral(" Stok Adı"), kYellow,
+                                    {240, 1290, 2055, 660});
+  m.box[kItemBox] = MakeBox(panel, kItemBox, {2340, 1290, 5145, 660}, false);
   m.label[4] = MakeLabel(panel, 4, QStringLiteral(" Maliyet"), kYellow, {240, 2010, 2055, 660});
-  m.box[4] = MakeBox(panel, 4, {2370, 2010, 2535, 660}, true);
+  m.box[kCostBox] = MakeBox(panel, kCostBox, {2370, 2010, 2535, 660}, true);
   m.label[2] = MakeLabel(panel, 2, QStringLiteral(" Fiyat"), kYellow, {7680, 1290, 2055, 660});
-  m.box[3] = MakeBox(panel, 3, {9780, 1290, 2535, 660}, true);
+  m.box[kPriceBox] = MakeBox(panel, kPriceBox, {9780, 1290, 2535, 660}, true);
   m.label[3] = MakeLabel(panel, 3, QStringLiteral(" Miktar"), kYellow, {7680, 2010, 2055, 660});
-  m.box[2] = MakeBox(panel, 2, {9780, 2010, 2535, 660}, true);
+  m.box[kQuantityBox] = MakeBox(panel, kQuantityBox, {9780, 2010, 2535, 660}, true);
   m.label[6] = MakeLabel(panel, 6, QStringLiteral("Tutar"), kYellow, {12510, 1290, 2535, 660},
                          Qt::AlignCenter);
-  m.label[5] = MakeLabel(panel, 5, QStringLiteral("0 "), kWhite, {12510, 2010, 2535, 660},
-                         Qt::AlignRight | Qt::AlignVCenter);
-  for (int i : {0, 1}) m.label[i]->setCursor(toolkit::PointingHandCursor());
+  m.label[kAmountLabel] = MakeLabel(panel, kAmountLabel, QStringLiteral("0 "), kWhite,
+                                    {12510, 2010, 2535, 660}, Qt::AlignRight | Qt::AlignVCenter);
+  for (int i : {kAccountSelector, kItemSelector})
+    m.label[i]->setCursor(toolkit::PointingHandCursor());
 
-  m.kind = MakeButton(panel, QStringLiteral("cmd41"), QStringLiteral("Satış"),
+  m.kind = MakeButton(panel, names::kKind, QStringLiteral("Satış"),
                       {240, 3030, 2055, 1155});
   m.kind->unsetCursor();  // the toggle keeps the window's cursor
   m.picture = new QLabel(panel);
-  m.picture->setObjectName(QStringLiteral("Picture2"));
+  m.picture->setObjectName(names::kPicture);
   toolkit::SetBackColor(m.picture, kWhite);
   toolkit::PlaceTwips(m.picture, 12240, 2760, 2805, 2505);
 
   m.grid = new MovementGrid(dataStokHar, applicationFolder, panel);
   toolkit::PlaceTwips(m.grid, 240, 5340, 14805, 1815);
 
-  m.cmd[1] = MakeButton(panel, Indexed(QStringLiteral("Cmd4"), 1), QStringLiteral("Kaydet"),
-                        {7680, 150, 2415, 1065});
-  m.cmd[0] = MakeButton(panel, Indexed(QStringLiteral("Cmd4"), 0), QStringLiteral("Satır Sil"),
-                        {10170, 150, 2415, 1065});
-  for (QPushButton* c : m.cmd) c->setEnabled(false);
+  m.save = MakeButton(panel, names::kSave, QStringLiteral("Kaydet"), {7680, 150, 2415, 1065});
+  m.deleteRow =
+      MakeButton(panel, names::kDeleteRow, QStringLiteral("Satır Sil"), {10170, 150, 2415, 1065});
+  for (QPushButton* c : {m.save, m.deleteRow}) c->setEnabled(false);
   return m;
 }
 

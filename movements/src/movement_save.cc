@@ -7,6 +7,7 @@
 #include "movement_panel.h"
 #include "number_text.h"
 #include "screens/screen_host.h"
+#include "store/columns.h"
 #include "store/data_source.h"
 #include "taken_stock_item.h"
 #include "toolkit/click_label.h"
@@ -16,10 +17,8 @@
 namespace movements {
 namespace {
 
-// StokHareket by ordinal.
-enum Movement { kTutar = 5, kTarih = 6, kSatis = 7 };
-// DataStok by ordinal.
-enum Stock { kMaliyet = 2, kStockFiyat = 3, kAdet = 4, kAlisMiktar = 5, kSatisMiktar = 6 };
+namespace stok = store::stok;
+namespace stokhareket = store::stokhareket;
 
 // The displayed text, handed to the store; a trailing decimal comma ("12,") is dropped so the
 // store reads it as the number it shows.
@@ -33,8 +32,9 @@ double Total(const store::RecordSet& set, int ordinal) {
   return v.isNull() ? 0.0 : v.toDouble();  // an empty total counts as 0
 }
 
+// By name: a file made before the movements named their item has no such column.
 void SetStockCode(store::RecordSet& set, const QString& code) {
-  const int ordinal = set.FieldOrdinal(QStringLiteral("StokKod"));  // 8 in our files
+  const int ordinal = set.FieldOrdinal(stokhareket::kStokKodName);
   if (ordinal >= 0) set.SetField(ordinal, code);
 }
 
@@ -42,47 +42,52 @@ void SetStockCode(store::RecordSet& set, const QString& code) {
 
 bool StoreMovementLine(screens::ScreenHost& host, const MovementPanel& panel, const TakenStockItem& item) {
   QWidget* window = host.window();
-  if (panel.box[0]->text().isEmpty()) {
+  if (panel.box[kAccountBox]->text().isEmpty()) {
     toolkit::ShowMessage(window, QStringLiteral("Önce satırın cari hesabını seçin."));
     return false;
   }
-  const std::optional<double> quantity = ReadNumber(panel.box[2]->text());
+  const std::optional<double> quantity = ReadNumber(panel.box[kQuantityBox]->text());
   if (!quantity) {
     toolkit::ShowMessage(window, QStringLiteral("Miktar bir sayı olmalı."));
     return false;
   }
   store::RecordSet* stock = item.locate();
   const std::shared_ptr<store::RecordSet> movements = host.dataStokHar().Recordset();
-  if (panel.box[1]->text().isEmpty() || !stock || !movements) {
+  if (panel.box[kItemBox]->text().isEmpty() || !stock || !movements) {
     toolkit::ShowMessage(window, QStringLiteral("Önce satırın stok kartını seçin."));
     return false;
   }
 
   host.keyboardPanel()->hide();
-  toolkit::SetBackColor(panel.label[1], toolkit::colour::kYellow);
+  toolkit::SetBackColor(panel.label[kItemSelector], toolkit::colour::kYellow);
   const bool sale = panel.kind->text() == QStringLiteral("Satış");
 
   store::TransactionScope transaction(host.dataStokHar());
   movements->AddNew();
-  for (int i = 0; i < 5; ++i) movements->SetField(i, Stored(panel.box[i]->text()));
-  movements->SetField(kTutar, Stored(panel.label[5]->text()));
-  movements->SetField(kTarih, QDateTime::currentDateTime());
-  movements->SetField(kSatis, sale ? 1 : 0);
+  // The five boxes stand in the order of the row's first columns: account, item, quantity,
+  // price, cost.
+  static_assert(kAccountBox == stokhareket::kCariUnvan && kItemBox == stokhareket::kStokAd &&
+                kQuantityBox == stokhareket::kMiktar && kPriceBox == stokhareket::kFiyat &&
+                kCostBox == stokhareket::kGFiyat);
+  for (int i = kAccountBox; i <= kCostBox; ++i) movements->SetField(i, Stored(panel.box[i]->text()));
+  movements->SetField(stokhareket::kTutar, Stored(panel.label[kAmountLabel]->text()));
+  movements->SetField(stokhareket::kTarih, QDateTime::currentDateTime());
+  movements->SetField(stokhareket::kSatis, sale ? 1 : 0);
   SetStockCode(*movements, item.code());
   movements->Update();
 
   stock->Edit();
-  stock->SetField(kMaliyet, Stored(panel.box[4]->text()));
-  stock->SetField(kStockFiyat, Stored(panel.box[3]->text()));
+  stock->SetField(stok::kMaliyet, Stored(panel.box[kCostBox]->text()));
+  stock->SetField(stok::kFiyat, Stored(panel.box[kPriceBox]->text()));
   // The running total grows from the row as stored inside the transaction, so a sale saved
   // meanwhile by another program is added to, never overwritten; Adet then follows the
   // totals as written.
-  stock->AddToField(sale ? kSatisMiktar : kAlisMiktar, *quantity);
+  stock->AddToField(sale ? stok::kSatisMiktar : stok::kAlisMiktar, *quantity);
   stock->Update();
-  const double bought = Total(*stock, kAlisMiktar);
-  const double sold = Total(*stock, kSatisMiktar);
+  const double bought = Total(*stock, stok::kAlisMiktar);
+  const double sold = Total(*stock, stok::kSatisMiktar);
   stock->Edit();
-  stock->SetField(kAdet, bought > sold ? bought - sold : sold - bought);
+  stock->SetField(stok::kAdet, bought > sold ? bought - sold : sold - bought);
   stock->Update();
   transaction.Commit();
   return true;

@@ -7,10 +7,12 @@
 #include "movement_save.h"
 #include "movements/movements.h"
 #include "number_text.h"
-#include "screens/pick_list.h"
 #include "screens/run_handler.h"
 #include "screens/screen_host.h"
+#include "screens/take.h"
+#include "store/columns.h"
 #include "store/data_source.h"
+#include "store/record_set.h"
 #include "toolkit/click_label.h"
 #include "toolkit/text_box.h"
 #include "toolkit/ui.h"
@@ -39,45 +41,49 @@ MovementScreen::MovementScreen(screens::ScreenHost& host, QObject* parent)
     box->installEventFilter(this);
   }
   connect(panel_.kind, &QPushButton::clicked, this, &MovementScreen::toggleKind);
-  connect(panel_.cmd[1], &QPushButton::clicked, this, &MovementScreen::save);
-  connect(panel_.cmd[0], &QPushButton::clicked, this, [this] {
+  connect(panel_.save, &QPushButton::clicked, this, &MovementScreen::save);
+  connect(panel_.deleteRow, &QPushButton::clicked, this, [this] {
     screens::RunHandler(host_.window(), [this] { DeleteMovementRow(host_); });
   });
   connect(&host_.dataStokHar(), &store::DataSource::repositioned, this,
           &MovementScreen::followMovementCount);
-  // A take of another item with the very name box 1 shows changes no text: remember the
-  // item again after every take (the take's own handler was connected before this one).
-  connect(&host_.stokList(), &screens::PickList::DblClick, this, [this] {
-    const QString shown = panel_.box[1]->text();
-    if (host_.state().currentScreen == kScreen && !shown.isEmpty())
-      item_.rememberCurrent(host_.dataStok(), shown);
+  host_.addTakeHook([this](const screens::Take& take) {
+    if (take.screen == kScreen) fillFromTake(take);
   });
-  if (QPushButton* close = host_.closeButton(kScreen)) {
-    connect(close, &QPushButton::clicked, this, [this] { item_.forget(); });
-  }
+  host_.addSearchHook([this](screens::Screen screen) {
+    if (screen != kScreen) return;
+    panel_.deleteRow->setEnabled(false);
+    panel_.save->setEnabled(false);
+  });
+  host_.addCloseHook([this](screens::Screen closed) {
+    close();
+    if (closed == kScreen) item_.forget();
+  });
   host_.addOpenHook([this](screens::Screen screen) {
     if (screen == kScreen) setAmount(kNoAmount);
   });
   host_.addActivationHook([this] { panel_.grid->LoadGridLayout(); });
 }
 
-// A: the selector labels choose what the search box looks for.
+// The selectors choose what the search box looks for; the other labels choose nothing.
 void MovementScreen::chooseSearch(int label) {
-  if (label >= 2) return;
-  toolkit::SetBackColor(panel_.label[0], toolkit::colour::kYellow);
-  toolkit::SetBackColor(panel_.label[1], toolkit::colour::kYellow);
+  if (label != kAccountSelector && label != kItemSelector) return;
+  toolkit::SetBackColor(panel_.label[kAccountSelector], toolkit::colour::kYellow);
+  toolkit::SetBackColor(panel_.label[kItemSelector], toolkit::colour::kYellow);
   toolkit::SetBackColor(panel_.label[label], toolkit::colour::kGreen);
-  host_.state().searchedList = label == 1 ? screens::ListKind::kStockItems : screens::ListKind::kAccounts;
+  host_.state().searchedList =
+      label == kItemSelector ? screens::ListKind::kStockItems : screens::ListKind::kAccounts;
   host_.keyboardPanel()->show();
   toolkit::RequestFocus(host_.searchBox(kScreen));
 }
 
-// B. Whether this screen takes the customer screen's search text into a box is our choice:
-// it does not; the account and the item come from the pick lists only.
+// Whether this screen takes the customer screen's search text into a box is our choice: it
+// does not; the account and the item come from the pick lists only. Touching the item box
+// starts a new line's numbers from 0.
 void MovementScreen::boxFocused(int i) {
   host_.state().focusedField = i;
-  if (i == 1) {
-    for (int n : {2, 3, 4}) panel_.box[n]->setText(QStringLiteral("0"));
+  if (i == kItemBox) {
+    for (int n : {kQuantityBox, kPriceBox, kCostBox}) panel_.box[n]->setText(QStringLiteral("0"));
     setAmount(QStringLiteral("0"));
   } else {
     host_.keyboardPanel()->show();
@@ -86,56 +92,68 @@ void MovementScreen::boxFocused(int i) {
   host_.state().keyTarget = panel_.box[i];
 }
 
-// C. Each step goes on when the one before failed; nested runs for the same box end because
-// re-formatting a formatted text changes nothing.
+// A number box keeps a number in the screen's format and the amount follows price and
+// quantity; the number boxes take input only once the line names an account.
 void MovementScreen::boxChanged(int i) {
   toolkit::TextBox* box = panel_.box[i];
-  if (host_.state().focusedField > 1) {
-    if (i > 1) {
-      store::IgnoreErrors([&] {
-        if (box->text().isEmpty()) {
-          box->setText(QStringLiteral("0"));
-          box->setSelection(1, -1);  // "0" selected, caret at 0: the next key replaces it
-        } else {
-          FormatNumberBox(box);
-        }
-      });
-      store::IgnoreErrors([&] {
-        if (!box->text().isEmpty() && !ReadNumber(box->text())) box->setText(box->text().chopped(1));
-      });
-      store::IgnoreErrors([&] {
-        const auto price = ReadNumber(panel_.box[3]->text());
-        const auto quantity = ReadNumber(panel_.box[2]->text());
-        if (price && quantity) setAmount(FormatAmount(*price * *quantity));
-      });
-    }
+  if (host_.state().focusedField > kItemBox) {
+    if (i > kItemBox) keepNumber(box);
+    // A number typed: the search box looks for accounts again.
     host_.state().searchedList = screens::ListKind::kAccounts;
   }
-  if (i == 1) {
-    // The take fills this box while DataStok stands on the item taken.
+  if (i == kItemBox && box->text().isEmpty()) item_.forget();
+  const bool account = !panel_.box[kAccountBox]->text().isEmpty();
+  for (int n : {kQuantityBox, kPriceBox, kCostBox}) panel_.box[n]->setEnabled(account);
+}
+
+// Each step goes on when the one before failed; nested runs for the same box end because
+// re-formatting a formatted text changes nothing.
+void MovementScreen::keepNumber(toolkit::TextBox* box) {
+  store::IgnoreErrors([&] {
     if (box->text().isEmpty()) {
-      item_.forget();
+      box->setText(QStringLiteral("0"));
+      box->setSelection(1, -1);  // "0" selected, caret at 0: the next key replaces it
     } else {
-      item_.rememberCurrent(host_.dataStok(), box->text());
+      FormatNumberBox(box);
     }
+  });
+  store::IgnoreErrors([&] {
+    if (!box->text().isEmpty() && !ReadNumber(box->text())) box->setText(box->text().chopped(1));
+  });
+  store::IgnoreErrors([&] {
+    const auto price = ReadNumber(panel_.box[kPriceBox]->text());
+    const auto quantity = ReadNumber(panel_.box[kQuantityBox]->text());
+    if (price && quantity) setAmount(FormatAmount(*price * *quantity));
+  });
+}
+
+// A take on this screen: an account fills the account box; an item fills its name, cost
+// and price and becomes the item the line names. The keyboard goes until a box is touched.
+void MovementScreen::fillFromTake(const screens::Take& take) {
+  store::RecordSet& records = *take.records;
+  if (take.list == screens::ListKind::kAccounts) {
+    panel_.box[kAccountBox]->setText(records.TextAt(take.position, store::cari::kUnvan));
+    host_.keyboardPanel()->hide();
+    return;
   }
-  const bool account = !panel_.box[0]->text().isEmpty();
-  for (int n : {2, 3, 4}) panel_.box[n]->setEnabled(account);
+  host_.keyboardPanel()->hide();
+  panel_.box[kItemBox]->setText(records.TextAt(take.position, store::stok::kStokAd));
+  item_.remember(take.records, take.position);
+  panel_.box[kCostBox]->setText(records.TextAt(take.position, store::stok::kMaliyet));
+  panel_.box[kPriceBox]->setText(records.TextAt(take.position, store::stok::kFiyat));
 }
 
-// D: the save button follows the amount.
+// The save button follows the amount.
 void MovementScreen::setAmount(const QString& caption) {
-  panel_.label[5]->setText(caption);
-  panel_.cmd[1]->setEnabled(ReadNumber(caption).value_or(0) != 0);
+  panel_.label[kAmountLabel]->setText(caption);
+  panel_.save->setEnabled(ReadNumber(caption).value_or(0) != 0);
 }
 
-// E
 void MovementScreen::toggleKind() {
   const bool sale = panel_.kind->text() == QStringLiteral("Satış");
   panel_.kind->setText(sale ? QStringLiteral("Alış") : QStringLiteral("Satış"));
 }
 
-// G
 void MovementScreen::save() {
   screens::RunHandler(host_.window(), [this] {
     if (!StoreMovementLine(host_, panel_, item_)) return;
@@ -146,12 +164,19 @@ void MovementScreen::save() {
   });
 }
 
-// I
+// The close button of any screen: a sale again, the account selector chosen.
+void MovementScreen::close() {
+  panel_.kind->setText(QStringLiteral("Satış"));
+  toolkit::SetBackColor(panel_.label[kAccountSelector], toolkit::colour::kGreen);
+  toolkit::SetBackColor(panel_.label[kItemSelector], toolkit::colour::kYellow);
+}
+
+// "Satır Sil" is usable while DataStokHar has rows.
 void MovementScreen::followMovementCount() {
   const std::shared_ptr<store::RecordSet> set = host_.dataStokHar().Recordset();
   int count = 0;
   if (set) store::IgnoreErrors([&] { count = set->RecordCount(); });
-  panel_.cmd[0]->setEnabled(count != 0);
+  panel_.deleteRow->setEnabled(count != 0);
 }
 
 bool MovementScreen::eventFilter(QObject* watched, QEvent* event) {

@@ -1,7 +1,9 @@
-// The behaviour of the sale and purchase screen over its panel's controls: the selector
-// labels, the boxes' focus and change rules with the amount, the save button following the
-// amount, the sale/purchase toggle, the save and the delete, the delete button following
-// DataStokHar, and the hooks the main window runs at opening screen 4 and at activation.
+// The behaviour of the sale and purchase screen over its panel's controls: the selectors,
+// the boxes' focus and change rules with the amount, the save button following the amount,
+// the sale/purchase toggle, the save and the delete, the delete button following
+// DataStokHar; and its answers to the host: a take on this screen fills its boxes, a search
+// disables its buttons, closing puts its controls back, opening resets the amount and every
+// activation applies the grid's layout file.
 #pragma once
 
 #include <QObject>
@@ -12,7 +14,8 @@
 
 namespace screens {
 class ScreenHost;
-}
+struct Take;
+}  // namespace screens
 
 namespace movements {
 
@@ -30,9 +33,12 @@ class MovementScreen : public QObject {
   void chooseSearch(int label);
   void boxFocused(int box);
   void boxChanged(int box);
+  void keepNumber(toolkit::TextBox* box);
+  void fillFromTake(const screens::Take& take);
   void setAmount(const QString& caption);
   void toggleKind();
   void save();
+  void close();
   void followMovementCount();
 
   screens::ScreenHost& host_;

@@ -1,25 +1,21 @@
 #include "taken_stock_item.h"
 
-#include "store/data_source.h"
+#include "store/columns.h"
+#include "store/record_set.h"
 #include "store/value_text.h"
 
 namespace movements {
-namespace {
 
-const QString kCode = QStringLiteral("StokKod");
-const QString kName = QStringLiteral("StokAd");
+namespace stok = store::stok;
 
-}  // namespace
-
-void TakenStockItem::rememberCurrent(store::DataSource& dataStok, const QString& shownName) {
+void TakenStockItem::remember(const std::shared_ptr<store::RecordSet>& set, int position) {
   forget();
-  const std::shared_ptr<store::RecordSet> set = dataStok.Recordset();
-  if (!set || shownName.isEmpty()) return;
+  if (!set || position < 0) return;
   store::IgnoreErrors([&] {
-    const int position = set->AbsolutePosition();
-    if (position < 0 || store::ValueText(set->Field(kName)) != shownName) return;
-    code_ = store::ValueText(set->Field(kCode));
-    name_ = shownName;
+    const QString code = set->TextAt(position, stok::kStokKod);
+    const QString name = set->TextAt(position, stok::kStokAd);
+    code_ = code;
+    name_ = name;
     position_ = position;
     set_ = set;
   });
@@ -37,7 +33,7 @@ store::RecordSet* TakenStockItem::locate() const {
   bool there = false;
   store::IgnoreErrors([&] {
     set_->SetAbsolutePosition(position_);
-    there = store::ValueText(set_->Field(kName)) == name_;
+    there = store::ValueText(set_->Field(stok::kStokAd)) == name_;
   });
   return there ? set_.get() : nullptr;
 }

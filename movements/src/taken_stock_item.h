@@ -1,15 +1,14 @@
-// The stock item a movement line names: remembered when the take fills the stock-name box
-// (DataStok's current record then is the item taken), forgotten when that box is cleared,
-// after a save and when the screen closes. The record set of the take is held with the
-// item's position, so a later search or click that moves or re-opens DataStok changes
-// nothing here (the store keeps a held set usable after a refresh).
+// The stock item a movement line names: remembered from the take of the stock list on this
+// screen (the take's record set, held, and the item's position in it), forgotten when the
+// item-name box is cleared, after a save and when the screen closes. A later search or click
+// that moves or re-opens DataStok changes nothing here (the store keeps a held set usable
+// after a refresh).
 #pragma once
 
 #include <QString>
 #include <memory>
 
 namespace store {
-class DataSource;
 class RecordSet;
 }  // namespace store
 
@@ -17,8 +16,8 @@ namespace movements {
 
 class TakenStockItem {
  public:
-  // Remembers DataStok's current record when its name is `shownName`; otherwise forgets.
-  void rememberCurrent(store::DataSource& dataStok, const QString& shownName);
+  // Remembers the item at `position` of `set`; forgets when there is none there.
+  void remember(const std::shared_ptr<store::RecordSet>& set, int position);
   void forget();
   bool remembered() const { return set_ != nullptr; }
   const QString& code() const { return code_; }

@@ -11,6 +11,8 @@
 #include "grid_columns.h"
 #include "jet/database.h"
 #include "movement_grid.h"
+#include "movement_panel.h"
+#include "movements/design_names.h"
 #include "movements/movements.h"
 #include "number_text.h"
 #include "records/records.h"
@@ -100,28 +102,26 @@ class MovementScreenTest : public ::testing::Test {
   }
 
   template <class T = QWidget>
-  T* w(const char* name) {
-    T* found = form_->control<T>(QString::fromLatin1(name));
-    EXPECT_NE(found, nullptr) << name;
+  T* w(const QString& name) {
+    T* found = form_->control<T>(name);
+    EXPECT_NE(found, nullptr) << name.toStdString();
     return found;
   }
-  toolkit::TextBox* box(int i) {
-    return w<toolkit::TextBox>(qPrintable(QStringLiteral("Text4(%1)").arg(i)));
-  }
-  QString amount() { return w<QLabel>("Label4(5)")->text(); }
-  QPushButton* kaydet() { return w<QPushButton>("Cmd4(1)"); }
-  QPushButton* satirSil() { return w<QPushButton>("Cmd4(0)"); }
-  MovementGrid* grid() { return w<MovementGrid>("StokHarGrid"); }
+  toolkit::TextBox* box(int i) { return w<toolkit::TextBox>(names::Box(i)); }
+  QString amount() { return w<QLabel>(names::Label(5))->text(); }
+  QPushButton* kaydet() { return w<QPushButton>(names::kSave); }
+  QPushButton* satirSil() { return w<QPushButton>(names::kDeleteRow); }
+  MovementGrid* grid() { return w<MovementGrid>(names::kGrid); }
   void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
 
   // Selector tap, typing into the search box, then a double tap on the entry found.
   void pickAccount(const QString& typed) {
-    click(w("Label4(0)"));
+    click(w(names::Label(kAccountSelector)));
     form_->searchBox(kScreen)->setText(typed);
     Q_EMIT form_->cariList().DblClick();
   }
   void pickStock(const QString& typed) {
-    click(w("Label4(1)"));
+    click(w(names::Label(kItemSelector)));
     form_->searchBox(kScreen)->setText(typed);
     Q_EMIT form_->stokList().Click();
     Q_EMIT form_->stokList().DblClick();
@@ -134,7 +134,7 @@ class MovementScreenTest : public ::testing::Test {
   void enterLine(const QString& account, const QString& item, const QString& quantity,
                  bool sale) {
     form_->Open(kScreen);
-    if (!sale) click(w("cmd41"));
+    if (!sale) click(w(names::kKind));
     pickAccount(account);
     pickStock(item);
     typeInto(2, quantity);
@@ -169,7 +169,7 @@ TEST_F(MovementScreenTest, ASaleFromEntryToEnd) {
   EXPECT_EQ(ReadNumber(amount()), 0.0);
   EXPECT_FALSE(kaydet()->isEnabled());
   EXPECT_EQ(toolkit::TextBox::focused(), form_->searchBox(kScreen));
-  EXPECT_EQ(toolkit::BackColor(w("Label4(1)")), toolkit::colour::kYellow);
+  EXPECT_EQ(toolkit::BackColor(w(names::Label(kItemSelector))), toolkit::colour::kYellow);
 
   EXPECT_EQ(grid()->model()->rowCount(), 1) << "a row added through the set shows";
   EXPECT_EQ(grid()->model()->index(0, 1).data().toString(), "S2");
@@ -225,7 +225,7 @@ TEST_F(MovementScreenTest, TotalsFollowTheLineKind) {
     EXPECT_EQ(rows.set().Field(7).toInt(), c.satis);
     EXPECT_EQ(rows.set().Field(0).toString(), "Bakkal Mehmet");
     form_->Close();
-    EXPECT_EQ(w<QPushButton>("cmd41")->text(), "Satış");
+    EXPECT_EQ(w<QPushButton>(names::kKind)->text(), "Satış");
   }
 }
 
@@ -268,7 +268,7 @@ TEST_F(MovementScreenTest, TheAmountDrivesKaydet) {
   form_->Open(kScreen);
   EXPECT_EQ(amount(), "0 ");
   pickAccount("Ahm");
-  click(w("Label4(1)"));  // the search looks for stock items now
+  click(w(names::Label(kItemSelector)));  // the search looks for stock items now
   typeInto(3, "12,5");
   typeInto(2, "3");
   EXPECT_EQ(amount(), "37,50");
@@ -309,14 +309,14 @@ TEST_F(MovementScreenTest, FocusingTheStockNameZeroesTheNumbers) {
 
 TEST_F(MovementScreenTest, OnlyTheTwoSelectorsChooseTheSearch) {
   form_->Open(kScreen);
-  for (const char* label : {"Label4(2)", "Label4(3)", "Label4(4)", "Label4(5)", "Label4(6)"}) {
-    click(w(label));
+  for (int label : {2, 3, 4, 5, 6}) {
+    click(w(names::Label(label)));
     EXPECT_EQ(form_->state().searchedList, ListKind::kAccounts) << label;
   }
-  click(w("Label4(1)"));
+  click(w(names::Label(kItemSelector)));
   EXPECT_EQ(form_->state().searchedList, ListKind::kStockItems);
-  EXPECT_EQ(toolkit::BackColor(w("Label4(1)")), toolkit::colour::kGreen);
-  EXPECT_EQ(toolkit::BackColor(w("Label4(0)")), toolkit::colour::kYellow);
+  EXPECT_EQ(toolkit::BackColor(w(names::Label(kItemSelector))), toolkit::colour::kGreen);
+  EXPECT_EQ(toolkit::BackColor(w(names::Label(kAccountSelector))), toolkit::colour::kYellow);
   EXPECT_EQ(toolkit::TextBox::focused(), form_->searchBox(kScreen));
 }
 
@@ -336,7 +336,7 @@ TEST_F(MovementScreenTest, TheSaveEditsTheItemTakenNotTheOneClickedLater) {
   pickAccount("Ahm");
   pickStock("Şek");
   // A later tap on another entry of the stock list only moves DataStok and the grid.
-  click(w("Label4(1)"));
+  click(w(names::Label(kItemSelector)));
   form_->searchBox(kScreen)->setText("Ça");
   Q_EMIT form_->stokList().Click();
   typeInto(2, "1");
@@ -387,7 +387,7 @@ TEST_F(MovementScreenTest, TwoItemsOfOneNameAreToldApart) {
   form_->Open(kScreen);
   pickAccount("Ahm");
   pickStock("Şek");  // the first "Şeker", S2
-  click(w("Label4(1)"));
+  click(w(names::Label(kItemSelector)));
   form_->searchBox(kScreen)->setText("Şek");
   screens::PickList& list = form_->stokList();
   const QModelIndex second = list.model()->index(list.SelectedRow() + 1, 0);

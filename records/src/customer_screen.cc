@@ -1,6 +1,7 @@
 #include "customer_screen.h"
 
 #include "field_rules.h"
+#include "records/design_names.h"
 #include "store/data_source.h"
 #include "store/value_text.h"
 #include "toolkit/design.h"
@@ -8,15 +9,18 @@
 namespace records {
 namespace {
 
+namespace cari = store::cari;
+
 struct BoxDesign {
-  toolkit::Twips rect;
+  toolkit::Twips place;
   int maxLength;
   int labelIndex;  // the label beside the box does not share its index
   const char* caption;
-  toolkit::Twips labelRect;
+  toolkit::Twips labelPlace;
 };
 
-const std::array<BoxDesign, 6> kBoxes{{
+// By column of DataCari.
+const std::array<BoxDesign, cari::kColumnCount> kBoxes{{
     {{2340, 540, 5145, 660}, 50, 0, " Cari Kod", {240, 540, 2055, 660}},
     {{2340, 1320, 11835, 660}, 100, 1, " Ünvan", {240, 1320, 2055, 660}},
     {{2340, 2100, 5145, 2280}, 250, 2, " Adres", {240, 2100, 2055, 660}},
@@ -25,7 +29,8 @@ const std::array<BoxDesign, 6> kBoxes{{
     {{9720, 3660, 4455, 660}, 50, 4, " Yetkili", {7635, 3660, 2055, 660}},
 }};
 
-bool IsNumberBox(int i) { return i >= 3; }  // Gsm, Telefon and Yetkili keep numbers only
+// Gsm, Telefon and Yetkili keep numbers only.
+bool IsNumberBox(int column) { return column >= cari::kGsm; }
 
 }  // namespace
 
@@ -35,45 +40,39 @@ CustomerScreen::CustomerScreen(screens::ScreenHost& host) : QObject(host.window(
 
 void CustomerScreen::BuildControls() {
   QWidget* panel = host_.panel(screens::Screen::kCustomers);
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < cari::kColumnCount; ++i) {
     const BoxDesign& d = kBoxes[i];
     toolkit::MakeLabel(panel, toolkit::Indexed(QStringLiteral("Label0"), d.labelIndex),
-                       QString::fromUtf8(d.caption), d.labelRect);
-    toolkit::TextBox* box =
-        toolkit::MakeTextBox(panel, toolkit::Indexed(QStringLiteral("Text0"), i), d.rect, d.maxLength);
+                       QString::fromUtf8(d.caption), d.labelPlace);
+    toolkit::TextBox* box = toolkit::MakeTextBox(panel, names::CustomerBox(i), d.place, d.maxLength);
     boxes_[i] = box;
     box->onChange([this, i] { BoxChanged(i); });
     box->onGotFocus([this, i] { BoxGotFocus(i); });
     ConnectFocusLostColour(*box);
   }
-  boxes_[2]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  boxes_[cari::kAdres]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  buttons_[1] = toolkit::MakeButton(panel, QStringLiteral("Cmd0(1)"), QStringLiteral("Yeni Kayıt"),
-                                    {7680, 150, 2415, 1065});
-  buttons_[0] = toolkit::MakeButton(panel, QStringLiteral("Cmd0(0)"), QStringLiteral("Düzelt"),
-                                    {10170, 150, 2415, 1065});
-  for (int k = 0; k < 2; ++k) {
-    buttons_[k]->setEnabled(false);
-    connect(buttons_[k], &QPushButton::clicked, this, [this, k] { Save(k); });
-  }
+  newRecord_ = toolkit::MakeButton(panel, names::kCustomerNew, QStringLiteral("Yeni Kayıt"),
+                                   {7680, 150, 2415, 1065});
+  edit_ = toolkit::MakeButton(panel, names::kCustomerEdit, QStringLiteral("Düzelt"),
+                              {10170, 150, 2415, 1065});
+  for (QPushButton* button : {newRecord_, edit_}) button->setEnabled(false);
+  connect(newRecord_, &QPushButton::clicked, this, [this] { Save(true); });
+  connect(edit_, &QPushButton::clicked, this, [this] { Save(false); });
 
-  toolkit::MakeStepButton(panel, QStringLiteral("UpCmd0(0)"), {14250, 1230, 945, 1365},
-                          toolkit::Arrow::kUp);
-  toolkit::MakeStepButton(panel, QStringLiteral("UpCmd0(1)"), {14250, 3180, 945, 1365},
-                          toolkit::Arrow::kDown);
-  // Holds the name of the stock item taken last; it lies above the panel's top edge.
-  toolkit::MakeTextBox(panel, QStringLiteral("Cursortxt"), {13410, -930, 1815, 660}, 32767);
+  takenItemName_ =
+      toolkit::MakeTextBox(panel, names::kTakenItemName, {13410, -930, 1815, 660}, 32767);
 }
 
-void CustomerScreen::BoxChanged(int i) {
-  if (IsNumberBox(i)) KeepNumeric(*boxes_[i]);
+void CustomerScreen::BoxChanged(int column) {
+  if (IsNumberBox(column)) KeepNumeric(*boxes_[column]);
 }
 
-void CustomerScreen::BoxGotFocus(int i) {
-  toolkit::TextBox& box = *boxes_[i];
-  MarkFocusedField(host_, box, i);
+void CustomerScreen::BoxGotFocus(int column) {
+  toolkit::TextBox& box = *boxes_[column];
+  MarkFocusedField(host_, box, column);
   host_.state().keyTarget = &box;
-  if (buttons_[1]->isEnabled()) {  // new-record mode: the box takes the search box's text
+  if (newRecord_->isEnabled()) {  // new-record mode: the box takes the search box's text
     toolkit::TextBox* search = host_.searchBox(screens::Screen::kCustomers);
     box.setText(search->text());
     search->setText(QString());
@@ -81,34 +80,39 @@ void CustomerScreen::BoxGotFocus(int i) {
 }
 
 void CustomerScreen::SearchMissed() {
-  buttons_[1]->setEnabled(true);
-  buttons_[0]->setEnabled(false);
-  boxes_[0]->setEnabled(true);
+  newRecord_->setEnabled(true);
+  edit_->setEnabled(false);
+  boxes_[cari::kCariKod]->setEnabled(true);
   shown_.Forget();
 }
 
 void CustomerScreen::Take(const std::shared_ptr<store::RecordSet>& set) {
-  for (int k = 0; k < 6; ++k) boxes_[k]->setText(store::ValueText(set->Field(k)));
-  buttons_[1]->setEnabled(false);
-  buttons_[0]->setEnabled(true);
-  boxes_[0]->setEnabled(false);
+  for (int i = 0; i < cari::kColumnCount; ++i) boxes_[i]->setText(store::ValueText(set->Field(i)));
+  newRecord_->setEnabled(false);
+  edit_->setEnabled(true);
+  boxes_[cari::kCariKod]->setEnabled(false);
   shown_.Remember(set);
 }
 
-void CustomerScreen::Save(int k) {
-  const bool newRecord = k == 1;
+void CustomerScreen::Close(bool ownScreen) {
+  edit_->setEnabled(false);
+  newRecord_->setEnabled(false);
+  if (ownScreen) Forget();
+}
+
+void CustomerScreen::Save(bool newRecord) {
   if (!newRecord && !shown_.CheckShown(host_.window())) return;
-  RunSave(host_, buttons_[1], newRecord, [&] {
+  RunSave(host_, newRecord_, newRecord, [&] {
     const std::shared_ptr<store::RecordSet> set = WritableSet(host_.dataCari());
     store::RecordSet* target = set.get();
     if (newRecord) {
-      buttons_[1]->setEnabled(false);
+      newRecord_->setEnabled(false);
       set->AddNew();
-      set->SetField(0, boxes_[0]->text());
+      set->SetField(cari::kCariKod, boxes_[cari::kCariKod]->text());
     } else {
       target = &shown_.BeginEdit();  // the account the boxes show; its code stays
     }
-    for (int i = 1; i < 6; ++i) target->SetField(i, boxes_[i]->text());
+    for (int i = cari::kUnvan; i < cari::kColumnCount; ++i) target->SetField(i, boxes_[i]->text());
     target->Update();
     if (newRecord) shown_.RememberAdded(set);
   });

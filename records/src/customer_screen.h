@@ -10,6 +10,7 @@
 #include "screens/screen_host.h"
 #include "search_screen.h"
 #include "shown_record.h"
+#include "store/columns.h"
 #include "toolkit/text_box.h"
 
 namespace records {
@@ -21,18 +22,26 @@ class CustomerScreen : public QObject, public SearchScreen {
   void SearchMissed() override;
   void SearchHit() override {}
   void Take(const std::shared_ptr<store::RecordSet>& set) override;
-  // The screen was blanked or closed: no account is shown any more.
+  // The screen was blanked: no account is shown any more.
   void Forget() { shown_.Forget(); }
+  // The close button of any screen: both buttons disabled; the screen's own close also
+  // forgets the account shown.
+  void Close(bool ownScreen);
+
+  // Cursortxt, which lies on this panel: the name of the stock item taken last.
+  toolkit::TextBox* takenItemName() const { return takenItemName_; }
 
  private:
   void BuildControls();
-  void BoxChanged(int i);
-  void BoxGotFocus(int i);
-  void Save(int k);
+  void BoxChanged(int column);
+  void BoxGotFocus(int column);
+  void Save(bool newRecord);
 
   screens::ScreenHost& host_;
-  std::array<toolkit::TextBox*, 6> boxes_{};    // Text0(i) shows column i
-  std::array<QPushButton*, 2> buttons_{};  // Cmd0(0) "Düzelt", Cmd0(1) "Yeni Kayıt"
+  std::array<toolkit::TextBox*, store::cari::kColumnCount> boxes_{};  // Text0(i): column i
+  QPushButton* edit_ = nullptr;       // Cmd0(0) "Düzelt"
+  QPushButton* newRecord_ = nullptr;  // Cmd0(1) "Yeni Kayıt"
+  toolkit::TextBox* takenItemName_ = nullptr;
   ShownRecord shown_;
 };
 

@@ -1,6 +1,8 @@
 #include "record_search.h"
 
 #include "screens/run_handler.h"
+#include "stock_screen.h"
+#include "store/columns.h"
 #include "store/data_sources.h"
 #include "store/value_text.h"
 #include "toolkit/text_box.h"
@@ -12,16 +14,20 @@ namespace {
 using store::Criterion;
 using store::RecordSource;
 
-ListConfig MakeConfig(screens::PickList& list, store::DataSource& source, const QString& table,
-                      const QString& code, const QString& name, bool stock) {
+ListConfig MakeConfig(screens::ScreenHost& host, screens::ListKind kind,
+                      store::DataSource& source, const QString& table, const QString& code,
+                      const QString& name) {
   ListConfig cfg;
-  cfg.list = &list;
+  cfg.kind = kind;
+  cfg.list = &host.pickList(kind);
   cfg.source = &source;
   cfg.codeColumn = code;
   cfg.nameColumn = name;
   cfg.byName = RecordSource::OrderedBy(table, name);
   cfg.byCode = RecordSource::OrderedBy(table, code);
-  cfg.stock = stock;
+  cfg.stock = kind == screens::ListKind::kStockItems;
+  for (screens::Step step : {screens::Step::kPrevious, screens::Step::kNext})
+    cfg.steps[static_cast<int>(step)] = host.stepButton(kind, step);
   return cfg;
 }
 
@@ -31,19 +37,19 @@ bool HasCurrentRecord(const store::RecordSet* set) {
 
 }  // namespace
 
-RecordSearch::RecordSearch(screens::ScreenHost& host, SearchScreen& customer, SearchScreen& stock)
+RecordSearch::RecordSearch(screens::ScreenHost& host, SearchScreen& customer, StockScreen& stock,
+                           toolkit::TextBox* takenItemName)
     : QObject(host.window()),
       host_(host),
       customer_(customer),
       stockScreen_(stock),
-      accounts_(MakeConfig(host.cariList(), host.dataCari(), QStringLiteral("DataCari"),
-                           QStringLiteral("CariKod"), QStringLiteral("Unvan"), false)),
-      stock_(MakeConfig(host.stokList(), host.dataStok(), QStringLiteral("DataStok"),
-                        QStringLiteral("StokKod"), QStringLiteral("StokAd"), true)) {
-  for (int k = 0; k < 2; ++k) {
-    accounts_.steps[k] = host.control<QPushButton>(QStringLiteral("UpCmd0(%1)").arg(k));
-    stock_.steps[k] = host.control<QPushButton>(QStringLiteral("UpCmd1(%1)").arg(k));
-  }
+      takenItemName_(takenItemName),
+      accounts_(MakeConfig(host, screens::ListKind::kAccounts, host.dataCari(),
+                           store::cari::kTable, store::cari::kCariKodName,
+                           store::cari::kUnvanName)),
+      stock_(MakeConfig(host, screens::ListKind::kStockItems, host.dataStok(),
+                        store::stok::kTable, store::stok::kStokKodName,
+                        store::stok::kStokAdName)) {
   for (screens::Screen screen : screens::kAllScreens) {
     if (toolkit::TextBox* box = host.searchBox(screen))
       box->onChange([this, screen] { Search(screen); });
@@ -51,9 +57,9 @@ RecordSearch::RecordSearch(screens::ScreenHost& host, SearchScreen& customer, Se
   for (ListConfig* cfg : {&accounts_, &stock_}) {
     connect(cfg->list, &screens::PickList::Click, this, [this, cfg] { Locate(*cfg); });
     connect(cfg->list, &screens::PickList::DblClick, this, [this, cfg] { Take(*cfg); });
-    for (int k = 0; k < 2; ++k) {
-      if (cfg->steps[k])
-        connect(cfg->steps[k], &QPushButton::clicked, this, [this, cfg, k] { Step(*cfg, k); });
+    for (screens::Step step : {screens::Step::kPrevious, screens::Step::kNext}) {
+      connect(cfg->steps[static_cast<int>(step)], &QPushButton::clicked, this,
+              [this, cfg, step] { Step(*cfg, step); });
     }
   }
 }
@@ -66,19 +72,22 @@ void RecordSearch::Search(screens::Screen box) {
     ListConfig* cfg = nullptr;
     switch (state.currentScreen) {
       case screens::Screen::kStockMovements:
-        SetEnabled(QStringLiteral("Cmd4(0)"), false);
-        SetEnabled(QStringLiteral("Cmd4(1)"), false);
+        host_.announceSearch(state.currentScreen);
         cfg = state.searchedList == screens::ListKind::kStockItems ? &stock_ : &accounts_;
         SearchList(*cfg, nullptr);
         break;
       case screens::Screen::kCustomers:
+        host_.announceSearch(state.currentScreen);
         cfg = &accounts_;
         SearchList(*cfg, &customer_);
         break;
       case screens::Screen::kStockItems:
         cfg = &stock_;
         // Right after a take the search box carries values for the item's boxes.
-        if (StockNameDiffersFromCursor()) SearchList(*cfg, &stockScreen_);
+        if (StockNameDiffersFromCursor()) {
+          host_.announceSearch(state.currentScreen);
+          SearchList(*cfg, &stockScreen_);
+        }
         break;
       default:
         return;
@@ -140,8 +149,7 @@ bool RecordSearch::StockNameDiffersFromCursor() {
   }
   const QString text = store::ValueText(name);
   if (text.isEmpty()) return true;
-  const auto* cursor = host_.control<toolkit::TextBox>(QStringLiteral("Cursortxt"));
-  return !cursor || text != cursor->text();
+  return text != takenItemName_->text();
 }
 
 void RecordSearch::PositionOnTouchedEntry(ListConfig& cfg, store::RecordSet& set,
@@ -186,9 +194,7 @@ void RecordSearch::Take(ListConfig& cfg) {
     for (QPushButton* step : cfg.steps)
       if (step) step->hide();
     if (QPushButton* exit = host_.closeButton(screen)) exit->show();
-    if (cfg.stock) {
-      if (QWidget* picture = host_.control(QStringLiteral("Picture1"))) picture->show();
-    }
+    if (cfg.stock) stockScreen_.ShowPictureBox();
 
     const std::shared_ptr<store::RecordSet> set = cfg.source->Recordset();
     if (set && set->RecordCount() > 0) {
@@ -198,45 +204,25 @@ void RecordSearch::Take(ListConfig& cfg) {
           store::ValueText(set->Field(key)) == cfg.list->SelectedText()) {
         if (!cfg.stock && screen == screens::Screen::kCustomers) customer_.Take(set);
         else if (cfg.stock && screen == screens::Screen::kStockItems) stockScreen_.Take(set);
-        else if (screen == screens::Screen::kStockMovements) TakeOnMovementScreen(cfg, *set);
+        else if (screen == screens::Screen::kStockMovements)
+          host_.announceTake({screen, cfg.kind, set, set->AbsolutePosition()});
       }
     }
     if (state.keyTarget) state.keyTarget->setText(QString());
   });
 }
 
-void RecordSearch::TakeOnMovementScreen(const ListConfig& cfg, store::RecordSet& set) {
-  QWidget* keyboard = host_.keyboardPanel();
-  if (!cfg.stock) {
-    SetText(QStringLiteral("Text4(0)"), store::ValueText(set.Field(cfg.nameColumn)));
-    if (keyboard) keyboard->hide();
-    return;
-  }
-  if (keyboard) keyboard->hide();
-  SetText(QStringLiteral("Text4(1)"), store::ValueText(set.Field(cfg.nameColumn)));
-  SetText(QStringLiteral("Text4(4)"), store::ValueText(set.Field(2)));  // Maliyet
-  SetText(QStringLiteral("Text4(3)"), store::ValueText(set.Field(3)));  // Fiyat
-}
-
-void RecordSearch::Step(ListConfig& cfg, int k) {
+void RecordSearch::Step(ListConfig& cfg, screens::Step step) {
   // Every step goes on when the one before failed (past either end of the set).
   std::shared_ptr<store::RecordSet> set;
   store::IgnoreErrors([&] { set = cfg.source->Recordset(); });
   if (!set) return;
-  store::IgnoreErrors([&] { k == 1 ? set->MoveNext() : set->MovePrevious(); });
+  store::IgnoreErrors([&] { step == screens::Step::kNext ? set->MoveNext() : set->MovePrevious(); });
   store::IgnoreErrors([&] {
     const QString column =
         cfg.list->DisplayField() == cfg.nameColumn ? cfg.nameColumn : cfg.codeColumn;
     cfg.list->setSelectedText(store::ValueText(set->Field(column)));
   });
-}
-
-void RecordSearch::SetText(const QString& box, const QString& text) {
-  if (auto* target = host_.control<toolkit::TextBox>(box)) target->setText(text);
-}
-
-void RecordSearch::SetEnabled(const QString& control, bool enabled) {
-  if (QWidget* w = host_.control(control)) w->setEnabled(enabled);
 }
 
 }  // namespace records

@@ -17,42 +17,46 @@
 
 namespace records {
 
+class StockScreen;
+
 // One pick list and what its search needs.
 struct ListConfig {
+  screens::ListKind kind = screens::ListKind::kAccounts;
   screens::PickList* list = nullptr;
   store::DataSource* source = nullptr;
   QString codeColumn, nameColumn;
   store::RecordSource byName, byCode;
-  std::array<QPushButton*, 2> steps{};  // 0 previous, 1 next
+  std::array<QPushButton*, 2> steps{};  // by screens::Step
   bool stock = false;
 };
 
 class RecordSearch : public QObject {
  public:
-  // `customer` and `stock` receive the outcomes of screens 0 and 1.
-  RecordSearch(screens::ScreenHost& host, SearchScreen& customer, SearchScreen& stock);
+  // `customer` and `stock` receive the outcomes of their screens; `takenItemName` is
+  // Cursortxt, the name of the stock item taken last.
+  RecordSearch(screens::ScreenHost& host, SearchScreen& customer, StockScreen& stock,
+               toolkit::TextBox* takenItemName);
 
   void Search(screens::Screen box);  // change of KlvTxt(box)
   void Locate(ListConfig& cfg);  // click on a list
   void Take(ListConfig& cfg);    // double click on a list
-  void Step(ListConfig& cfg, int k);
+  void Step(ListConfig& cfg, screens::Step step);
 
   ListConfig& accounts() { return accounts_; }
   ListConfig& stock() { return stock_; }
 
  private:
-  // Steps 3 to 8 of a search on one list; `outcome` null on screen 4.
+  // Finds the typed text on one list and shows or hides the list; `outcome`, the screen
+  // that reacts to a hit or a miss, is null on the movement screen.
   void SearchList(ListConfig& cfg, SearchScreen* outcome);
   bool StockNameDiffersFromCursor();
   void PositionOnTouchedEntry(ListConfig& cfg, store::RecordSet& set, const QString& column);
   QString TakeKeyColumn(const ListConfig& cfg) const;
-  void TakeOnMovementScreen(const ListConfig& cfg, store::RecordSet& set);
-  void SetText(const QString& box, const QString& text);
-  void SetEnabled(const QString& control, bool enabled);
 
   screens::ScreenHost& host_;
   SearchScreen& customer_;
-  SearchScreen& stockScreen_;
+  StockScreen& stockScreen_;
+  toolkit::TextBox* takenItemName_;
   ListConfig accounts_, stock_;
 };
 

@@ -7,6 +7,7 @@
 #include "camera/picture_file.h"
 #include "camera/picture_numbers.h"
 #include "field_rules.h"
+#include "records/design_names.h"
 #include "records/numbers.h"
 #include "screens/run_handler.h"
 #include "store/data_source.h"
@@ -18,9 +19,10 @@ namespace records {
 namespace {
 
 constexpr screens::Screen kScreen = screens::Screen::kStockItems;
+namespace stok = store::stok;
 
 struct BoxDesign {
-  toolkit::Twips rect;
+  toolkit::Twips place;
   int maxLength;
   bool rightAligned;
   const char* label;
@@ -28,7 +30,8 @@ struct BoxDesign {
   int labelTop;
 };
 
-const std::array<BoxDesign, 4> kBoxes{{
+// By column of DataStok: code, name, cost and price.
+const std::array<BoxDesign, StockScreen::kBoxCount> kBoxes{{
     {{2340, 540, 5145, 660}, 50, false, " Stok Kod", 0, 540},
     {{2340, 1320, 7755, 660}, 100, false, " Stok Adı", 1, 1320},
     {{2340, 2850, 2655, 660}, 50, true, " Maliyet", 3, 2850},
@@ -37,7 +40,7 @@ const std::array<BoxDesign, 4> kBoxes{{
 
 const QString kZeroQuantity = QStringLiteral("0 ");
 
-bool IsNumberBox(int i) { return i >= 2; }  // Maliyet and Fiyat
+bool IsNumberBox(int column) { return column >= stok::kMaliyet; }  // Maliyet and Fiyat
 
 // Sets a flag for the lifetime of the scope.
 class FlagScope {
@@ -52,18 +55,18 @@ class FlagScope {
 
 }  // namespace
 
-StockScreen::StockScreen(screens::ScreenHost& host) : QObject(host.window()), host_(host) {
+StockScreen::StockScreen(screens::ScreenHost& host, toolkit::TextBox* takenItemName)
+    : QObject(host.window()), host_(host), takenItemName_(takenItemName) {
   BuildControls();
 }
 
 void StockScreen::BuildControls() {
   QWidget* panel = host_.panel(kScreen);
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < kBoxCount; ++i) {
     const BoxDesign& d = kBoxes[i];
     toolkit::MakeLabel(panel, toolkit::Indexed(QStringLiteral("Label1"), d.labelIndex),
                        QString::fromUtf8(d.label), {240, d.labelTop, 2055, 660});
-    toolkit::TextBox* box =
-        toolkit::MakeTextBox(panel, toolkit::Indexed(QStringLiteral("Text1"), i), d.rect, d.maxLength);
+    toolkit::TextBox* box = toolkit::MakeTextBox(panel, names::StockBox(i), d.place, d.maxLength);
     if (d.rightAligned) box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (IsNumberBox(i)) box->setText(kZeroQuantity);  // design text "0 ", before any handler
     boxes_[i] = box;
@@ -74,62 +77,55 @@ void StockScreen::BuildControls() {
 
   toolkit::MakeLabel(panel, QStringLiteral("Label1(2)"), QStringLiteral(" Adet"),
                      {240, 2100, 2055, 660});
-  quantity_ = toolkit::MakeLabel(panel, QStringLiteral("Label1(5)"), kZeroQuantity,
+  quantity_ = toolkit::MakeLabel(panel, names::kQuantity, kZeroQuantity,
                                  {2340, 2100, 2655, 660});
   quantity_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   toolkit::SetBackColor(quantity_, toolkit::colour::kWhite);
 
   picture_ = new QLabel(panel);
-  picture_->setObjectName(QStringLiteral("Picture1"));
+  picture_->setObjectName(names::kPicture);
   toolkit::PlaceTwips(picture_, 10200, 1320, 4860, 3660);
   picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   toolkit::SetBackColor(picture_, toolkit::colour::kWhite);
 
-  buttons_[1] = toolkit::MakeButton(panel, QStringLiteral("Cmd1(1)"), QStringLiteral("Kaydet"),
-                                    {7680, 150, 2415, 1065});
-  buttons_[0] = toolkit::MakeButton(panel, QStringLiteral("Cmd1(0)"), QStringLiteral("Düzelt"),
-                                    {10170, 150, 2415, 1065});
-  for (int k = 0; k < 2; ++k) {
-    buttons_[k]->setEnabled(false);
-    connect(buttons_[k], &QPushButton::clicked, this, [this, k] { Save(k); });
-  }
-  QPushButton* take = toolkit::MakeButton(panel, QStringLiteral("ResimCmd(1)"),
-                                          QStringLiteral("Resim Çek"), {7680, 2100, 2415, 1065});
-  QPushButton* remove = toolkit::MakeButton(panel, QStringLiteral("ResimCmd(0)"),
+  newItem_ = toolkit::MakeButton(panel, names::kStockNew, QStringLiteral("Kaydet"),
+                                 {7680, 150, 2415, 1065});
+  edit_ = toolkit::MakeButton(panel, names::kStockEdit, QStringLiteral("Düzelt"),
+                              {10170, 150, 2415, 1065});
+  for (QPushButton* button : {newItem_, edit_}) button->setEnabled(false);
+  connect(newItem_, &QPushButton::clicked, this, [this] { Save(true); });
+  connect(edit_, &QPushButton::clicked, this, [this] { Save(false); });
+  QPushButton* take = toolkit::MakeButton(panel, names::kTakePicture, QStringLiteral("Resim Çek"),
+                                          {7680, 2100, 2415, 1065});
+  QPushButton* remove = toolkit::MakeButton(panel, names::kRemovePicture,
                                             QStringLiteral("Resim Sil"), {7680, 3210, 2415, 1065});
   connect(take, &QPushButton::clicked, this, [this] { TakePicture(); });
   connect(remove, &QPushButton::clicked, this, [this] { RemovePicture(); });
-
-  // The stock list's step buttons keep the standard arrow cursor.
-  toolkit::MakeStepButton(panel, QStringLiteral("UpCmd1(0)"), {14130, 1320, 945, 1365},
-                          toolkit::Arrow::kUp)
-      ->setCursor(Qt::ArrowCursor);
-  toolkit::MakeStepButton(panel, QStringLiteral("UpCmd1(1)"), {14130, 3180, 945, 1365},
-                          toolkit::Arrow::kDown)
-      ->setCursor(Qt::ArrowCursor);
 }
 
-void StockScreen::BoxChanged(int i) {
-  if (IsNumberBox(i)) KeepNumeric(*boxes_[i]);
-  if (host_.state().focusedField == 1 && boxes_[1]->text().isEmpty() && !filling_) Reset();
+void StockScreen::BoxChanged(int column) {
+  if (IsNumberBox(column)) KeepNumeric(*boxes_[column]);
+  // The name box emptied while it was the field touched last: the screen starts over.
+  if (host_.state().focusedField == stok::kStokAd && boxes_[stok::kStokAd]->text().isEmpty() &&
+      !filling_)
+    Reset();
 }
 
 void StockScreen::Reset() {
   if (resetting_) return;  // clearing the boxes below comes back here; once is enough
   FlagScope guard(resetting_);
   SetPicture(QImage());
-  if (auto* cursor = host_.control<toolkit::TextBox>(QStringLiteral("Cursortxt")))
-    cursor->setText(QString());
+  takenItemName_->setText(QString());
   SetQuantity(QVariant());
   shown_.Forget();
   host_.clearAllTextBoxes();
   toolkit::RequestFocus(host_.searchBox(kScreen));
 }
 
-void StockScreen::BoxGotFocus(int i) {
-  toolkit::TextBox& box = *boxes_[i];
+void StockScreen::BoxGotFocus(int column) {
+  toolkit::TextBox& box = *boxes_[column];
   toolkit::TextBox* search = host_.searchBox(kScreen);
-  MarkFocusedField(host_, box, i);
+  MarkFocusedField(host_, box, column);
   box.setText(search->text());
   host_.state().keyTarget = &box;
   search->setText(QString());
@@ -139,37 +135,44 @@ void StockScreen::BoxGotFocus(int i) {
 }
 
 void StockScreen::SearchMissed() {
-  buttons_[1]->setEnabled(true);
-  buttons_[0]->setEnabled(false);
-  boxes_[0]->setEnabled(true);
-  if (auto* cursor = host_.control<toolkit::TextBox>(QStringLiteral("Cursortxt")))
-    cursor->setText(QString());
+  newItem_->setEnabled(true);
+  edit_->setEnabled(false);
+  boxes_[stok::kStokKod]->setEnabled(true);
+  takenItemName_->setText(QString());
   SetQuantity(QVariant());
   shown_.Forget();
 }
 
 void StockScreen::SearchHit() {
   SetPicture(QImage());
-  buttons_[1]->setEnabled(false);
-  buttons_[0]->setEnabled(true);
+  newItem_->setEnabled(false);
+  edit_->setEnabled(true);
   picture_->hide();
 }
 
 void StockScreen::Take(const std::shared_ptr<store::RecordSet>& set) {
   {
     FlagScope filling(filling_);
-    for (int k = 0; k < 4; ++k) boxes_[k]->setText(store::ValueText(set->Field(k)));
+    for (int i = 0; i < kBoxCount; ++i) boxes_[i]->setText(store::ValueText(set->Field(i)));
   }
-  SetQuantity(set->Field(4));
-  ShowPictureFile(set->Field(7));
-  boxes_[0]->setEnabled(false);
-  buttons_[0]->setEnabled(true);
-  buttons_[1]->setEnabled(false);
+  SetQuantity(set->Field(stok::kAdet));
+  ShowPictureFile(set->Field(stok::kResim));
+  boxes_[stok::kStokKod]->setEnabled(false);
+  edit_->setEnabled(true);
+  newItem_->setEnabled(false);
   toolkit::RequestFocus(host_.searchBox(host_.state().currentScreen));
-  if (auto* cursor = host_.control<toolkit::TextBox>(QStringLiteral("Cursortxt")))
-    cursor->setText(boxes_[1]->text());
+  takenItemName_->setText(boxes_[stok::kStokAd]->text());
   shown_.Remember(set);
 }
+
+void StockScreen::Close(bool ownScreen) {
+  edit_->setEnabled(false);
+  newItem_->setEnabled(false);
+  picture_->clear();
+  if (ownScreen) Forget();
+}
+
+void StockScreen::ShowPictureBox() { picture_->show(); }
 
 void StockScreen::Forget() {
   shown_.Forget();
@@ -177,22 +180,21 @@ void StockScreen::Forget() {
   SetPicture(QImage());
 }
 
-void StockScreen::Save(int k) {
-  const bool newRecord = k == 1;
+void StockScreen::Save(bool newRecord) {
   if (!newRecord && !shown_.CheckShown(host_.window())) return;
-  RunSave(host_, buttons_[1], newRecord, [&] {
+  RunSave(host_, newItem_, newRecord, [&] {
     const std::shared_ptr<store::RecordSet> set = WritableSet(host_.dataStok());
     host_.searchBox(kScreen)->setText(QString());
     store::RecordSet* target = set.get();
     if (newRecord) {
-      buttons_[1]->setEnabled(false);
+      newItem_->setEnabled(false);
       set->AddNew();
-      set->SetField(0, boxes_[0]->text());
+      set->SetField(stok::kStokKod, boxes_[stok::kStokKod]->text());
     } else {
       target = &shown_.BeginEdit();  // the item the boxes show; its code stays
     }
-    target->SetField(1, boxes_[1]->text());
-    for (int i = 2; i < 4; ++i) {
+    target->SetField(stok::kStokAd, boxes_[stok::kStokAd]->text());
+    for (int i : {stok::kMaliyet, stok::kFiyat}) {
       const std::optional<double> number = ReadNumber(boxes_[i]->text());
       if (!number)
         throw store::StoreError(QStringLiteral("\"%1\" bir sayı değil.").arg(boxes_[i]->text()));
@@ -209,7 +211,7 @@ void StockScreen::RemovePicture() {
   screens::RunHandler(host_.window(), [&] {
     SetPicture(QImage());
     store::RecordSet& set = shown_.BeginEdit();
-    set.SetField(7, 0);  // Resim; the picture file stays on disk
+    set.SetField(stok::kResim, 0);  // the picture file stays on disk
     set.Update();
   });
 }
@@ -223,7 +225,7 @@ void StockScreen::TakePicture() {
 std::optional<QString> StockScreen::storePictureNumber(int n) {
   try {
     store::RecordSet& set = shown_.BeginEdit();
-    set.SetField(QStringLiteral("Resim"), n);
+    set.SetField(stok::kResim, n);
     set.Update();
   } catch (const store::StoreError& failure) {
     store::CancelAllPendingUpdates();

@@ -13,19 +13,28 @@
 #include "screens/screen_host.h"
 #include "search_screen.h"
 #include "shown_record.h"
+#include "store/columns.h"
 #include "toolkit/text_box.h"
 
 namespace records {
 
 class StockScreen : public QObject, public SearchScreen, public camera::PictureTarget {
  public:
-  explicit StockScreen(screens::ScreenHost& host);
+  static constexpr int kBoxCount = 4;  // DataStok's code, name, cost and price
+
+  // `takenItemName` is Cursortxt, where a take leaves the item's name.
+  StockScreen(screens::ScreenHost& host, toolkit::TextBox* takenItemName);
 
   void SearchMissed() override;
   void SearchHit() override;
   void Take(const std::shared_ptr<store::RecordSet>& set) override;
   // The screen was blanked or closed: no item shown, quantity display "0 ", no picture.
   void Forget();
+  // The close button of any screen: both buttons disabled, the picture box emptied; the
+  // screen's own close also forgets the item.
+  void Close(bool ownScreen);
+  // A take from the stock list, on any screen, shows the picture box again.
+  void ShowPictureBox();
 
   // The camera window's door: it acts on the item the screen shows.
   bool hasItem() const override { return shown_.has(); }
@@ -35,10 +44,10 @@ class StockScreen : public QObject, public SearchScreen, public camera::PictureT
 
  private:
   void BuildControls();
-  void BoxChanged(int i);
-  void BoxGotFocus(int i);
+  void BoxChanged(int column);
+  void BoxGotFocus(int column);
   void Reset();
-  void Save(int k);
+  void Save(bool newRecord);
   void RemovePicture();
   void TakePicture();
   void ShowPictureFile(const QVariant& number);
@@ -46,10 +55,12 @@ class StockScreen : public QObject, public SearchScreen, public camera::PictureT
   void SetQuantity(const QVariant& adet);
 
   screens::ScreenHost& host_;
-  std::array<toolkit::TextBox*, 4> boxes_{};    // Text1(i) shows column i
-  std::array<QPushButton*, 2> buttons_{};  // Cmd1(0) "Düzelt", Cmd1(1) "Kaydet"
-  QLabel* quantity_ = nullptr;             // Label1(5)
-  QLabel* picture_ = nullptr;              // Picture1
+  toolkit::TextBox* takenItemName_;
+  std::array<toolkit::TextBox*, kBoxCount> boxes_{};  // Text1(i) shows column i
+  QPushButton* edit_ = nullptr;     // Cmd1(0) "Düzelt"
+  QPushButton* newItem_ = nullptr;  // Cmd1(1) "Kaydet"
+  QLabel* quantity_ = nullptr;      // Label1(5)
+  QLabel* picture_ = nullptr;       // Picture1
   ShownRecord shown_;
   bool filling_ = false;    // a take is filling the boxes: the reset waits
   bool resetting_ = false;  // the reset's own clearing changes the boxes again

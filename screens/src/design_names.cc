@@ -20,6 +20,10 @@ QString CloseButton(Screen screen) {
   return toolkit::Indexed(QStringLiteral("ExitCmd"), IndexOf(screen));
 }
 QString Key(int element) { return toolkit::Indexed(QStringLiteral("Label8"), element); }
+QString StepButton(ListKind list, Step step) {
+  return toolkit::Indexed(list == ListKind::kAccounts ? QStringLiteral("UpCmd0") : QStringLiteral("UpCmd1"),
+                          static_cast<int>(step));
+}
 QString List(ListKind list) {
   return list == ListKind::kAccounts ? QStringLiteral("CariDBList") : QStringLiteral("StokDBList");
 }

@@ -133,8 +133,9 @@ void Keyboard::typeInto(toolkit::TextBox* target, const std::optional<QString>& 
 void Keyboard::closeListOfEmptyTarget() {
   ScreenState& state = host_.state();
   const Screen screen = state.currentScreen;
-  auto hide = [this](const QString& name) {
-    if (QWidget* w = host_.control(name)) w->hide();
+  auto hideSteps = [this](ListKind list) {
+    for (Step step : {Step::kPrevious, Step::kNext})
+      IgnoreErrors([&] { host_.stepButton(list, step)->hide(); });
   };
   auto showClose = [this, screen] {
     if (QPushButton* close = host_.closeButton(screen)) close->show();
@@ -151,12 +152,10 @@ void Keyboard::closeListOfEmptyTarget() {
   if (state.clearingBoxes) return;
   if (screen == Screen::kCustomers || screen == Screen::kAccountMovements) {
     IgnoreErrors([&] { host_.cariList().hide(); });
-    IgnoreErrors([&] { hide(QStringLiteral("UpCmd0(0)")); });
-    IgnoreErrors([&] { hide(QStringLiteral("UpCmd0(1)")); });
+    hideSteps(ListKind::kAccounts);
   } else if (screen == Screen::kStockItems) {
     IgnoreErrors([&] { host_.stokList().hide(); });
-    IgnoreErrors([&] { hide(QStringLiteral("UpCmd1(0)")); });
-    IgnoreErrors([&] { hide(QStringLiteral("UpCmd1(1)")); });
+    hideSteps(ListKind::kStockItems);
     IgnoreErrors([&] {
       if (state.focusedField < 2) toolkit::RequestFocus(host_.searchBox(screen));
     });

@@ -1,6 +1,5 @@
 #include "screens/screen_deck.h"
 
-#include <QAbstractButton>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -13,6 +12,7 @@
 #include "screens/run_handler.h"
 #include "store/data_source.h"
 #include "store/data_sources.h"
+#include "toolkit/design.h"
 #include "toolkit/text_box.h"
 #include "toolkit/ui.h"
 
@@ -33,6 +33,7 @@ ScreenDeck::ScreenDeck(QWidget* window, QString applicationFolder)
   InstallRunHandlerAsSeam();
   buildDataSources();
   buildPanels();
+  buildStepButtons();
   keyboard_ = new Keyboard(*this, window_);
 }
 
@@ -59,6 +60,10 @@ void ScreenDeck::buildDataSources() {
     PickList& list = pickList(kind);
     list.setObjectName(names::List(kind));
     toolkit::PlaceTwips(&list, 240, 30, 13815, 4515);
+    // Like the keys, the lists take no focus: a touch on an entry leaves the focus, and with
+    // it the keyboard's target, where it was (hiding a focused list would hand the focus to
+    // some field box and run its focus rule in the middle of a take).
+    list.setFocusPolicy(Qt::NoFocus);
     list.hide();
   }
 }
@@ -75,6 +80,22 @@ void ScreenDeck::buildPanels() {
   }
 }
 
+void ScreenDeck::buildStepButtons() {
+  using toolkit::Arrow;
+  QWidget* customers = panels_[IndexOf(Screen::kCustomers)];
+  QWidget* stock = panels_[IndexOf(Screen::kStockItems)];
+  cariSteps_[0] = toolkit::MakeStepButton(customers, names::StepButton(ListKind::kAccounts, Step::kPrevious),
+                                          {14250, 1230, 945, 1365}, Arrow::kUp);
+  cariSteps_[1] = toolkit::MakeStepButton(customers, names::StepButton(ListKind::kAccounts, Step::kNext),
+                                          {14250, 3180, 945, 1365}, Arrow::kDown);
+  stokSteps_[0] = toolkit::MakeStepButton(stock, names::StepButton(ListKind::kStockItems, Step::kPrevious),
+                                          {14130, 1320, 945, 1365}, Arrow::kUp);
+  stokSteps_[1] = toolkit::MakeStepButton(stock, names::StepButton(ListKind::kStockItems, Step::kNext),
+                                          {14130, 3180, 945, 1365}, Arrow::kDown);
+  // The stock list's step buttons keep the standard arrow cursor.
+  for (QPushButton* step : stokSteps_) step->setCursor(Qt::ArrowCursor);
+}
+
 void ScreenDeck::openDataSources() {
   store::OpenDataSources(folder_, *dataCari_, *dataStok_, *dataStokHar_);
 }
@@ -86,12 +107,33 @@ QWidget* ScreenDeck::keyboardPanel() { return keyboard_; }
 PickList& ScreenDeck::pickList(ListKind list) {
   return list == ListKind::kAccounts ? *cariList_ : *stokList_;
 }
+QPushButton* ScreenDeck::stepButton(ListKind list, Step step) {
+  return (list == ListKind::kAccounts ? cariSteps_ : stokSteps_)[static_cast<int>(step)];
+}
 
 void ScreenDeck::clearAllTextBoxes() { ClearAllTextBoxes(window_); }
+
+// A hook may add hooks: the run goes over the ones there when it began.
+template <class... Args, class... Given>
+void ScreenDeck::RunHooks(const std::vector<std::function<void(Args...)>>& hooks,
+                          const Given&... args) {
+  for (const auto& hook : std::vector(hooks)) hook(args...);
+}
 
 void ScreenDeck::addOpenHook(std::function<void(Screen)> hook) {
   openHooks_.push_back(std::move(hook));
 }
+void ScreenDeck::addCloseHook(std::function<void(Screen)> hook) {
+  closeHooks_.push_back(std::move(hook));
+}
+void ScreenDeck::addSearchHook(std::function<void(Screen)> hook) {
+  searchHooks_.push_back(std::move(hook));
+}
+void ScreenDeck::addTakeHook(std::function<void(const Take&)> hook) {
+  takeHooks_.push_back(std::move(hook));
+}
+void ScreenDeck::announceSearch(Screen screen) { RunHooks(searchHooks_, screen); }
+void ScreenDeck::announceTake(const Take& take) { RunHooks(takeHooks_, take); }
 void ScreenDeck::addActivationHook(std::function<void()> hook) {
   activationHooks_.push_back(std::move(hook));
 }
@@ -127,7 +169,7 @@ void ScreenDeck::show(Screen screen) {
     default:
       break;
   }
-  for (const auto& hook : std::vector(openHooks_)) hook(screen);
+  RunHooks(openHooks_, screen);
 }
 
 void ScreenDeck::open(Screen screen) {
@@ -142,23 +184,15 @@ void ScreenDeck::close() {
   // The stock list goes too: on the movement screen it can be up while "Kapat" shows (a
   // stock hit, then an account miss), and it would stay over the menu.
   stokList_->hide();
-  for (const char* name : {"Cmd0(0)", "Cmd0(1)", "Cmd1(0)", "Cmd1(1)"})
-    if (QWidget* w = control(QString::fromLatin1(name))) w->setEnabled(false);
-  for (const char* name : {"UpCmd0(0)", "UpCmd0(1)", "UpCmd1(0)", "UpCmd1(1)"})
-    if (QWidget* w = control(QString::fromLatin1(name))) w->hide();
-  if (auto* toggle = control<QAbstractButton>(QStringLiteral("cmd41")))
-    toggle->setText(QStringLiteral("Satış"));
-  if (QWidget* w = control(QStringLiteral("Label4(0)")))
-    toolkit::SetBackColor(w, toolkit::colour::kGreen);
-  if (QWidget* w = control(QStringLiteral("Label4(1)")))
-    toolkit::SetBackColor(w, toolkit::colour::kYellow);
+  for (QPushButton* step : cariSteps_) step->hide();
+  for (QPushButton* step : stokSteps_) step->hide();
+  RunHooks(closeHooks_, state_.currentScreen);
   state_.focusedField = 0;
-  if (auto* picture = control<QLabel>(QStringLiteral("Picture1"))) picture->clear();
 }
 
 void ScreenDeck::activate() {
   for (QFrame* p : panels_) p->move(p->x(), 0);
-  for (const auto& hook : std::vector(activationHooks_)) hook();
+  RunHooks(activationHooks_);
 }
 
 }  // namespace screens

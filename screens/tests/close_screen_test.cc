@@ -1,5 +1,6 @@
-// The close button of a screen: what it hides, resets and leaves alone, on the controls the
-// screens build with their design names.
+// The close button of a screen: what it hides, what it leaves alone, and the close hooks
+// through which each screen puts its own controls back (run once the panel, the keyboard and
+// the lists are hidden, before the focused field goes back to 0).
 #include <QLabel>
 
 #include "deck_fixture.h"
@@ -7,36 +8,24 @@
 namespace screens {
 namespace {
 
-class CloseScreenTest : public DeckFixture {
- protected:
-  // A control the record and movement screens build, by its design name.
-  template <class T>
-  T* make(const QString& name, QWidget* parent) {
-    auto* made = new T(parent);
-    made->setObjectName(name);
-    return made;
-  }
-};
+class CloseScreenTest : public DeckFixture {};
 
-TEST_F(CloseScreenTest, HidesPanelKeyboardBothListsAndResetsTheScreensButtons) {
-  QStringList enabledOnes = {"Cmd0(0)", "Cmd0(1)", "Cmd1(0)", "Cmd1(1)"};
-  QStringList shownOnes = {"UpCmd0(0)", "UpCmd0(1)", "UpCmd1(0)", "UpCmd1(1)"};
-  for (const QString& name : enabledOnes) make<QPushButton>(name, panel(0));
-  for (const QString& name : shownOnes) make<QPushButton>(name, panel(1));
-  auto* toggle = make<QPushButton>("cmd41", panel(4));
-  auto* sale = make<QLabel>("Label4(0)", panel(4));
-  auto* purchase = make<QLabel>("Label4(1)", panel(4));
-  auto* picture = make<QLabel>("Picture1", panel(1));
+TEST_F(CloseScreenTest, HidesPanelKeyboardBothListsAndStepsAndRunsTheScreensHooks) {
+  struct Seen {
+    Screen closed;
+    bool panelHidden, keyboardHidden, listsHidden;
+    int focusedField;
+  };
+  QList<Seen> seen;
+  deck().addCloseHook([&](Screen closed) {
+    seen << Seen{closed, panel(4)->isHidden(), deck().keyboardPanel()->isHidden(),
+                 deck().cariList().isHidden() && deck().stokList().isHidden(),
+                 state().focusedField};
+  });
 
   open(4);
-  for (const QString& name : enabledOnes) find(name)->setEnabled(true);
-  for (const QString& name : shownOnes) find(name)->show();
-  toggle->setText("Alış");
-  toolkit::SetBackColor(sale, toolkit::colour::kYellow);
-  toolkit::SetBackColor(purchase, toolkit::colour::kGreen);
-  QPixmap pixels(4, 4);
-  pixels.fill(Qt::blue);
-  picture->setPixmap(pixels);
+  for (ListKind list : {ListKind::kAccounts, ListKind::kStockItems})
+    for (Step step : {Step::kPrevious, Step::kNext}) deck().stepButton(list, step)->show();
   searchBox(4)->setText("AB");
   state().searchedList = ListKind::kStockItems;
   state().focusedField = 3;
@@ -50,13 +39,14 @@ TEST_F(CloseScreenTest, HidesPanelKeyboardBothListsAndResetsTheScreensButtons) {
   EXPECT_FALSE(deck().keyboardPanel()->isVisible());
   EXPECT_FALSE(deck().cariList().isVisible());
   EXPECT_FALSE(deck().stokList().isVisible()) << "no stock list left over the menu";
-  for (const QString& name : enabledOnes) EXPECT_FALSE(find(name)->isEnabled()) << name;
-  for (const QString& name : shownOnes) EXPECT_TRUE(find(name)->isHidden()) << name;
-  EXPECT_EQ(toggle->text(), "Satış");
-  EXPECT_EQ(toolkit::BackColor(sale), toolkit::colour::kGreen);
-  EXPECT_EQ(toolkit::BackColor(purchase), toolkit::colour::kYellow);
-  EXPECT_TRUE(picture->pixmap().isNull());
+  for (ListKind list : {ListKind::kAccounts, ListKind::kStockItems})
+    for (Step step : {Step::kPrevious, Step::kNext})
+      EXPECT_TRUE(deck().stepButton(list, step)->isHidden());
   EXPECT_EQ(state().focusedField, 0);
+  ASSERT_EQ(seen.size(), 1);
+  EXPECT_EQ(seen[0].closed, Screen::kStockMovements);
+  EXPECT_TRUE(seen[0].panelHidden && seen[0].keyboardHidden && seen[0].listsHidden);
+  EXPECT_EQ(seen[0].focusedField, 3) << "the hooks run before the focused field goes to 0";
   // What it leaves as it is.
   EXPECT_EQ(state().currentScreen, Screen::kStockMovements);
   EXPECT_EQ(state().searchedList, ListKind::kStockItems);
@@ -65,11 +55,41 @@ TEST_F(CloseScreenTest, HidesPanelKeyboardBothListsAndResetsTheScreensButtons) {
 }
 
 TEST_F(CloseScreenTest, EveryScreensCloseButtonReturnsToTheMenu) {
+  QList<Screen> closed;
+  deck().addCloseHook([&](Screen screen) { closed << screen; });
   for (int n = 0; n < 6; ++n) {
     open(n);
     closeButton(n)->click();
     for (int k = 0; k < 6; ++k) EXPECT_FALSE(panel(k)->isVisible()) << n << "/" << k;
     EXPECT_FALSE(deck().keyboardPanel()->isVisible());
+  }
+  EXPECT_EQ(closed, (QList<Screen>{kAllScreens.begin(), kAllScreens.end()}));
+}
+
+TEST_F(CloseScreenTest, TheListsStepButtonsSitOnTheirScreensPanelsHiddenUntilASearch) {
+  struct Case {
+    ListKind list;
+    Step step;
+    int screen;
+    QRect twips;
+    bool pointingHand;
+  };
+  const Case cases[] = {
+      {ListKind::kAccounts, Step::kPrevious, 0, {14250, 1230, 945, 1365}, true},
+      {ListKind::kAccounts, Step::kNext, 0, {14250, 3180, 945, 1365}, true},
+      {ListKind::kStockItems, Step::kPrevious, 1, {14130, 1320, 945, 1365}, false},
+      {ListKind::kStockItems, Step::kNext, 1, {14130, 3180, 945, 1365}, false},
+  };
+  for (const Case& c : cases) {
+    QPushButton* button = deck().stepButton(c.list, c.step);
+    SCOPED_TRACE(button->objectName().toStdString());
+    EXPECT_EQ(button, find<QPushButton>(names::StepButton(c.list, c.step)));
+    EXPECT_EQ(button->parentWidget(), panel(c.screen));
+    EXPECT_EQ(button->geometry(),
+              QRect(toolkit::Px(c.twips.x()), toolkit::Px(c.twips.y()),
+                    toolkit::Px(c.twips.width()), toolkit::Px(c.twips.height())));
+    EXPECT_TRUE(button->isHidden());
+    EXPECT_EQ(button->cursor().shape() == Qt::BitmapCursor, c.pointingHand);
   }
 }
 

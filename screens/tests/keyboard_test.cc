@@ -146,12 +146,6 @@ TEST_F(KeyboardTest, SilOnAnEmptyBoxClosesTheScreensListAndShowsItsCloseButton) 
       {2, nullptr, nullptr, nullptr},
       {5, nullptr, nullptr, nullptr},
   };
-  for (int k = 0; k < 2; ++k) {  // the lists' step buttons, on the screens that have them
-    for (int n : {0, 1}) {
-      auto* step = new QPushButton(panel(n));
-      step->setObjectName(QStringLiteral("UpCmd%1(%2)").arg(n).arg(k));
-    }
-  }
   for (const Case& c : cases) {
     open(c.screen);
     deck().cariList().show();

@@ -195,6 +195,34 @@ TEST_F(AnaMenuTest, OpenHooksRunLastWithTheScreenOpened) {
   EXPECT_TRUE(panelShownThen);
 }
 
+// Every screen puts its own controls back when any screen's close button is pressed.
+TEST_F(AnaMenuTest, CloseButtonPutsEveryScreensControlsBack) {
+  const QStringList enabledOnes = {"Cmd0(0)", "Cmd0(1)", "Cmd1(0)", "Cmd1(1)"};
+  auto* toggle = find<QPushButton>("cmd41");
+  auto* sale = find<QLabel>("Label4(0)");
+  auto* purchase = find<QLabel>("Label4(1)");
+  auto* picture = find<QLabel>("Picture1");
+  ASSERT_TRUE(toggle && sale && purchase && picture);
+
+  open(3);
+  for (const QString& name : enabledOnes) find(name)->setEnabled(true);
+  toggle->setText("Alış");
+  toolkit::SetBackColor(sale, kYellow);
+  toolkit::SetBackColor(purchase, kGreen);
+  QPixmap pixels(4, 4);
+  pixels.fill(Qt::blue);
+  picture->setPixmap(pixels);
+
+  closeButton(3)->click();
+
+  for (const QString& name : enabledOnes) EXPECT_FALSE(find(name)->isEnabled()) << name;
+  EXPECT_EQ(toggle->text(), "Satış");
+  EXPECT_EQ(toolkit::BackColor(sale), kGreen);
+  EXPECT_EQ(toolkit::BackColor(purchase), kYellow);
+  EXPECT_TRUE(picture->pixmap().isNull());
+  EXPECT_EQ(toolkit::BackColor(w().menuButton(3)), kGreen) << "the menu's colours stay";
+}
+
 TEST_F(AnaMenuTest, KeyboardPanelAndPickListsSitAtTheirDesignPlaces) {
   EXPECT_EQ(deck().keyboardPanel()->objectName(), "PeronKlv");
   EXPECT_EQ(deck().keyboardPanel()->geometry(),

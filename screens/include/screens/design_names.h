@@ -14,6 +14,7 @@ QString SearchLabel(Screen screen);  // the " Arama" label: "Label0(6)", "Label1
 QString CloseButton(Screen screen);  // "ExitCmd(n)"
 QString Key(int element);            // a key of the on-screen keyboard: "Label8(i)"
 QString List(ListKind list);         // "CariDBList", "StokDBList"
+QString StepButton(ListKind list, Step step);  // "UpCmd0(0)" .. "UpCmd1(1)"
 
 inline const QString kKeyboard = QStringLiteral("PeronKlv");
 

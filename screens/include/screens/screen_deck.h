@@ -1,7 +1,8 @@
 // The deck of screens the main window lays down on itself, the one host of the screens for
 // the program and for the tests: the three data sources with their caption bars, the two
-// pick lists, the six panels with their search boxes and close buttons, and the on-screen
-// keyboard; the shared state; and the steps of opening, closing and activation. The menu
+// pick lists with their step buttons, the six panels with their search boxes and close
+// buttons, and the on-screen keyboard; the shared state; the steps of opening, closing and
+// activation with the screens' hooks; and the announcements of searches and takes. The menu
 // that chooses a screen is the main window's own. Building it installs screens::RunHandler
 // as the toolkit's handler seam.
 #pragma once
@@ -39,9 +40,15 @@ class ScreenDeck : public QObject, public ScreenHost {
   store::DataSource& dataStok() override { return *dataStok_; }
   store::DataSource& dataStokHar() override { return *dataStokHar_; }
   PickList& pickList(ListKind list) override;
+  QPushButton* stepButton(ListKind list, Step step) override;
   void clearAllTextBoxes() override;
   void addOpenHook(std::function<void(Screen)> hook) override;
+  void addCloseHook(std::function<void(Screen)> hook) override;
   void addActivationHook(std::function<void()> hook) override;
+  void announceSearch(Screen screen) override;
+  void addSearchHook(std::function<void(Screen)> hook) override;
+  void announceTake(const Take& take) override;
+  void addTakeHook(std::function<void(const Take&)> hook) override;
 
   Keyboard& keyboard() { return *keyboard_; }
 
@@ -56,9 +63,10 @@ class ScreenDeck : public QObject, public ScreenHost {
   void show(Screen screen);
   // A menu click on the button of `screen`, apart from the menu's own colours.
   void open(Screen screen);
-  // The open screen's close button: hides its panel, the keyboard and both pick lists and
-  // puts the screens' controls back to their closed state. The boxes' texts, the open
-  // screen in the state, the list searched and the key target stay as they are.
+  // The open screen's close button: hides its panel, the keyboard, both pick lists and their
+  // step buttons, lets every screen put its controls back to their closed state (the close
+  // hooks) and sets the focused field to 0. The boxes' texts, the open screen in the state,
+  // the list searched and the key target stay as they are.
   void close();
   // Each activation of the main window: the panels' tops back to 0, then the hooks.
   void activate();
@@ -66,6 +74,10 @@ class ScreenDeck : public QObject, public ScreenHost {
  private:
   void buildDataSources();
   void buildPanels();
+  void buildStepButtons();
+  template <class... Args, class... Given>
+  static void RunHooks(const std::vector<std::function<void(Args...)>>& hooks,
+                       const Given&... args);
 
   QWidget* window_;
   QString folder_;
@@ -79,8 +91,10 @@ class ScreenDeck : public QObject, public ScreenHost {
   store::DataSource* dataStokHar_ = nullptr;
   PickList* cariList_ = nullptr;
   PickList* stokList_ = nullptr;
-  std::vector<std::function<void(Screen)>> openHooks_;
+  std::array<QPushButton*, 2> cariSteps_{}, stokSteps_{};  // by Step
+  std::vector<std::function<void(Screen)>> openHooks_, closeHooks_, searchHooks_;
   std::vector<std::function<void()>> activationHooks_;
+  std::vector<std::function<void(const Take&)>> takeHooks_;
 };
 
 }  // namespace screens

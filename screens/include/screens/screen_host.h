@@ -1,18 +1,20 @@
 // What the screens see of their host, the main window's deck of screens: the shared state,
 // the controls the host lays down for every screen (panels, search boxes, close buttons),
-// the keyboard panel, the data sources and pick lists, clearing all text boxes, and the
-// hooks that let a screen add its own steps to opening and activation. The screens of
-// records/ and movements/ receive it when they build their controls onto their panel.
+// the keyboard panel, the data sources and pick lists with their step buttons, clearing all
+// text boxes, the hooks that let a screen add its own steps to opening, closing and
+// activation, and the announcements by which screens tell each other of a search or a take.
+// Each screen owns its controls: no screen reaches another's, by name or otherwise.
 #pragma once
 
 #include <QString>
-#include <QWidget>
 #include <functional>
 
 #include "screens/screen.h"
 #include "screens/screen_state.h"
+#include "screens/take.h"
 
 class QPushButton;
+class QWidget;
 
 namespace store {
 class DataSource;
@@ -45,21 +47,30 @@ class ScreenHost {
   virtual PickList& pickList(ListKind list) = 0;
   PickList& cariList() { return pickList(ListKind::kAccounts); }    // CariDBList
   PickList& stokList() { return pickList(ListKind::kStockItems); }  // StokDBList
+  // A pick list's step buttons, UpCmd0(k) on the customer panel and UpCmd1(k) on the stock
+  // panel: hidden until a search on that screen shows the list.
+  virtual QPushButton* stepButton(ListKind list, Step step) = 0;
 
   // Every text box of the window in the window's control order: text := "", then the
   // event loop runs once before the next box.
   virtual void clearAllTextBoxes() = 0;
 
-  // Hooks for the screens: run as the last step of opening `screen`, and at every
-  // activation of the main window after the panels' tops are reset.
+  // Hooks for the screens, run in the order added: as the last step of opening `screen`;
+  // within the close button's steps, once the panel, the keyboard and the lists are hidden
+  // and before the focused field goes back to 0 (each screen puts its controls back to
+  // their closed state; `screen` is the one closed); and at every activation of the main
+  // window after the panels' tops are reset.
   virtual void addOpenHook(std::function<void(Screen screen)> hook) = 0;
+  virtual void addCloseHook(std::function<void(Screen screen)> hook) = 0;
   virtual void addActivationHook(std::function<void()> hook) = 0;
 
-  // Finds a control by its design name, e.g. control<QPushButton>("Cmd0(1)").
-  template <class T = QWidget>
-  T* control(const QString& name) {
-    return window()->findChild<T*>(name);
-  }
+  // Announcements between screens. The search announces each search of a search box as it
+  // begins (`screen` is the open one), and each take; the hooks run inside the announcement,
+  // in the order added.
+  virtual void announceSearch(Screen screen) = 0;
+  virtual void addSearchHook(std::function<void(Screen screen)> hook) = 0;
+  virtual void announceTake(const Take& take) = 0;
+  virtual void addTakeHook(std::function<void(const Take& take)> hook) = 0;
 };
 
 }  // namespace screens
