@@ -28,7 +28,8 @@ QString UseOrMakeFolder(const QString& path) {
   if (info.isDir()) return {};
   const QString shown = QDir::toNativeSeparators(path);
   if (info.exists() || info.isSymLink()) {
-    return QStringLiteral("%1\nYedek klasörü açılamadı: %2 adında bir dosya var.").arg(kNotTaken, shown);
+    return QStringLiteral("%1\nYedek klasörü açılamadı: %2 adında bir dosya var.")
+        .arg(kNotTaken, shown);
   }
   if (!QDir().mkdir(path)) {
     return QStringLiteral("%1\nYedek klasörü oluşturulamadı: %2").arg(kNotTaken, shown);
@@ -37,8 +38,12 @@ QString UseOrMakeFolder(const QString& path) {
   return {};
 }
 
-QString DayName(const QDate& d) { return QString::asprintf("%04d%02d%02d", d.year(), d.month(), d.day()); }
-QString TimeName(const QTime& t) { return QString::asprintf("%02d%02d%02d", t.hour(), t.minute(), t.second()); }
+QString DayName(const QDate& d) {
+  return QString::asprintf("%04d%02d%02d", d.year(), d.month(), d.day());
+}
+QString TimeName(const QTime& t) {
+  return QString::asprintf("%02d%02d%02d", t.hour(), t.minute(), t.second());
+}
 
 // The backup itself; the message to show, or empty on success.
 QString TakeBackup(const QString& appFolder, const Clock& clock) {
@@ -46,7 +51,8 @@ QString TakeBackup(const QString& appFolder, const Clock& clock) {
   if (QString failure = UseOrMakeFolder(root); !failure.isEmpty()) return failure;
   const QString day = root + QLatin1Char('/') + DayName(clock.Today());
   if (QString failure = UseOrMakeFolder(day); !failure.isEmpty()) return failure;
-  const QString archive = day + QLatin1Char('/') + TimeName(clock.Now()) + QStringLiteral("Data.ZIP");
+  const QString archive =
+      day + QLatin1Char('/') + TimeName(clock.Now()) + QStringLiteral("Data.ZIP");
 
   ZipArchiver archiver;
   archiver.SetArchiveName(archive);
@@ -54,7 +60,8 @@ QString TakeBackup(const QString& appFolder, const Clock& clock) {
   for (const char* pattern : {"*.Mdb", "*.Dat", "*.txt"}) {
     archiver.AddFiles(QDir(appFolder).absoluteFilePath(QLatin1String(pattern)));
   }
-  if (jet::Status made = archiver.Make(); !made.ok()) return kNotTaken + QLatin1Char('\n') + FailureText(made);
+  if (jet::Status made = archiver.Make(); !made.ok())
+    return kNotTaken + QLatin1Char('\n') + FailureText(made);
   return {};
 }
 

@@ -7,11 +7,14 @@
 namespace backup {
 namespace {
 
-QString NameOf(const std::string& path) { return QFileInfo(QString::fromStdString(path)).fileName(); }
+QString NameOf(const std::string& path) {
+  return QFileInfo(QString::fromStdString(path)).fileName();
+}
 
 jet::Status Unreadable(const std::string& path, const jet::Status& s) {
-  return jet::Status::IoError(
-      QStringLiteral("%1 okunamadı: %2").arg(NameOf(path), QString::fromStdString(s.message())).toStdString());
+  return jet::Status::IoError(QStringLiteral("%1 okunamadı: %2")
+                                  .arg(NameOf(path), QString::fromStdString(s.message()))
+                                  .toStdString());
 }
 
 // Takes the shared lock, waiting while a writer holds the exclusive one.

@@ -78,10 +78,12 @@ QString FailureText(const jet::Status& status) { return QString::fromStdString(s
 jet::Status ZipArchiver::Make() try {
   if (archive_.isEmpty()) return Refused(QStringLiteral("Arşivin adı verilmedi."));
   if (level_ < 0 || level_ > 9) {
-    return Refused(QStringLiteral("Sıkıştırma ayarı %1 geçersiz (0 ile 9 arası olmalı).").arg(level_));
+    return Refused(
+        QStringLiteral("Sıkıştırma ayarı %1 geçersiz (0 ile 9 arası olmalı).").arg(level_));
   }
   for (const QString& option : options_) {
-    if (!option.isEmpty()) return Refused(QStringLiteral("Dosya eklerken bilinmeyen seçenek: %1").arg(option));
+    if (!option.isEmpty())
+      return Refused(QStringLiteral("Dosya eklerken bilinmeyen seçenek: %1").arg(option));
   }
   const QString archive = QFileInfo(archive_).absoluteFilePath();
   const QString temporary = archive + QStringLiteral(".tmp");

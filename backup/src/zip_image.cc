@@ -29,7 +29,8 @@ jet::Status AddMembers(zip_t* za, const std::vector<ZipMember>& members, int lev
       zip_source_free(s);
       return PackError(zip_strerror(za));
     }
-    if (zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, zip_uint32_t(level)) != 0 ||
+    if (zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, zip_uint32_t(level)) !=
+            0 ||
         zip_file_set_mtime(za, zip_uint64_t(index), time_t(m.modifiedSecs), 0) != 0) {
       return PackError(zip_strerror(za));
     }
@@ -58,7 +59,8 @@ jet::Result<std::vector<uint8_t>> TakeBytes(zip_source_t* src) {
 // Reads member `index` to its end (libzip checks the CRC-32 there) and compares the bytes.
 jet::Status CheckContent(zip_t* za, zip_uint64_t index, const ZipMember& m) {
   zip_file_t* f = zip_fopen_index(za, index, 0);
-  if (f == nullptr) return Differs(QStringLiteral("%1 açılamadı: %2").arg(m.name, Text(zip_strerror(za))));
+  if (f == nullptr)
+    return Differs(QStringLiteral("%1 açılamadı: %2").arg(m.name, Text(zip_strerror(za))));
   std::vector<uint8_t> read(m.bytes.size() + 1);
   size_t done = 0;
   jet::Status status;
@@ -85,10 +87,12 @@ jet::Status CheckMember(zip_t* za, zip_uint64_t index, const ZipMember& m) {
   if (zip_stat_index(za, index, 0, &st) != 0) return Differs(Text(zip_strerror(za)));
   const QString name = QString::fromUtf8(st.name);
   if (name != m.name) {
-    return Differs(QStringLiteral("%1. üye %2 olmalıydı, %3 bulundu").arg(index + 1).arg(m.name, name));
+    return Differs(
+        QStringLiteral("%1. üye %2 olmalıydı, %3 bulundu").arg(index + 1).arg(m.name, name));
   }
   if (st.size != m.bytes.size()) return Differs(QStringLiteral("%1 boyu tutmuyor").arg(m.name));
-  if (st.crc != Crc32(m.bytes)) return Differs(QStringLiteral("%1 CRC değeri tutmuyor").arg(m.name));
+  if (st.crc != Crc32(m.bytes))
+    return Differs(QStringLiteral("%1 CRC değeri tutmuyor").arg(m.name));
   return CheckContent(za, index, m);
 }
 
@@ -134,7 +138,8 @@ jet::Status CheckZip(const std::vector<uint8_t>& archive, const std::vector<ZipM
   jet::Status problem;
   const zip_int64_t count = zip_get_num_entries(za, 0);
   if (count != zip_int64_t(members.size())) {
-    problem = Differs(QStringLiteral("arşivde %1 üye var, %2 olmalıydı").arg(count).arg(members.size()));
+    problem =
+        Differs(QStringLiteral("arşivde %1 üye var, %2 olmalıydı").arg(count).arg(members.size()));
   }
   for (size_t i = 0; problem.ok() && i < members.size(); ++i) {
     problem = CheckMember(za, zip_uint64_t(i), members[i]);

@@ -132,8 +132,8 @@ TEST_F(BackupDataFilesTest, LaterBackupsOfTheDayUseItsFolderAndTheSameSecondRepl
   Run(QTime(9, 0, 0));
   WriteFile(Backups() + "/20240131/okundu.txt", "elle konmuş");
   Run(QTime(17, 30, 5));
-  EXPECT_EQ(FilesUnder(Backups()), (QStringList{"20240131/090000Data.ZIP", "20240131/173005Data.ZIP",
-                                                "20240131/okundu.txt"}));
+  EXPECT_EQ(FilesUnder(Backups()), (QStringList{"20240131/090000Data.ZIP",
+                                                "20240131/173005Data.ZIP", "20240131/okundu.txt"}));
 
   Put("DataCari.Mdb", SomeBytes(91000, 5));
   Run(QTime(17, 30, 5));
@@ -171,20 +171,21 @@ TEST_F(BackupDataFilesTest, TheArchivePassesUnzipAndHoldsTheFilesByteForByte) {
 
 TEST_F(BackupDataFilesTest, PatternsIgnoreLetterCaseAndLeavePicturesAndSubfoldersOut) {
   const QStringList taken = {"stok2023.MDB", "stokhargrid.dat", "NOT.TXT", "Liste.Txt"};
-  const QStringList left = {"Resim1.jpg", "Resim2.Jpg", "eski.mdbx",
+  const QStringList left = {"Resim1.jpg",     "Resim2.Jpg",    "eski.mdbx",
                             "Arşiv/Eski.Mdb", "Arşiv/not.txt", "DataYedek/elle.txt"};
   QFile::remove(app_ + "/StokHarGrid.Dat");
   for (const QString& name : taken + left) Put(name, SomeBytes(700, uint32_t(name.size())));
-  Put("DataCari.Mdb-journal", "");  // left by a finished transaction: nothing to roll back
+  Put("DataCari.Mdb-journal", "");      // left by a finished transaction: nothing to roll back
   QDir().mkpath(app_ + "/Klasör.txt");  // a folder that matches a pattern
   Run(QTime(14, 5, 9));
 
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
   const auto members = ReadZip(Backups() + "/20240131/140509Data.ZIP");
-  EXPECT_EQ(NamesOf(members), (QStringList{"DataCari.Mdb", "DataStok.Mdb", "stok2023.MDB",
-                                           "stokhargrid.dat", "Kasa notları.txt", "Liste.Txt",
-                                           "NOT.TXT"}));
-  for (const auto& m : members) EXPECT_EQ(m.bytes, ReadFile(app_ + "/" + m.name)) << m.name.toStdString();
+  EXPECT_EQ(NamesOf(members),
+            (QStringList{"DataCari.Mdb", "DataStok.Mdb", "stok2023.MDB", "stokhargrid.dat",
+                         "Kasa notları.txt", "Liste.Txt", "NOT.TXT"}));
+  for (const auto& m : members)
+    EXPECT_EQ(m.bytes, ReadFile(app_ + "/" + m.name)) << m.name.toStdString();
 }
 
 TEST_F(BackupDataFilesTest, AnArchiverFailureShowsItsTextThenTheButtonTurnsYellow) {

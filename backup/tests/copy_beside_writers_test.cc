@@ -38,8 +38,8 @@ TEST(CopyBesideWritersTest, EveryCopyHoldsWholeSavesOnly) {
   ASSERT_TRUE(jet::Database::Create(Std(db), {table}).ok());
   const QString batch = tmp.path() + "/save.jsonl";
   testing::WriteFile(batch, kSave);
-  const std::string apply = std::string(PELVORA_MDB) + " apply '" + Std(db) + "' < '" +
-                            Std(batch) + "' >/dev/null 2>&1";
+  const std::string apply =
+      std::string(PELVORA_MDB) + " apply '" + Std(db) + "' < '" + Std(batch) + "' >/dev/null 2>&1";
 
   const auto stop = std::chrono::steady_clock::now() + std::chrono::seconds(3);
   std::atomic<int> saves{0};

@@ -35,14 +35,18 @@ QStringList NamesOf(const std::vector<Member>& members);
 // back with one byte flipped.
 class FlakyFileSystem final : public jet::FileSystem {
  public:
-  void FailMutation(int n) { failAt_ = n; mutations_ = 0; }
+  void FailMutation(int n) {
+    failAt_ = n;
+    mutations_ = 0;
+  }
   void GarbleReadsOf(std::string suffix) { garble_ = std::move(suffix); }
   int mutations() const { return mutations_; }
 
   jet::Status Step(const std::string& what);
   bool Garbles(const std::string& path) const;
 
-  jet::Result<std::unique_ptr<jet::File>> Open(const std::string& path, jet::OpenMode mode) override;
+  jet::Result<std::unique_ptr<jet::File>> Open(const std::string& path,
+                                               jet::OpenMode mode) override;
   bool Exists(const std::string& path) override { return base_->Exists(path); }
   jet::Status Remove(const std::string& path) override;
   jet::Status Rename(const std::string& from, const std::string& to) override;

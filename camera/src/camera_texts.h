@@ -22,8 +22,8 @@ inline const QString kFileNotWritten =
     QStringLiteral("Resim dosyası kaydedilemedi: %1\nStok kartı değiştirilmedi.");
 inline const QString kNoFreeNumber =
     QStringLiteral("Yeni resim için boş numara kalmadı.\nStok kartı değiştirilmedi.");
-inline const QString kCounterNotStored = QStringLiteral(
-    "Resim numarası ayarlara kaydedilemedi.\nStok kartı değiştirilmedi.");
+inline const QString kCounterNotStored =
+    QStringLiteral("Resim numarası ayarlara kaydedilemedi.\nStok kartı değiştirilmedi.");
 
 inline const QString kIndexKey = QStringLiteral("driver/index");
 inline const QString kCounterKey = QStringLiteral("driver/Resim");

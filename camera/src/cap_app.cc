@@ -39,9 +39,9 @@ void FitCaptureWindow(CaptureWindow* window) {
   if (auto* host = dynamic_cast<CaptureHost*>(window->window())) {
     // Four edge heights here, while the minimum-size rule adds two: the fitted client area
     // is two edges taller than the image, and the centring splits the difference.
-    host->setOuterSize(QSize(width + 2 * host->XBorder(),
-                             height + 4 * host->YBorder() + host->CaptionHeight() +
-                                 host->MenuHeight()));
+    host->setOuterSize(
+        QSize(width + 2 * host->XBorder(),
+              height + 4 * host->YBorder() + host->CaptionHeight() + host->MenuHeight()));
   }
   window->resize(width, height);
 }

@@ -59,8 +59,8 @@ std::unique_ptr<CapturePipeline> CapturePipeline::Start(GstElement* source,
   GstElement* sink = gst_element_factory_make("appsink", nullptr);
   gst_bin_add_many(GST_BIN(pipeline), source, convert, sink, nullptr);
   gst_object_unref(source);  // the bin holds it now
-  GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, SinkFormat(),
-                                      nullptr);
+  GstCaps* caps =
+      gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, SinkFormat(), nullptr);
   // Only the newest frame matters; the preview drops the rest.
   g_object_set(sink, "caps", caps, "max-buffers", 1u, "drop", TRUE, "sync", FALSE, nullptr);
   gst_caps_unref(caps);
@@ -73,8 +73,7 @@ std::unique_ptr<CapturePipeline> CapturePipeline::Start(GstElement* source,
   const auto deadline = std::chrono::steady_clock::now() + wait;
   while (std::chrono::steady_clock::now() < deadline) {
     if (!result->watchBus()) return nullptr;
-    GstSample* sample =
-        gst_app_sink_try_pull_sample(GST_APP_SINK(sink), 50 * GST_MSECOND);
+    GstSample* sample = gst_app_sink_try_pull_sample(GST_APP_SINK(sink), 50 * GST_MSECOND);
     if (sample == nullptr) continue;
     result->first_ = ImageFromSample(sample);
     gst_sample_unref(sample);
@@ -94,8 +93,8 @@ CapturePipeline::~CapturePipeline() {
 bool CapturePipeline::watchBus() {
   if (failed_) return false;
   GstBus* bus = gst_element_get_bus(pipeline_);
-  GstMessage* message = gst_bus_pop_filtered(
-      bus, static_cast<GstMessageType>(GST_MESSAGE_ERROR | GST_MESSAGE_EOS));
+  GstMessage* message =
+      gst_bus_pop_filtered(bus, static_cast<GstMessageType>(GST_MESSAGE_ERROR | GST_MESSAGE_EOS));
   gst_object_unref(bus);
   if (message == nullptr) return true;
   gst_message_unref(message);

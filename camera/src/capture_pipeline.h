@@ -15,8 +15,7 @@ namespace camera {
 class CapturePipeline {
  public:
   // Takes `source` (floating or owned; released on failure). nullptr on failure.
-  static std::unique_ptr<CapturePipeline> Start(GstElement* source,
-                                                std::chrono::milliseconds wait);
+  static std::unique_ptr<CapturePipeline> Start(GstElement* source, std::chrono::milliseconds wait);
   ~CapturePipeline();
   CapturePipeline(const CapturePipeline&) = delete;
   CapturePipeline& operator=(const CapturePipeline&) = delete;

@@ -23,9 +23,9 @@ GstElement* MakeTestPattern(QSize size) {
     return nullptr;
   }
   g_object_set(test, "is-live", TRUE, nullptr);
-  GstCaps* caps = gst_caps_new_simple("video/x-raw", "width", G_TYPE_INT, size.width(),
-                                      "height", G_TYPE_INT, size.height(), "framerate",
-                                      GST_TYPE_FRACTION, 15, 1, nullptr);
+  GstCaps* caps =
+      gst_caps_new_simple("video/x-raw", "width", G_TYPE_INT, size.width(), "height", G_TYPE_INT,
+                          size.height(), "framerate", GST_TYPE_FRACTION, 15, 1, nullptr);
   g_object_set(filter, "caps", caps, nullptr);
   gst_caps_unref(caps);
   gst_bin_add_many(GST_BIN(bin), test, filter, nullptr);

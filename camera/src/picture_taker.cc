@@ -26,8 +26,7 @@ int PictureTaker::take(CaptureWindow* capture, QLabel* picNormal) {
     return 0;
   }
   // A failed copy leaves whatever the clipboard held before; that is not our frame.
-  const QImage picture =
-      CapEditCopy(capture) ? QGuiApplication::clipboard()->image() : QImage();
+  const QImage picture = CapEditCopy(capture) ? QGuiApplication::clipboard()->image() : QImage();
   if (picture.isNull()) {
     toolkit::ShowMessage(window_, texts::kNoFrame);
     return 0;

@@ -22,8 +22,7 @@ std::optional<DriverDescription> ProbeV4l2Device(const QString& path) {
   } while (rc < 0 && errno == EINTR);
   ::close(fd);
   if (rc < 0) return std::nullopt;
-  const __u32 caps =
-      (cap.capabilities & V4L2_CAP_DEVICE_CAPS) ? cap.device_caps : cap.capabilities;
+  const __u32 caps = (cap.capabilities & V4L2_CAP_DEVICE_CAPS) ? cap.device_caps : cap.capabilities;
   if ((caps & (V4L2_CAP_VIDEO_CAPTURE | V4L2_CAP_VIDEO_CAPTURE_MPLANE)) == 0) {
     return std::nullopt;
   }

@@ -25,8 +25,8 @@ class FakeTarget : public PictureTarget {
 
   bool item = true;
   store::DataSource* stock = nullptr;  // where the numbers in use are read; none: no numbers
-  QString failWith;          // storePictureNumber fails with this when not empty
-  int resim = 0;             // the item's column Resim
+  QString failWith;                    // storePictureNumber fails with this when not empty
+  int resim = 0;                       // the item's column Resim
   int shownNumber = 0;
   QImage shownPicture;
 };

@@ -131,8 +131,8 @@ TEST_F(KameraTest, TheStoredDriverIndexChoosesTheEntry) {
     std::set<int> drivers;
     int index;
   } cases[] = {
-      {nullptr, {0, 1}, 0}, {"1", {0, 1}, 1},    {"5", {0, 1}, 0},     {"1.5", {0, 1, 2}, 2},
-      {"2.5", {0, 1, 2}, 2}, {"-3", {0, 1}, 0},  {"1", {0, 2}, 0},     {"abc", {0, 1}, 0},
+      {nullptr, {0, 1}, 0},  {"1", {0, 1}, 1},  {"5", {0, 1}, 0}, {"1.5", {0, 1, 2}, 2},
+      {"2.5", {0, 1, 2}, 2}, {"-3", {0, 1}, 0}, {"1", {0, 2}, 0}, {"abc", {0, 1}, 0},
   };
   for (const auto& c : cases) {
     app_.settings->clear();

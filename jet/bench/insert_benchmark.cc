@@ -29,11 +29,12 @@ jet::TableSchema Movements() {
   };
   jet::TableSchema t;
   t.name = "StokHareket";
-  t.columns = {col("CariUnvan", jet::ColumnType::kText, 200), col("StokAd", jet::ColumnType::kText, 200),
-               col("Miktar", jet::ColumnType::kDouble), col("Fiyat", jet::ColumnType::kDouble),
-               col("gFiyat", jet::ColumnType::kDouble), col("Tutar", jet::ColumnType::kDouble),
-               col("Tarih", jet::ColumnType::kDateTime), col("Satis", jet::ColumnType::kLong),
-               col("StokKod", jet::ColumnType::kText, 100)};
+  t.columns = {
+      col("CariUnvan", jet::ColumnType::kText, 200), col("StokAd", jet::ColumnType::kText, 200),
+      col("Miktar", jet::ColumnType::kDouble),       col("Fiyat", jet::ColumnType::kDouble),
+      col("gFiyat", jet::ColumnType::kDouble),       col("Tutar", jet::ColumnType::kDouble),
+      col("Tarih", jet::ColumnType::kDateTime),      col("Satis", jet::ColumnType::kLong),
+      col("StokKod", jet::ColumnType::kText, 100)};
   return t;
 }
 
@@ -44,13 +45,19 @@ struct Movement {
 };
 
 Movement MakeMovement(int n) {
-  return {"PERAKENDE SATIŞ", "Çaykur Rize Turist Çay 500 g " + std::to_string(n % 300),
-          "869" + std::to_string(1000000 + n % 300), double(1 + n % 4), 87.5, 70.25,
-          87.5 * (1 + n % 4), 45292.0 + n / 300.0, n % 2};
+  return {"PERAKENDE SATIŞ",
+          "Çaykur Rize Turist Çay 500 g " + std::to_string(n % 300),
+          "869" + std::to_string(1000000 + n % 300),
+          double(1 + n % 4),
+          87.5,
+          70.25,
+          87.5 * (1 + n % 4),
+          45292.0 + n / 300.0,
+          n % 2};
 }
 
 std::vector<jet::Value> AsRow(const Movement& m) {
-  return {m.account, m.item, m.quantity, m.price, m.cost, m.amount, jet::DateTime{m.date},
+  return {m.account,       m.item, m.quantity, m.price, m.cost, m.amount, jet::DateTime{m.date},
           int64_t(m.sale), m.code};
 }
 
@@ -87,9 +94,11 @@ struct Sqlite {
         "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;"
         "CREATE TABLE StokHareket (CariUnvan TEXT, StokAd TEXT, Miktar REAL, Fiyat REAL,"
         " gFiyat REAL, Tutar REAL, Tarih REAL, Satis INTEGER, StokKod TEXT);";
-    if (sqlite3_exec(db, setup, nullptr, nullptr, nullptr) != SQLITE_OK) return Fail(sqlite3_errmsg(db));
-    return sqlite3_prepare_v2(db, "INSERT INTO StokHareket VALUES (?,?,?,?,?,?,?,?,?)", -1,
-                              &insert, nullptr) == SQLITE_OK || Fail(sqlite3_errmsg(db));
+    if (sqlite3_exec(db, setup, nullptr, nullptr, nullptr) != SQLITE_OK)
+      return Fail(sqlite3_errmsg(db));
+    return sqlite3_prepare_v2(db, "INSERT INTO StokHareket VALUES (?,?,?,?,?,?,?,?,?)", -1, &insert,
+                              nullptr) == SQLITE_OK ||
+           Fail(sqlite3_errmsg(db));
   }
   bool Insert(int from, int to, int batch) {
     for (int n = from; n < to;) {
@@ -108,7 +117,8 @@ struct Sqlite {
         if (sqlite3_step(insert) != SQLITE_DONE) return Fail(sqlite3_errmsg(db));
         sqlite3_reset(insert);
       }
-      if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return Fail(sqlite3_errmsg(db));
+      if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return Fail(sqlite3_errmsg(db));
     }
     return true;
   }
@@ -135,8 +145,9 @@ bool ShopFiles(const std::filesystem::path& folder, int rows) {
     double rate = PerSecond(rows, Clock::now() - start);
     auto problems = jet::CheckDatabase(copy.string());
     std::printf("  %-22s %8.1f rows/s  (%d rows; check: %s)\n", name, rate, rows,
-                !problems.ok() ? problems.status().ToString().c_str()
-                : problems->empty() ? "no problems" : problems->front().c_str());
+                !problems.ok()      ? problems.status().ToString().c_str()
+                : problems->empty() ? "no problems"
+                                    : problems->front().c_str());
   }
   return true;
 }
@@ -168,14 +179,16 @@ int main(int argc, char** argv) {
   std::printf("  pelvora jet engine  %8.1f rows/s  (%d rows)\n", jetRate, single);
   std::printf("  sqlite (DELETE, FULL) %6.1f rows/s  (%d rows)\n", sqliteRate, single);
 
-  if (!JetInsert(**db, single, kMovementRows, kBatch) || !lite.Insert(single, kMovementRows, kBatch)) return 1;
+  if (!JetInsert(**db, single, kMovementRows, kBatch) ||
+      !lite.Insert(single, kMovementRows, kBatch))
+    return 1;
   std::printf("file sizes after %d movement rows (%d rows per transaction after the first %d):\n",
               kMovementRows, kBatch, single);
   std::printf("  DataStok.Mdb     %10ju bytes\n", uintmax_t(fs::file_size(jetPath)));
   std::printf("  DataStok.sqlite  %10ju bytes\n", uintmax_t(fs::file_size(sqlitePath)));
   auto problems = jet::CheckDatabase(jetPath);
-  std::printf("  check of DataStok.Mdb: %s\n",
-              !problems.ok() ? problems.status().ToString().c_str()
-              : problems->empty() ? "no problems" : problems->front().c_str());
+  std::printf("  check of DataStok.Mdb: %s\n", !problems.ok() ? problems.status().ToString().c_str()
+                                               : problems->empty() ? "no problems"
+                                                                   : problems->front().c_str());
   return ShopFiles(folder, single) ? 0 : 1;
 }

@@ -65,19 +65,17 @@ const Damage kDamages[] = {
      [](const SampleCopy& f, const TablePlace& t) { f.Truncate(f.Bytes().size() - 100); },
      "not a whole number of pages", false},
     {"cut to a few bytes", "overflowTestV2000.mdb", "Table1",
-     [](const SampleCopy& f, const TablePlace&) { f.Truncate(100); },
-     "not an Access database", true},
+     [](const SampleCopy& f, const TablePlace&) { f.Truncate(100); }, "not an Access database",
+     true},
     {"not a database", "overflowTestV2000.mdb", "Table1",
-     [](const SampleCopy& f, const TablePlace&) {
-       f.Write(std::vector<uint8_t>(3 * kPage, 'x'));
-     },
+     [](const SampleCopy& f, const TablePlace&) { f.Write(std::vector<uint8_t>(3 * kPage, 'x')); },
      "not an Access database", true},
     {"Access 97 file", "overflowTestV2000.mdb", "Table1",
      [](const SampleCopy& f, const TablePlace&) { f.Poke(fmt::kVersion, {fmt::kVersionJet3}); },
      "Access 97", true},
     {"Access 2007 file", "overflowTestV2000.mdb", "Table1",
-     [](const SampleCopy& f, const TablePlace&) { f.Poke(fmt::kVersion, {0x02}); },
-     "Access 2007", true},
+     [](const SampleCopy& f, const TablePlace&) { f.Poke(fmt::kVersion, {0x02}); }, "Access 2007",
+     true},
     {"encrypted pages", "overflowTestV2000.mdb", "Table1",
      [](const SampleCopy& f, const TablePlace&) {
        f.Poke(fmt::kEncodingKey, {uint8_t(f.Bytes()[fmt::kEncodingKey] ^ 0x01)});
@@ -121,8 +119,8 @@ const Damage kDamages[] = {
        auto bytes = f.Bytes();
        uint32_t pointer = Get32(&bytes[header + fmt::kLvalPointer]);
        size_t page = fmt::PointerPage(pointer) * kPage;
-       size_t start = Get16(&bytes[page + fmt::SlotEntry(fmt::PointerRow(pointer))]) &
-                      fmt::kSlotOffsetMask;
+       size_t start =
+           Get16(&bytes[page + fmt::SlotEntry(fmt::PointerRow(pointer))]) & fmt::kSlotOffsetMask;
        f.PokeU32(page + start + fmt::kLvalPieceNext, pointer);
      },
      "long value chain loops", false},

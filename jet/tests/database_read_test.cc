@@ -21,8 +21,8 @@ TEST(DatabaseRead, DecodesEveryBasicTypeToItsValueKind) {
   ASSERT_EQ((*snap)->rows.size(), 2u);
   const auto& row = (*snap)->rows[0];
   std::vector<Value> expected = {std::string("abcdefg"), std::string("hijklmnop"), int64_t(2),
-                                 int64_t(222), int64_t(333333333), 444.555,
-                                 DateTime{27293.0}, Currency{35000}, true};
+                                 int64_t(222),           int64_t(333333333),       444.555,
+                                 DateTime{27293.0},      Currency{35000},          true};
   EXPECT_EQ(row, expected);
   EXPECT_EQ((*snap)->schema.columns.size(), 9u);
   EXPECT_EQ((*snap)->schema.rowCount, 2u);

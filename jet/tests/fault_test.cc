@@ -80,7 +80,8 @@ class FaultTest : public ::testing::TestWithParam<SaveCase> {
     auto db = Database::Create(kPath, {stock, movements}, &memory_);
     ASSERT_TRUE(db.ok()) << db.status().ToString();
     auto tx = MustBegin(**db);
-    for (int n = 0; n < 40; ++n) ASSERT_TRUE(tx->Insert("DataStok", StockRow(n, "Ürün " + std::to_string(n))).ok());
+    for (int n = 0; n < 40; ++n)
+      ASSERT_TRUE(tx->Insert("DataStok", StockRow(n, "Ürün " + std::to_string(n))).ok());
     for (int n = 0; n < 100; ++n) ASSERT_TRUE(tx->Insert("StokHareket", MovementRow(n)).ok());
     ASSERT_TRUE(tx->Commit().ok());
     before_ = Rows(**db);
@@ -120,8 +121,10 @@ class FaultTest : public ::testing::TestWithParam<SaveCase> {
     const std::pair<const char*, const std::vector<std::string>*> tables[] = {
         {"DataStok", &rows.stock}, {"StokHareket", &rows.movements}};
     for (const auto& [table, ours] : tables) {
-      EXPECT_EQ(RowDifference(Loosely(*ours), Loosely(MdbToolsRows(file, table))), "") << point << " mdbtools " << table;
-      EXPECT_EQ(RowDifference(*ours, MdbReaderRows(file, table)), "") << point << " mdb-reader " << table;
+      EXPECT_EQ(RowDifference(Loosely(*ours), Loosely(MdbToolsRows(file, table))), "")
+          << point << " mdbtools " << table;
+      EXPECT_EQ(RowDifference(*ours, MdbReaderRows(file, table)), "")
+          << point << " mdb-reader " << table;
     }
   }
 
@@ -157,8 +160,9 @@ TEST_P(FaultTest, CrashAtEveryWriteAndSyncLeavesTheSaveWholeOrAbsent) {
       }
       memory_.Crash(writesSurvive);
       points += writesSurvive ? 0 : 1;
-      const std::string point = "crash point " + std::to_string(n) +
-                                (writesSurvive ? " (unsynced writes kept)" : " (unsynced writes lost)");
+      const std::string point =
+          "crash point " + std::to_string(n) +
+          (writesSurvive ? " (unsynced writes kept)" : " (unsynced writes lost)");
       bool whole = false;
       ExpectWholeOrAbsent(point, /*withOracles=*/writesSurvive, &whole);  // torn: the telling case
       if (s.ok()) {
@@ -170,9 +174,10 @@ TEST_P(FaultTest, CrashAtEveryWriteAndSyncLeavesTheSaveWholeOrAbsent) {
       }
     }
   }
-  std::printf("[ crash points ] %s: %d points, each with unsynced writes lost and kept "
-              "(%d reopenings found the save, %d did not)\n",
-              GetParam().what, points, saved_, lost_);
+  std::printf(
+      "[ crash points ] %s: %d points, each with unsynced writes lost and kept "
+      "(%d reopenings found the save, %d did not)\n",
+      GetParam().what, points, saved_, lost_);
   EXPECT_GT(points, 5);
   EXPECT_GT(lost_, 0);
   EXPECT_GT(reportedSaved, 0);  // the removal after the commit point stopped: still saved

@@ -96,7 +96,8 @@ void JackcessInserts(Database& db, const std::string& table, int count) {
   auto longest = std::max_element(rows.begin(), rows.end(),
                                   [](const auto& a, const auto& b) { return a.size() < b.size(); });
   std::string lines;
-  for (int i = 0; i < count; ++i) lines += "{\"insert\":\"" + table + "\",\"row\":" + *longest + "}\n";
+  for (int i = 0; i < count; ++i)
+    lines += "{\"insert\":\"" + table + "\",\"row\":" + *longest + "}\n";
   OracleRun applied = JackcessApply(db.path(), lines);
   ASSERT_EQ(applied.exitCode, 0) << applied.output;
 }
@@ -142,7 +143,7 @@ TEST(GlobalUsageMapTest, ANewFileGrownPastTheFirstWindowSurvivesAnotherWriter) {
   ExpectWholeFileDescribed(path);
 
   const uint32_t before = PageCount(path);
-  JackcessInserts(**db, "Her Tür", 60);      // hundreds of long-value pages
+  JackcessInserts(**db, "Her Tür", 60);  // hundreds of long-value pages
   JackcessInserts(**db, "StokHareket", 300);
   ASSERT_GT(PageCount(path), before + 256);
   EXPECT_GT(GlobalMap(path).windowStart, 0u) << "Jackcess wrote past the described end";
@@ -187,7 +188,8 @@ TEST(GlobalUsageMapTest, PagesPastAShortMapAreReportedAndTakenBackByTheNextWrite
   for (const auto& p : Problems(path)) all += p + "\n";
   EXPECT_NE(all.find("page 512: used by"), std::string::npos) << all;
   EXPECT_NE(all.find("outside the global usage map, which other writers take as free"),
-            std::string::npos) << all;
+            std::string::npos)
+      << all;
 
   GrowPast(**db, "StokHareket", PageCount(path), MovementRow);
   ExpectSound(path, "after the next write");
@@ -222,7 +224,7 @@ struct GivenAway {
   const char* name;
   const char* sample;
   std::function<uint32_t(const std::string& path)> page;  // a page in use
-  const char* owner;  // part of the problem line
+  const char* owner;                                      // part of the problem line
 };
 
 uint32_t LastLongValuePage(const std::string& path) {
@@ -254,23 +256,24 @@ TEST_P(GivenAwayPage, CheckReportsIt) {
   const std::string line = "page " + std::to_string(page) + ": used by ";
   const size_t at = all.find(line);
   ASSERT_NE(at, std::string::npos) << all;
-  EXPECT_NE(all.substr(at, all.find('\n', at) - at).find(GetParam().owner), std::string::npos) << all;
+  EXPECT_NE(all.substr(at, all.find('\n', at) - at).find(GetParam().owner), std::string::npos)
+      << all;
   EXPECT_NE(all.find("but marked free in the global usage map"), std::string::npos) << all;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Pages, GivenAwayPage,
-    ::testing::Values(
-        GivenAway{"long_value_page", "testV2000.mdb", LastLongValuePage, "long value"},
-        GivenAway{"usage_map_row_page", "shop/DataCari.Mdb",
-                  [](const std::string& path) {
-                    auto src = FilePageSource::Open(FileSystem::Default(), path);
-                    auto def = ReadTableDef(**src, 2, "MSysObjects");
-                    return fmt::PointerPage(def->ownedMap);
-                  },
-                  "the usage map of"},
-        GivenAway{"database_header", "delTestV2000.mdb", [](const std::string&) { return 0u; },
-                  "the database header"}),
+    ::testing::Values(GivenAway{"long_value_page", "testV2000.mdb", LastLongValuePage,
+                                "long value"},
+                      GivenAway{"usage_map_row_page", "shop/DataCari.Mdb",
+                                [](const std::string& path) {
+                                  auto src = FilePageSource::Open(FileSystem::Default(), path);
+                                  auto def = ReadTableDef(**src, 2, "MSysObjects");
+                                  return fmt::PointerPage(def->ownedMap);
+                                },
+                                "the usage map of"},
+                      GivenAway{"database_header", "delTestV2000.mdb",
+                                [](const std::string&) { return 0u; }, "the database header"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -24,15 +24,23 @@ struct Damage {
 
 TEST(IndexCheck, DamagedIndexesAreReportedByName) {
   const Damage damages[] = {
-      {"leaf linked to the wrong page", 32 * kPage + fmt::kIndexNext, {0x22, 0, 0, 0},
+      {"leaf linked to the wrong page",
+       32 * kPage + fmt::kIndexNext,
+       {0x22, 0, 0, 0},
        "leaf links to"},
-      {"node page turned into a data page", 29 * kPage + fmt::kPageType, {fmt::kPageData},
+      {"node page turned into a data page",
+       29 * kPage + fmt::kPageType,
+       {fmt::kPageData},
        "index page"},
       {"key byte of a leaf entry changed", 32 * kPage + kEntries + 1, {0x00}, "under a wrong key"},
       {"row id of a leaf entry changed", 33 * kPage + kEntries + 3, {0x7F}, "not a live row"},
-      {"free space of a leaf miscounted", 33 * kPage + fmt::kIndexFreeSpace, {0x10, 0x00},
+      {"free space of a leaf miscounted",
+       33 * kPage + fmt::kIndexFreeSpace,
+       {0x10, 0x00},
        "free bytes"},
-      {"child entry no longer the child's last", 29 * kPage + kEntries + 3, {0x00},
+      {"child entry no longer the child's last",
+       29 * kPage + kEntries + 3,
+       {0x00},
        "differs from that page's last entry"},
   };
   {
@@ -64,7 +72,9 @@ TEST(IndexCheck, ANodeWithItsOnlyChildInItsTailIsReported) {
   std::string all;
   for (const auto& p : *problems) all += p + "\n";
   EXPECT_NE(all.find("page 29: index CD_AGENTE of table Table1: node page holds its only child "
-                     "in its tail"), std::string::npos) << all;
+                     "in its tail"),
+            std::string::npos)
+      << all;
 }
 
 }  // namespace

@@ -51,8 +51,8 @@ FileTally CheckAllIndexes(const std::string& path) {
     EXPECT_TRUE(def.ok()) << def.status().ToString();
     if (!def.ok()) continue;
     out.indexes += def->realIndexes.size();
-    CheckTableIndexes(**src, *def, [&](const std::string& p) { out.problems.push_back(p); },
-                      &out.tally);
+    CheckTableIndexes(
+        **src, *def, [&](const std::string& p) { out.problems.push_back(p); }, &out.tally);
   }
   return out;
 }
@@ -131,10 +131,10 @@ TEST(IndexKeys, GeneralSortOrderTextKeys) {
       {u"a-b", false, Hex({0x4A, 0x4C, 0x01, 0x01, 0x01, 0x01, 0x80, 0x0B, 0x06, 0x82, 0x00})},
       {u"Ülkü", false, Hex({0x6F, 0x5E, 0x5C, 0x6F, 0x01, 0x13, 0x02, 0x02, 0x13, 0x00})},
       {u"ışık", false, Hex({0x59, 0x6B, 0x59, 0x5C, 0x01, 0x03, 0x1C, 0x03, 0x00})},
-      {u"İstanbul ", false, Hex({0x59, 0x6B, 0x6D, 0x4A, 0x62, 0x4C, 0x6F, 0x5E, 0x01, 0x10, 0x00})},
-      {u"Çiğdem'in", false,
-       Hex({0x4D, 0x59, 0x55, 0x4F, 0x51, 0x60, 0x59, 0x62, 0x01, 0x1C, 0x02, 0x15, 0x01, 0x01,
-            0x01, 0x80, 0x1F, 0x06, 0x80, 0x00})},
+      {u"İstanbul ", false,
+       Hex({0x59, 0x6B, 0x6D, 0x4A, 0x62, 0x4C, 0x6F, 0x5E, 0x01, 0x10, 0x00})},
+      {u"Çiğdem'in", false, Hex({0x4D, 0x59, 0x55, 0x4F, 0x51, 0x60, 0x59, 0x62, 0x01, 0x1C,
+                                 0x02, 0x15, 0x01, 0x01, 0x01, 0x80, 0x1F, 0x06, 0x80, 0x00})},
       {u"ab", true, Hex({0xB5, 0xB3, 0xFE, 0xFF, 0x00})},
   };
   for (const auto& c : cases) {
@@ -161,8 +161,8 @@ TEST(IndexKeys, KeyBytesSortAsTheValues) {
       {ColumnType::kDouble, {-1e300, -1.5, 0.0, 1e-300, 2.0, 1e300}},
       {ColumnType::kDateTime, {DateTime{-1.25}, DateTime{0}, DateTime{36526.5}, DateTime{2958465}}},
       {ColumnType::kBoolean, {true, false}},
-      {ColumnType::kText, {std::string("abc"), std::string("abd"), std::string("çay"),
-                           std::string("zeytin")}},
+      {ColumnType::kText,
+       {std::string("abc"), std::string("abd"), std::string("çay"), std::string("zeytin")}},
   };
   for (const auto& c : cases) {
     for (bool descending : {false, true}) {

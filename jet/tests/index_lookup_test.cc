@@ -89,8 +89,8 @@ TEST(IndexLookup, AnIndexOnAnUnknownCollationKeepsItsTableReadOnly) {
   }
   // Column blocks follow the header and the index counts; set Unvan's collation to 1055.
   std::vector<uint8_t> bytes = copy.Bytes();
-  size_t blocks = size_t(tdef) * fmt::kPageSize + fmt::kTdefHeaderEnd +
-                  fmt::kRealIndexCountBlock * realCount;
+  size_t blocks =
+      size_t(tdef) * fmt::kPageSize + fmt::kTdefHeaderEnd + fmt::kRealIndexCountBlock * realCount;
   bool patched = false;
   for (size_t at = blocks; at < blocks + fmt::kColumnBlock * 6; at += fmt::kColumnBlock) {
     size_t number = at + fmt::kColNumber;

@@ -35,8 +35,10 @@ TEST(IndexedCreateTest, AscendingKeysNeverLeaveANodeWithItsOnlyChildInItsTail) {
     auto tx = MustBegin(**db);
     for (int k = 0; k < 10; ++k, ++n) {
       std::vector<Value> row = MovementRow(n);
-      std::snprintf(name, sizeof name, "Ürün %05d: uzun bir adıyla sayfaları çabuk dolduran, "
-                    "sıradaki kodlardan biri olan kalem no %d", n, n % 7);
+      std::snprintf(name, sizeof name,
+                    "Ürün %05d: uzun bir adıyla sayfaları çabuk dolduran, "
+                    "sıradaki kodlardan biri olan kalem no %d",
+                    n, n % 7);
       row[1] = std::string(name);
       auto id = tx->Insert("StokHareket", row);
       ASSERT_TRUE(id.ok()) << id.status().ToString();
@@ -120,7 +122,8 @@ TEST(IndexedCreateTest, AKeyLongerThanHalfAPageIsRefused) {
   const std::string path = dir.File("Uzun.mdb");
   TableSchema t;
   t.name = "Notlar";
-  t.columns = {MakeColumn("Bir", ColumnType::kText, 510), MakeColumn("Iki", ColumnType::kText, 510)};
+  t.columns = {MakeColumn("Bir", ColumnType::kText, 510),
+               MakeColumn("Iki", ColumnType::kText, 510)};
   t.indexes.push_back(Index{"Ikisi", false, false, false, {{"Bir", false}, {"Iki", false}}});
   auto db = Database::Create(path, {t});
   ASSERT_TRUE(db.ok()) << db.status().ToString();

@@ -119,7 +119,8 @@ TEST(IndexedWriteTest, APrimaryKeyRefusesARepeatedOrMissingCode) {
   auto repeated = tx->Insert("DataCari", s.rows[1]);
   EXPECT_EQ(repeated.status().code(), Code::kConstraint);
   EXPECT_NE(repeated.status().message().find("index PrimaryKey of table DataCari"),
-            std::string::npos) << repeated.status().message();
+            std::string::npos)
+      << repeated.status().message();
   std::vector<Value> missing = s.rows[1];
   missing[0] = Null{};
   EXPECT_EQ(tx->Insert("DataCari", missing).status().code(), Code::kConstraint);
@@ -147,7 +148,8 @@ TEST(IndexedCreateTest, ANewFileWithIndexesKeepsThemAsRowsGoIn) {
   stock.indexes.push_back(Index{"StokAd", false, false, false, {{"StokAd", false}}});
   TableSchema moves = MovementTable();
   moves.indexes.push_back(Index{"StokKod", false, false, false, {{"StokKod", false}}});
-  moves.indexes.push_back(Index{"TarihKod", false, false, false, {{"Tarih", true}, {"StokKod", false}}});
+  moves.indexes.push_back(
+      Index{"TarihKod", false, false, false, {{"Tarih", true}, {"StokKod", false}}});
   {
     auto db = Database::Create(path, {stock, moves});
     ASSERT_TRUE(db.ok()) << db.status().ToString();
@@ -188,14 +190,14 @@ TEST(IndexedCreateTest, ANewFileWithIndexesKeepsThemAsRowsGoIn) {
   EXPECT_EQ(validated.exitCode, 0) << validated.output;
 }
 
-
 // An index that grew to several levels shrinks back to one leaf as its rows go, giving its
 // pages back; check and both readers agree at every stage.
 TEST(IndexedCreateTest, AnIndexShrinksBackToOneLeafAsRowsGo) {
   TempDir dir;
   const std::string path = dir.File("DataStok.Mdb");
   TableSchema moves = MovementTable();
-  moves.indexes.push_back(Index{"StokAd", false, false, false, {{"StokAd", false}, {"Tarih", false}}});
+  moves.indexes.push_back(
+      Index{"StokAd", false, false, false, {{"StokAd", false}, {"Tarih", false}}});
   auto db = Database::Create(path, {moves});
   ASSERT_TRUE(db.ok()) << db.status().ToString();
   std::vector<RowId> ids;

@@ -83,8 +83,8 @@ bool OraclesAvailable(std::string* why) {
 }
 
 std::vector<std::string> MdbToolsRows(const std::string& path, const std::string& table) {
-  return Lines(Run("python3 " + Quote(OracleDir() + "/dump-mdbtools.py") + " " + Quote(path) +
-                   " " + Quote(table) + " 2>&1"));
+  return Lines(Run("python3 " + Quote(OracleDir() + "/dump-mdbtools.py") + " " + Quote(path) + " " +
+                   Quote(table) + " 2>&1"));
 }
 
 std::vector<std::string> MdbReaderRows(const std::string& path, const std::string& table) {
@@ -94,7 +94,8 @@ std::vector<std::string> MdbReaderRows(const std::string& path, const std::strin
 }
 
 std::vector<std::string> MdbToolsTables(const std::string& path) {
-  return TableNames(Run("python3 " + Quote(OracleDir() + "/dump-mdbtools.py") + " " + Quote(path) + " 2>&1"));
+  return TableNames(
+      Run("python3 " + Quote(OracleDir() + "/dump-mdbtools.py") + " " + Quote(path) + " 2>&1"));
 }
 
 std::vector<std::string> MdbReaderTables(const std::string& path) {
@@ -107,7 +108,8 @@ bool JackcessAvailable(std::string* why) {
     *why = "Java is not installed (scripts/install-deps --test)";
     return false;
   }
-  for (const char* jar : {"/usr/share/java/commons-lang3.jar", "/usr/share/java/commons-logging.jar"}) {
+  for (const char* jar :
+       {"/usr/share/java/commons-lang3.jar", "/usr/share/java/commons-logging.jar"}) {
     if (!std::filesystem::exists(jar)) {
       *why = std::string(jar) + " is missing (scripts/install-deps --test)";
       return false;
@@ -129,7 +131,8 @@ OracleRun JackcessCheck(const std::string& path, const std::vector<std::string>&
 OracleRun JackcessApply(const std::string& path, const std::string& changeLines) {
   const std::string changes = path + ".changes.jsonl";
   std::ofstream(changes, std::ios::binary) << changeLines;
-  OracleRun run = RunWithStatus(Jackcess() + " apply " + Quote(path) + " < " + Quote(changes) + " 2>&1");
+  OracleRun run =
+      RunWithStatus(Jackcess() + " apply " + Quote(path) + " < " + Quote(changes) + " 2>&1");
   std::filesystem::remove(changes);
   return run;
 }
@@ -139,7 +142,8 @@ OracleRun JackcessApply(const std::string& path, const std::string& changeLines)
 std::string HexGuidAsText(const std::string& s) {
   if (s.size() != 76 || s.rfind("{7B", 0) != 0 || s.substr(s.size() - 3) != "7D}") return s;
   std::string out;
-  for (size_t i = 1; i + 1 < s.size() - 1; i += 2) out += char(std::stoi(s.substr(i, 2), nullptr, 16));
+  for (size_t i = 1; i + 1 < s.size() - 1; i += 2)
+    out += char(std::stoi(s.substr(i, 2), nullptr, 16));
   return out.insert(24, "-");
 }
 
@@ -161,11 +165,17 @@ std::vector<std::string> Loosely(const std::vector<std::string>& rows) {
           line += buf;
           break;
         case tool::JsonValue::Kind::kString:
-          if (cell.text.empty()) line += "null";
-          else tool::AppendJsonString(HexGuidAsText(cell.text), line);
+          if (cell.text.empty())
+            line += "null";
+          else
+            tool::AppendJsonString(HexGuidAsText(cell.text), line);
           break;
-        case tool::JsonValue::Kind::kBool: line += cell.boolean ? "true" : "false"; break;
-        default: line += "null"; break;
+        case tool::JsonValue::Kind::kBool:
+          line += cell.boolean ? "true" : "false";
+          break;
+        default:
+          line += "null";
+          break;
       }
     }
     out.push_back(line + "]");

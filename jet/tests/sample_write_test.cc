@@ -70,8 +70,10 @@ TEST_P(SampleWriteTest, RewrittenGrownDeletedAndAddedRowsReadTheSameEverywhere) 
     EXPECT_EQ(ours.size(), rows) << table;
     EXPECT_EQ((*db)->Schema(table)->rowCount, rows) << table;
     if (!oracles) continue;
-    EXPECT_EQ(RowDifference(Loosely(ours), Loosely(MdbToolsRows(copy.path(), table))), "") << "mdbtools, " << table;
-    EXPECT_EQ(RowDifference(ours, MdbReaderRows(copy.path(), table)), "") << "mdb-reader, " << table;
+    EXPECT_EQ(RowDifference(Loosely(ours), Loosely(MdbToolsRows(copy.path(), table))), "")
+        << "mdbtools, " << table;
+    EXPECT_EQ(RowDifference(ours, MdbReaderRows(copy.path(), table)), "")
+        << "mdb-reader, " << table;
   }
   if (!oracles) GTEST_SKIP() << why;
 }

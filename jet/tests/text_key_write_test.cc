@@ -30,8 +30,12 @@ TEST(IndexedCreateTest, TextBeyondLatin1IsIndexed) {
   stock.indexes.push_back(Index{"StokAd", false, false, false, {{"StokAd", false}}});
   auto db = Database::Create(path, {stock});
   ASSERT_TRUE(db.ok()) << db.status().ToString();
-  const char* names[] = {"’Elma‘ “kırmızı” – 1 kg — 2,50 € …", "Ελληνικό γιαούρτι",
-                         "Кефир «Домик»", "中文 茶叶 绿茶", "Şişe—cam", "ʻOkina ˈvurgu"};
+  const char* names[] = {"’Elma‘ “kırmızı” – 1 kg — 2,50 € …",
+                         "Ελληνικό γιαούρτι",
+                         "Кефир «Домик»",
+                         "中文 茶叶 绿茶",
+                         "Şişe—cam",
+                         "ʻOkina ˈvurgu"};
   {
     auto tx = MustBegin(**db);
     int n = 0;
@@ -94,7 +98,8 @@ TEST(IndexedWriteTest, RowsWithKeysOfUnknownWeightCanBeEditedAndDeleted) {
     unknown[1] = std::string("yeni \uFFFF");
     st = tx->Update("DataStok", s.ids[0], unknown);
     EXPECT_EQ(st.code(), Code::kNotSupported) << st.ToString();
-    EXPECT_NE(st.message().find("index StokAd of table DataStok"), std::string::npos) << st.message();
+    EXPECT_NE(st.message().find("index StokAd of table DataStok"), std::string::npos)
+        << st.message();
     ASSERT_TRUE(tx->Commit().ok());
   }
   auto after = (*db)->Read("DataStok");

@@ -33,7 +33,8 @@ std::vector<uint8_t> BytesOf(T value) {
 }
 
 // Replaces the one occurrence of `from` in the file with `to` (same length).
-void Replace(const std::string& path, const std::vector<uint8_t>& from, const std::vector<uint8_t>& to) {
+void Replace(const std::string& path, const std::vector<uint8_t>& from,
+             const std::vector<uint8_t>& to) {
   std::vector<uint8_t> bytes = FileBytes(path);
   auto at = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
   ASSERT_NE(at, bytes.end());
@@ -49,16 +50,17 @@ constexpr double kDayOfYear98 = kFirstAccessDay - 400;  // 0098-11-27
 TableSchema ValueTable() {
   TableSchema t;
   t.name = "Değerler";
-  t.columns = {MakeColumn("Tek", ColumnType::kSingle), MakeColumn("Çift", ColumnType::kDouble),
-               MakeColumn("Tarih", ColumnType::kDateTime), MakeColumn("Metin", ColumnType::kText, 100),
-               MakeColumn("Not", ColumnType::kMemo), MakeColumn("Adet", ColumnType::kLong)};
+  t.columns = {
+      MakeColumn("Tek", ColumnType::kSingle),     MakeColumn("Çift", ColumnType::kDouble),
+      MakeColumn("Tarih", ColumnType::kDateTime), MakeColumn("Metin", ColumnType::kText, 100),
+      MakeColumn("Not", ColumnType::kMemo),       MakeColumn("Adet", ColumnType::kLong)};
   return t;
 }
 
 // Values chosen so their bytes occur once in the file, to be overwritten with odd ones.
 std::vector<Value> PlainRow() {
-  return {float(3.25f), 1234.5678, DateTime{45000.25}, std::string("Ğx"), std::string("not"),
-          int64_t(1)};
+  return {float(3.25f),      1234.5678,          DateTime{45000.25},
+          std::string("Ğx"), std::string("not"), int64_t(1)};
 }
 
 class ValueRulesTest : public ::testing::Test {

@@ -31,8 +31,10 @@ class WriteTest : public ::testing::Test {
     EXPECT_EQ(ours.size(), rows);
     std::string why;
     if (!OraclesAvailable(&why)) GTEST_SKIP() << why;
-    EXPECT_EQ(RowDifference(Loosely(ours), Loosely(MdbToolsRows(db.path(), table))), "") << "mdbtools, table " << table;
-    EXPECT_EQ(RowDifference(ours, MdbReaderRows(db.path(), table)), "") << "mdb-reader, table " << table;
+    EXPECT_EQ(RowDifference(Loosely(ours), Loosely(MdbToolsRows(db.path(), table))), "")
+        << "mdbtools, table " << table;
+    EXPECT_EQ(RowDifference(ours, MdbReaderRows(db.path(), table)), "")
+        << "mdb-reader, table " << table;
   }
   std::shared_ptr<Database> Create(const std::vector<TableSchema>& tables) {
     auto db = Database::Create(path_, tables);
@@ -95,8 +97,10 @@ TEST_F(WriteTest, RowsThatOutgrowTheirPageMoveAndKeepTheirIds) {
   ExpectSound(path_);
   {
     auto tx = MustBegin(*db);  // relocated rows grow again, shrink, and go
-    for (int n = 0; n < 150; n += 3) ASSERT_TRUE(tx->Update("DataStok", ids[n], StockRow(n, longerName)).ok());
-    for (int n = 1; n < 150; n += 3) ASSERT_TRUE(tx->Update("DataStok", ids[n], StockRow(n, "kısa")).ok());
+    for (int n = 0; n < 150; n += 3)
+      ASSERT_TRUE(tx->Update("DataStok", ids[n], StockRow(n, longerName)).ok());
+    for (int n = 1; n < 150; n += 3)
+      ASSERT_TRUE(tx->Update("DataStok", ids[n], StockRow(n, "kısa")).ok());
     for (int n = 2; n < 150; n += 6) ASSERT_TRUE(tx->Delete("DataStok", ids[n]).ok());
     ASSERT_TRUE(tx->Commit().ok());
   }
@@ -132,7 +136,8 @@ TEST_F(WriteTest, DeletedSpaceIsReusedBeforeTheFileGrows) {
   ExpectSound(path_);
   {
     auto tx = MustBegin(*db);
-    for (int n = 0; n < 280; ++n) ASSERT_TRUE(tx->Insert("StokHareket", MovementRow(1000 + n)).ok());
+    for (int n = 0; n < 280; ++n)
+      ASSERT_TRUE(tx->Insert("StokHareket", MovementRow(1000 + n)).ok());
     ASSERT_TRUE(tx->Commit().ok());
   }
   EXPECT_EQ(std::filesystem::file_size(path_), grown);
@@ -163,8 +168,11 @@ TEST_F(WriteTest, AFailedOperationUndoesOnlyItselfAndRollbackUndoesAll) {
     std::vector<Value> row;
   } cases[] = {
       {"text too long", StockRow(2, std::string(101, 'x'))},
-      {"wrong type", {std::string("K"), std::string("A"), std::string("not a number"), 0.0, 0.0, 0.0, 0.0, int64_t(1)}},
-      {"long out of range", {std::string("K"), std::string("A"), 1.0, 0.0, 0.0, 0.0, 0.0, int64_t(1) << 40}},
+      {"wrong type",
+       {std::string("K"), std::string("A"), std::string("not a number"), 0.0, 0.0, 0.0, 0.0,
+        int64_t(1)}},
+      {"long out of range",
+       {std::string("K"), std::string("A"), 1.0, 0.0, 0.0, 0.0, 0.0, int64_t(1) << 40}},
       {"too few values", {std::string("K")}},
       {"bad UTF-8", StockRow(3, std::string("\xC3\x28"))},
   };

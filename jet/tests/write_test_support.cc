@@ -31,13 +31,14 @@ Column MakeColumn(const std::string& name, ColumnType type, uint16_t size) {
 TableSchema EveryTypeTable() {
   TableSchema t;
   t.name = "Her Tür";
-  t.columns = {MakeColumn("Evet", ColumnType::kBoolean), MakeColumn("Bayt", ColumnType::kByte),
-               MakeColumn("Tamsayı", ColumnType::kInteger), MakeColumn("Uzun", ColumnType::kLong),
-               MakeColumn("Para", ColumnType::kCurrency), MakeColumn("Tek", ColumnType::kSingle),
-               MakeColumn("Çift", ColumnType::kDouble), MakeColumn("Tarih", ColumnType::kDateTime),
-               MakeColumn("Metin", ColumnType::kText, 100), MakeColumn("Not", ColumnType::kMemo),
-               MakeColumn("İkili", ColumnType::kBinary, 20), MakeColumn("Nesne", ColumnType::kOle),
-               MakeColumn("Kimlik", ColumnType::kGuid), MakeColumn("Ondalık", ColumnType::kNumeric)};
+  t.columns = {
+      MakeColumn("Evet", ColumnType::kBoolean),     MakeColumn("Bayt", ColumnType::kByte),
+      MakeColumn("Tamsayı", ColumnType::kInteger),  MakeColumn("Uzun", ColumnType::kLong),
+      MakeColumn("Para", ColumnType::kCurrency),    MakeColumn("Tek", ColumnType::kSingle),
+      MakeColumn("Çift", ColumnType::kDouble),      MakeColumn("Tarih", ColumnType::kDateTime),
+      MakeColumn("Metin", ColumnType::kText, 100),  MakeColumn("Not", ColumnType::kMemo),
+      MakeColumn("İkili", ColumnType::kBinary, 20), MakeColumn("Nesne", ColumnType::kOle),
+      MakeColumn("Kimlik", ColumnType::kGuid),      MakeColumn("Ondalık", ColumnType::kNumeric)};
   t.columns.back().precision = 18;
   t.columns.back().scale = 2;
   return t;
@@ -73,33 +74,41 @@ std::vector<Value> EveryTypeRow(int n) {
 TableSchema StockTable() {
   TableSchema t;
   t.name = "DataStok";
-  t.columns = {MakeColumn("StokKod", ColumnType::kText, 100), MakeColumn("StokAd", ColumnType::kText, 200),
-               MakeColumn("Maliyet", ColumnType::kDouble), MakeColumn("Fiyat", ColumnType::kDouble),
-               MakeColumn("Adet", ColumnType::kDouble), MakeColumn("AlisMiktar", ColumnType::kDouble),
-               MakeColumn("SatisMiktar", ColumnType::kDouble), MakeColumn("Resim", ColumnType::kLong)};
+  t.columns = {
+      MakeColumn("StokKod", ColumnType::kText, 100),  MakeColumn("StokAd", ColumnType::kText, 200),
+      MakeColumn("Maliyet", ColumnType::kDouble),     MakeColumn("Fiyat", ColumnType::kDouble),
+      MakeColumn("Adet", ColumnType::kDouble),        MakeColumn("AlisMiktar", ColumnType::kDouble),
+      MakeColumn("SatisMiktar", ColumnType::kDouble), MakeColumn("Resim", ColumnType::kLong)};
   return t;
 }
 
 TableSchema MovementTable() {
   TableSchema t;
   t.name = "StokHareket";
-  t.columns = {MakeColumn("CariUnvan", ColumnType::kText, 200), MakeColumn("StokAd", ColumnType::kText, 200),
-               MakeColumn("Miktar", ColumnType::kDouble), MakeColumn("Fiyat", ColumnType::kDouble),
-               MakeColumn("gFiyat", ColumnType::kDouble), MakeColumn("Tutar", ColumnType::kDouble),
-               MakeColumn("Tarih", ColumnType::kDateTime), MakeColumn("Satis", ColumnType::kLong),
-               MakeColumn("StokKod", ColumnType::kText, 100)};
+  t.columns = {
+      MakeColumn("CariUnvan", ColumnType::kText, 200), MakeColumn("StokAd", ColumnType::kText, 200),
+      MakeColumn("Miktar", ColumnType::kDouble),       MakeColumn("Fiyat", ColumnType::kDouble),
+      MakeColumn("gFiyat", ColumnType::kDouble),       MakeColumn("Tutar", ColumnType::kDouble),
+      MakeColumn("Tarih", ColumnType::kDateTime),      MakeColumn("Satis", ColumnType::kLong),
+      MakeColumn("StokKod", ColumnType::kText, 100)};
   return t;
 }
 
 std::vector<Value> StockRow(int n, const std::string& name) {
-  return {"S" + std::to_string(1000 + n), name, 10.25 + n, 15.5 + n, double(n), 0.0, 0.0,
+  return {"S" + std::to_string(1000 + n),           name, 10.25 + n, 15.5 + n, double(n), 0.0, 0.0,
           n % 3 ? Value(int64_t(n)) : Value(Null{})};
 }
 
 std::vector<Value> MovementRow(int n) {
-  return {std::string("PERAKENDE SATIŞ"), "Ürün " + std::to_string(n % 40), double(1 + n % 5),
-          12.5, n % 7 ? Value(10.0) : Value(Null{}), 12.5 * (1 + n % 5),
-          DateTime{45292.0 + n / 24.0}, int64_t(n % 2), "S" + std::to_string(1000 + n % 40)};
+  return {std::string("PERAKENDE SATIŞ"),
+          "Ürün " + std::to_string(n % 40),
+          double(1 + n % 5),
+          12.5,
+          n % 7 ? Value(10.0) : Value(Null{}),
+          12.5 * (1 + n % 5),
+          DateTime{45292.0 + n / 24.0},
+          int64_t(n % 2),
+          "S" + std::to_string(1000 + n % 40)};
 }
 
 std::unique_ptr<Transaction> MustBegin(Database& db) {

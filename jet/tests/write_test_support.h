@@ -24,8 +24,8 @@ class TempDir {
 Column MakeColumn(const std::string& name, ColumnType type, uint16_t size = 0);
 TableSchema EveryTypeTable();
 std::vector<Value> EveryTypeRow(int n);  // distinct per n; long memo and OLE for odd n
-TableSchema StockTable();     // DataStok's columns
-TableSchema MovementTable();  // StokHareket's columns
+TableSchema StockTable();                // DataStok's columns
+TableSchema MovementTable();             // StokHareket's columns
 std::vector<Value> StockRow(int n, const std::string& name);
 std::vector<Value> MovementRow(int n);
 // Begin that fails the test (and returns null) when no transaction can be had.

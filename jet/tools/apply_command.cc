@@ -35,16 +35,19 @@ class Applier {
   explicit Applier(Transaction& tx) : tx_(tx) {}
 
   Status Line(const JsonValue& op, Counts& counts) {
-    if (op.kind != JsonValue::Kind::kObject) return Status::InvalidArgument("expected a JSON object");
+    if (op.kind != JsonValue::Kind::kObject)
+      return Status::InvalidArgument("expected a JSON object");
     if (const JsonValue* t = op.Find("insert")) return Insert(*t, op.Find("row"), counts);
-    if (const JsonValue* t = op.Find("update")) return Update(*t, op.Find("where"), op.Find("set"), counts);
+    if (const JsonValue* t = op.Find("update"))
+      return Update(*t, op.Find("where"), op.Find("set"), counts);
     if (const JsonValue* t = op.Find("delete")) return Delete(*t, op.Find("where"), counts);
     return Status::InvalidArgument("expected \"insert\", \"update\" or \"delete\"");
   }
 
  private:
   Result<TableView*> View(const JsonValue& name) {
-    if (name.kind != JsonValue::Kind::kString) return Status::InvalidArgument("the table name must be text");
+    if (name.kind != JsonValue::Kind::kString)
+      return Status::InvalidArgument("the table name must be text");
     auto it = views_.find(name.text);
     if (it != views_.end()) return &it->second;
     JET_ASSIGN_OR_RETURN(auto snapshot, tx_.Read(name.text));
@@ -60,7 +63,8 @@ class Applier {
   }
 
   // (column, value) pairs of a "where" or "set" object.
-  static Result<std::vector<std::pair<size_t, Value>>> Cells(const TableView& v, const JsonValue* obj,
+  static Result<std::vector<std::pair<size_t, Value>>> Cells(const TableView& v,
+                                                             const JsonValue* obj,
                                                              const char* what) {
     if (!obj || obj->kind != JsonValue::Kind::kObject) {
       return Status::InvalidArgument(std::string("expected a \"") + what + "\" object");
@@ -76,7 +80,8 @@ class Applier {
 
   // Compared in the normalized form, so "6.23" matches a stored 6.2300 and dates match
   // to the millisecond.
-  static bool Matches(const std::vector<Value>& row, const std::vector<std::pair<size_t, Value>>& where) {
+  static bool Matches(const std::vector<Value>& row,
+                      const std::vector<std::pair<size_t, Value>>& where) {
     for (const auto& [i, want] : where) {
       std::string a, b;
       AppendJsonValue(row[i], a);
@@ -87,8 +92,9 @@ class Applier {
   }
 
   Status Insert(const JsonValue& table, const JsonValue* row, Counts& counts) {
-    JET_ASSIGN_OR_RETURN(TableView* v, View(table));
-    if (!row || row->kind != JsonValue::Kind::kArray || row->items.size() != v->schema.columns.size()) {
+    JET_ASSIGN_OR_RETURN(TableView * v, View(table));
+    if (!row || row->kind != JsonValue::Kind::kArray ||
+        row->items.size() != v->schema.columns.size()) {
       return Status::InvalidArgument("table " + v->schema.name + " needs a \"row\" of " +
                                      std::to_string(v->schema.columns.size()) + " values");
     }
@@ -105,8 +111,9 @@ class Applier {
     return Status::Ok();
   }
 
-  Status Update(const JsonValue& table, const JsonValue* where, const JsonValue* set, Counts& counts) {
-    JET_ASSIGN_OR_RETURN(TableView* v, View(table));
+  Status Update(const JsonValue& table, const JsonValue* where, const JsonValue* set,
+                Counts& counts) {
+    JET_ASSIGN_OR_RETURN(TableView * v, View(table));
     JET_ASSIGN_OR_RETURN(auto match, Cells(*v, where, "where"));
     JET_ASSIGN_OR_RETURN(auto changes, Cells(*v, set, "set"));
     for (size_t r = 0; r < v->rows.size(); ++r) {
@@ -121,7 +128,7 @@ class Applier {
   }
 
   Status Delete(const JsonValue& table, const JsonValue* where, Counts& counts) {
-    JET_ASSIGN_OR_RETURN(TableView* v, View(table));
+    JET_ASSIGN_OR_RETURN(TableView * v, View(table));
     JET_ASSIGN_OR_RETURN(auto match, Cells(*v, where, "where"));
     for (size_t r = 0; r < v->rows.size();) {
       if (!Matches(v->rows[r], match)) {

@@ -21,11 +21,13 @@ bool SplitDecimal(const std::string& s, bool& negative, std::string& digits, int
   digits.clear();
   fraction = -1;
   for (; i < s.size(); ++i) {
-    if (s[i] == '.' && fraction < 0) fraction = 0;
+    if (s[i] == '.' && fraction < 0)
+      fraction = 0;
     else if (s[i] >= '0' && s[i] <= '9') {
       digits += s[i];
       if (fraction >= 0) ++fraction;
-    } else return false;
+    } else
+      return false;
   }
   if (fraction < 0) fraction = 0;
   return !digits.empty();
@@ -111,11 +113,10 @@ Result<Value> DateFrom(const JsonValue& j, const Column& c) {
   const bool negativeYear = !full.empty() && full[0] == '-';
   const std::string t = full.substr(negativeYear ? 1 : 0);
   int y, mo, d, h, mi, s, ms = 0;
-  bool ok = (t.size() == 19 || (t.size() == 23 && t[19] == '.')) && t[4] == '-' &&
-            t[7] == '-' && t[10] == 'T' && t[13] == ':' && t[16] == ':' &&
-            Digits(t, 0, 4, y) && Digits(t, 5, 2, mo) && Digits(t, 8, 2, d) &&
-            Digits(t, 11, 2, h) && Digits(t, 14, 2, mi) && Digits(t, 17, 2, s) &&
-            (t.size() == 19 || Digits(t, 20, 3, ms));
+  bool ok = (t.size() == 19 || (t.size() == 23 && t[19] == '.')) && t[4] == '-' && t[7] == '-' &&
+            t[10] == 'T' && t[13] == ':' && t[16] == ':' && Digits(t, 0, 4, y) &&
+            Digits(t, 5, 2, mo) && Digits(t, 8, 2, d) && Digits(t, 11, 2, h) &&
+            Digits(t, 14, 2, mi) && Digits(t, 17, 2, s) && (t.size() == 19 || Digits(t, 20, 3, ms));
   if (!ok || mo < 1 || mo > 12 || d < 1 || h > 23 || mi > 59 || s > 59) return form;
   const int64_t year = negativeYear ? -int64_t(y) : y;
   if (d > DaysInMonth(year, mo)) {
@@ -134,9 +135,16 @@ Result<Value> BytesFrom(const JsonValue& j, const Column& c) {
   int bits = 0;
   size_t pad = 0;
   for (char ch : j.text) {
-    int v = ch >= 'A' && ch <= 'Z' ? ch - 'A' : ch >= 'a' && ch <= 'z' ? ch - 'a' + 26
-            : ch >= '0' && ch <= '9' ? ch - '0' + 52 : ch == '+' ? 62 : ch == '/' ? 63 : -1;
-    if (ch == '=') { ++pad; continue; }
+    int v = ch >= 'A' && ch <= 'Z'   ? ch - 'A'
+            : ch >= 'a' && ch <= 'z' ? ch - 'a' + 26
+            : ch >= '0' && ch <= '9' ? ch - '0' + 52
+            : ch == '+'              ? 62
+            : ch == '/'              ? 63
+                                     : -1;
+    if (ch == '=') {
+      ++pad;
+      continue;
+    }
     if (v < 0 || pad) return Bad(c, "expected base64 text");
     acc = acc << 6 | uint32_t(v);
     bits += 6;
@@ -175,12 +183,13 @@ Result<Value> GuidFrom(const JsonValue& j, const Column& c) {
 
 std::optional<ColumnType> ColumnTypeFromName(const std::string& name) {
   static const std::pair<const char*, ColumnType> kNames[] = {
-      {"boolean", ColumnType::kBoolean}, {"byte", ColumnType::kByte},
-      {"integer", ColumnType::kInteger}, {"long", ColumnType::kLong},
+      {"boolean", ColumnType::kBoolean},   {"byte", ColumnType::kByte},
+      {"integer", ColumnType::kInteger},   {"long", ColumnType::kLong},
       {"currency", ColumnType::kCurrency}, {"float", ColumnType::kSingle},
-      {"double", ColumnType::kDouble}, {"datetime", ColumnType::kDateTime},
-      {"binary", ColumnType::kBinary}, {"text", ColumnType::kText}, {"ole", ColumnType::kOle},
-      {"memo", ColumnType::kMemo}, {"repid", ColumnType::kGuid}, {"numeric", ColumnType::kNumeric}};
+      {"double", ColumnType::kDouble},     {"datetime", ColumnType::kDateTime},
+      {"binary", ColumnType::kBinary},     {"text", ColumnType::kText},
+      {"ole", ColumnType::kOle},           {"memo", ColumnType::kMemo},
+      {"repid", ColumnType::kGuid},        {"numeric", ColumnType::kNumeric}};
   for (const auto& [n, t] : kNames) {
     if (name == n) return t;
   }
@@ -199,35 +208,46 @@ Result<Value> CellFromJson(const JsonValue& j, const Column& c) {
     case ColumnType::kLong:
       if (!j.IsInteger() || j.text.size() > 19) return Bad(c, "expected a whole number");
       return Value(int64_t(std::strtoll(j.text.c_str(), nullptr, 10)));
-    case ColumnType::kCurrency: return CurrencyFrom(j, c);
+    case ColumnType::kCurrency:
+      return CurrencyFrom(j, c);
     case ColumnType::kSingle:
     case ColumnType::kDouble: {
       double v;
-      if (j.kind == K::kNumber) v = j.number;
-      else if (j.kind == K::kString && j.text == "NaN") v = std::nan("");
-      else if (j.kind == K::kString && j.text == "Infinity") v = HUGE_VAL;
-      else if (j.kind == K::kString && j.text == "-Infinity") v = -HUGE_VAL;
-      else return Bad(c, "expected a number");
+      if (j.kind == K::kNumber)
+        v = j.number;
+      else if (j.kind == K::kString && j.text == "NaN")
+        v = std::nan("");
+      else if (j.kind == K::kString && j.text == "Infinity")
+        v = HUGE_VAL;
+      else if (j.kind == K::kString && j.text == "-Infinity")
+        v = -HUGE_VAL;
+      else
+        return Bad(c, "expected a number");
       // A number written out that a column cannot hold (1e400 reads as infinity) is an
       // error of the input; "NaN" and "Infinity" are kept, so a "where" can find a stored
       // one, and writing them is the engine's to refuse.
       const bool single = c.type == ColumnType::kSingle;
       if (j.kind == K::kNumber &&
           (!std::isfinite(v) || (single && std::fabs(v) >= kSingleOverflow))) {
-        return Bad(c, j.text + " is out of range for a " + (single ? "Single" : "Double") + " column");
+        return Bad(c,
+                   j.text + " is out of range for a " + (single ? "Single" : "Double") + " column");
       }
       if (single) return Value(float(v));
       return Value(v);
     }
-    case ColumnType::kDateTime: return DateFrom(j, c);
+    case ColumnType::kDateTime:
+      return DateFrom(j, c);
     case ColumnType::kText:
     case ColumnType::kMemo:
       if (j.kind != K::kString) return Bad(c, "expected text");
       return Value(j.text);
     case ColumnType::kBinary:
-    case ColumnType::kOle: return BytesFrom(j, c);
-    case ColumnType::kGuid: return GuidFrom(j, c);
-    case ColumnType::kNumeric: return DecimalFrom(j, c);
+    case ColumnType::kOle:
+      return BytesFrom(j, c);
+    case ColumnType::kGuid:
+      return GuidFrom(j, c);
+    case ColumnType::kNumeric:
+      return DecimalFrom(j, c);
   }
   return Bad(c, "unknown column type");
 }

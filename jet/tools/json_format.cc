@@ -36,20 +36,36 @@ void AppendJsonString(std::string_view s, std::string& out) {
   for (size_t i = 0; i < s.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     switch (c) {
-      case '"': out += "\\\""; continue;
-      case '\\': out += "\\\\"; continue;
-      case '\b': out += "\\b"; continue;
-      case '\f': out += "\\f"; continue;
-      case '\n': out += "\\n"; continue;
-      case '\r': out += "\\r"; continue;
-      case '\t': out += "\\t"; continue;
-      default: break;
+      case '"':
+        out += "\\\"";
+        continue;
+      case '\\':
+        out += "\\\\";
+        continue;
+      case '\b':
+        out += "\\b";
+        continue;
+      case '\f':
+        out += "\\f";
+        continue;
+      case '\n':
+        out += "\\n";
+        continue;
+      case '\r':
+        out += "\\r";
+        continue;
+      case '\t':
+        out += "\\t";
+        continue;
+      default:
+        break;
     }
     if (c < 0x20) {
       out += "\\u00";
       out.push_back(kHex[c >> 4]);
       out.push_back(kHex[c & 15]);
-    } else if (c == 0xED && i + 2 < s.size() && (static_cast<unsigned char>(s[i + 1]) & 0xE0) == 0xA0) {
+    } else if (c == 0xED && i + 2 < s.size() &&
+               (static_cast<unsigned char>(s[i + 1]) & 0xE0) == 0xA0) {
       // An unpaired surrogate kept by the text decoder: JSON.stringify writes \udxxx.
       unsigned cp = ((c & 0x0F) << 12) | ((static_cast<unsigned char>(s[i + 1]) & 0x3F) << 6) |
                     (static_cast<unsigned char>(s[i + 2]) & 0x3F);
@@ -103,11 +119,10 @@ std::string FormatDateTime(double days) {
   unsigned m, d;
   CivilFromDays(day - 25569, y, m, d);  // 1899-12-30 is 25569 days before 1970-01-01
   char buf[64];
-  int len = std::snprintf(buf, sizeof buf, "%s%04lld-%02u-%02uT%02lld:%02lld:%02lld",
-                          y < 0 ? "-" : "", static_cast<long long>(y < 0 ? -y : y), m, d,
-                          static_cast<long long>(ms / 3600000),
-                          static_cast<long long>(ms / 60000 % 60),
-                          static_cast<long long>(ms / 1000 % 60));
+  int len = std::snprintf(
+      buf, sizeof buf, "%s%04lld-%02u-%02uT%02lld:%02lld:%02lld", y < 0 ? "-" : "",
+      static_cast<long long>(y < 0 ? -y : y), m, d, static_cast<long long>(ms / 3600000),
+      static_cast<long long>(ms / 60000 % 60), static_cast<long long>(ms / 1000 % 60));
   std::string out(buf, size_t(len));
   if (ms % 1000 != 0) {
     std::snprintf(buf, sizeof buf, ".%03lld", static_cast<long long>(ms % 1000));
@@ -152,8 +167,7 @@ std::string FormatGuid(const Guid& g) {
 }
 
 std::string Base64(const Bytes& bytes) {
-  static const char table[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  static const char table[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;
   out.reserve((bytes.size() + 2) / 3 * 4);
   for (size_t i = 0; i < bytes.size(); i += 3) {
@@ -186,9 +200,12 @@ void AppendJsonValue(const Value& v, std::string& out) {
       out += FormatJsNumber(shortest);
     }
     void operator()(double d) {
-      if (std::isnan(d)) out += "\"NaN\"";
-      else if (std::isinf(d)) out += d > 0 ? "\"Infinity\"" : "\"-Infinity\"";
-      else out += FormatJsNumber(d);
+      if (std::isnan(d))
+        out += "\"NaN\"";
+      else if (std::isinf(d))
+        out += d > 0 ? "\"Infinity\"" : "\"-Infinity\"";
+      else
+        out += FormatJsNumber(d);
     }
     void operator()(const Currency& c) { out += StringJson(FormatCurrency(c.scaled)); }
     void operator()(const DateTime& d) { out += StringJson(FormatDateTime(d.days)); }

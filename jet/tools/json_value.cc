@@ -40,7 +40,9 @@ class Parser {
     return Status::InvalidArgument("JSON: " + what + " at character " + std::to_string(at_ + 1));
   }
   void Space() {
-    while (at_ < s_.size() && (s_[at_] == ' ' || s_[at_] == '\t' || s_[at_] == '\n' || s_[at_] == '\r')) ++at_;
+    while (at_ < s_.size() &&
+           (s_[at_] == ' ' || s_[at_] == '\t' || s_[at_] == '\n' || s_[at_] == '\r'))
+      ++at_;
   }
   bool Literal(std::string_view word) {
     if (s_.substr(at_, word.size()) != word) return false;
@@ -100,8 +102,10 @@ class Parser {
     uint32_t v = 0;
     for (int i = 0; i < 4; ++i) {
       char c = s_[at_++];
-      int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
-              : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      int d = c >= '0' && c <= '9'   ? c - '0'
+              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                     : -1;
       if (d < 0) return Error("bad \\u escape");
       v = v << 4 | uint32_t(d);
     }
@@ -122,27 +126,46 @@ class Parser {
       if (at_ >= s_.size()) return Error("unterminated string");
       char e = s_[at_++];
       switch (e) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
+        case '"':
+          out += '"';
+          break;
+        case '\\':
+          out += '\\';
+          break;
+        case '/':
+          out += '/';
+          break;
+        case 'b':
+          out += '\b';
+          break;
+        case 'f':
+          out += '\f';
+          break;
+        case 'n':
+          out += '\n';
+          break;
+        case 'r':
+          out += '\r';
+          break;
+        case 't':
+          out += '\t';
+          break;
         case 'u': {
           JET_ASSIGN_OR_RETURN(uint32_t cp, Hex4());
           if (cp >= 0xD800 && cp < 0xDC00 && s_.substr(at_, 2) == "\\u") {
             size_t back = at_;
             at_ += 2;
             JET_ASSIGN_OR_RETURN(uint32_t low, Hex4());
-            if (low >= 0xDC00 && low < 0xE000) cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-            else at_ = back;
+            if (low >= 0xDC00 && low < 0xE000)
+              cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+            else
+              at_ = back;
           }
           AppendUtf8(cp, out);
           break;
         }
-        default: return Error("bad escape in a string");
+        default:
+          return Error("bad escape in a string");
       }
     }
   }
@@ -156,7 +179,10 @@ class Parser {
       v.items.emplace_back();
       JET_RETURN_IF_ERROR(Value(v.items.back(), depth + 1));
       Space();
-      if (at_ < s_.size() && s_[at_] == ',') { ++at_; continue; }
+      if (at_ < s_.size() && s_[at_] == ',') {
+        ++at_;
+        continue;
+      }
       if (at_ < s_.size() && s_[at_] == ']') return ++at_, Status::Ok();
       return Error("expected ',' or ']'");
     }
@@ -178,7 +204,10 @@ class Parser {
       v.members.emplace_back(std::move(key), JsonValue{});
       JET_RETURN_IF_ERROR(Value(v.members.back().second, depth + 1));
       Space();
-      if (at_ < s_.size() && s_[at_] == ',') { ++at_; continue; }
+      if (at_ < s_.size() && s_[at_] == ',') {
+        ++at_;
+        continue;
+      }
       if (at_ < s_.size() && s_[at_] == '}') return ++at_, Status::Ok();
       return Error("expected ',' or '}'");
     }

@@ -33,7 +33,8 @@ struct Weight {
 using Bytes = std::vector<uint8_t>;
 
 bool EndsWith(const Bytes& b, const Bytes& tail) {
-  return b.size() >= tail.size() && std::equal(tail.begin(), tail.end(), b.end() - int64_t(tail.size()));
+  return b.size() >= tail.size() &&
+         std::equal(tail.begin(), tail.end(), b.end() - int64_t(tail.size()));
 }
 
 // One character's key, its flag byte and the closing 00 left off.
@@ -50,7 +51,8 @@ std::optional<Weight> FromKey(Bytes k) {
     }
     if (!EndsWith(k, {0x01, 0x01})) return std::nullopt;
     k.resize(k.size() - 2);
-  } else if (k.size() == 8 && Bytes(k.begin(), k.begin() + 7) == Bytes{1, 1, 1, 1, 0x80, 0x07, 0x06}) {
+  } else if (k.size() == 8 &&
+             Bytes(k.begin(), k.begin() + 7) == Bytes{1, 1, 1, 1, 0x80, 0x07, 0x06}) {
     w.kind = 'U';
     w.code = k[7];
     return w;
@@ -106,7 +108,8 @@ Result<Table> Load(PageSource& src, const std::string& name) {
 Result<std::vector<std::pair<std::u16string, Bytes>>> Keys(PageSource& src, const Table& t) {
   for (const RealIndexDef& index : t.def.realIndexes) {
     if (index.keys.size() != 1 || index.keys[0].descending ||
-        index.keys[0].columnNumber != t.def.columns[1].number) continue;
+        index.keys[0].columnNumber != t.def.columns[1].number)
+      continue;
     IndexTree tree = ReadIndexTree(src, index.rootPage, t.def.page, t.def.name);
     if (!tree.problems.empty()) return Status::Corruption(tree.problems.front());
     std::vector<std::pair<std::u16string, Bytes>> out;

@@ -10,20 +10,34 @@ namespace {
 
 const char* TypeName(ColumnType type) {
   switch (type) {
-    case ColumnType::kBoolean: return "boolean";
-    case ColumnType::kByte: return "byte";
-    case ColumnType::kInteger: return "integer";
-    case ColumnType::kLong: return "long";
-    case ColumnType::kCurrency: return "currency";
-    case ColumnType::kSingle: return "float";
-    case ColumnType::kDouble: return "double";
-    case ColumnType::kDateTime: return "datetime";
-    case ColumnType::kBinary: return "binary";
-    case ColumnType::kText: return "text";
-    case ColumnType::kOle: return "ole";
-    case ColumnType::kMemo: return "memo";
-    case ColumnType::kGuid: return "repid";
-    case ColumnType::kNumeric: return "numeric";
+    case ColumnType::kBoolean:
+      return "boolean";
+    case ColumnType::kByte:
+      return "byte";
+    case ColumnType::kInteger:
+      return "integer";
+    case ColumnType::kLong:
+      return "long";
+    case ColumnType::kCurrency:
+      return "currency";
+    case ColumnType::kSingle:
+      return "float";
+    case ColumnType::kDouble:
+      return "double";
+    case ColumnType::kDateTime:
+      return "datetime";
+    case ColumnType::kBinary:
+      return "binary";
+    case ColumnType::kText:
+      return "text";
+    case ColumnType::kOle:
+      return "ole";
+    case ColumnType::kMemo:
+      return "memo";
+    case ColumnType::kGuid:
+      return "repid";
+    case ColumnType::kNumeric:
+      return "numeric";
   }
   return "unknown";
 }

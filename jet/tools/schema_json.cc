@@ -9,7 +9,8 @@ namespace {
 Result<uint16_t> SmallNumber(const JsonValue* v, const std::string& what, uint32_t max) {
   if (!v || v->kind == JsonValue::Kind::kNull) return uint16_t(0);
   if (!v->IsInteger() || v->number < 0 || v->number > max) {
-    return Status::InvalidArgument(what + " must be a whole number from 0 to " + std::to_string(max));
+    return Status::InvalidArgument(what + " must be a whole number from 0 to " +
+                                   std::to_string(max));
   }
   return uint16_t(v->number);
 }
@@ -19,12 +20,14 @@ Result<Column> ColumnFrom(const JsonValue& j, const std::string& table) {
   const JsonValue* type = j.Find("type");
   if (j.kind != JsonValue::Kind::kObject || !name || name->kind != JsonValue::Kind::kString ||
       !type || type->kind != JsonValue::Kind::kString) {
-    return Status::InvalidArgument("table " + table + ": every column needs a \"name\" and a \"type\"");
+    return Status::InvalidArgument("table " + table +
+                                   ": every column needs a \"name\" and a \"type\"");
   }
   Column c;
   c.name = name->text;
   auto t = ColumnTypeFromName(type->text);
-  if (!t) return Status::InvalidArgument("column " + c.name + ": unknown type \"" + type->text + "\"");
+  if (!t)
+    return Status::InvalidArgument("column " + c.name + ": unknown type \"" + type->text + "\"");
   c.type = *t;
   const std::string where = "column " + c.name + " of table " + table + ": ";
   auto size = SmallNumber(j.Find("size"), where + "size", 510);
@@ -68,7 +71,8 @@ Result<Index> IndexFrom(const JsonValue& j, const std::string& table) {
       return Status::InvalidArgument("index " + index.name + ": every column needs a \"name\"");
     }
     bool descending = order && order->kind == JsonValue::Kind::kString && order->text == "desc";
-    if (order && !descending && !(order->kind == JsonValue::Kind::kString && order->text == "asc")) {
+    if (order && !descending &&
+        !(order->kind == JsonValue::Kind::kString && order->text == "asc")) {
       return Status::InvalidArgument("index " + index.name + ": order must be \"asc\" or \"desc\"");
     }
     index.columns.push_back({column->text, descending});
@@ -95,7 +99,8 @@ Result<std::vector<TableSchema>> TablesFrom(const JsonValue& doc) {
       JET_ASSIGN_OR_RETURN(Column column, ColumnFrom(c, schema.name));
       schema.columns.push_back(std::move(column));
     }
-    if (const JsonValue* indexes = t.Find("indexes"); indexes && indexes->kind != JsonValue::Kind::kNull) {
+    if (const JsonValue* indexes = t.Find("indexes");
+        indexes && indexes->kind != JsonValue::Kind::kNull) {
       if (indexes->kind != JsonValue::Kind::kArray) {
         return Status::InvalidArgument("table " + schema.name + ": \"indexes\" must be a list");
       }

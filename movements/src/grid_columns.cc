@@ -9,9 +9,9 @@ namespace movements {
 GridColumns::GridColumns(QObject* parent) : QObject(parent) {
   // Design widths fill the 14805-twip grid less its border; text left, numbers right.
   columns_ = {
-      {"Tarih", "Tarih", 2685, true, 0},   {"Stok Kod", "StokKod", 1800, true, 0},
+      {"Tarih", "Tarih", 2685, true, 0},     {"Stok Kod", "StokKod", 1800, true, 0},
       {"Stok Adı", "StokAd", 3690, true, 0}, {"Miktar", "Miktar", 1500, true, 1},
-      {"Fiyat", "Fiyat", 1650, true, 1},   {"Tutar", "Tutar", 1800, true, 1},
+      {"Fiyat", "Fiyat", 1650, true, 1},     {"Tutar", "Tutar", 1800, true, 1},
       {"Maliyet", "gFiyat", 1650, true, 1},
   };
   cellFont_ = toolkit::DesignFont(12);

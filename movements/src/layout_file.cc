@@ -58,7 +58,7 @@ std::optional<LayoutLine> ParseLayoutLine(const QString& line) {
 }
 
 std::optional<std::vector<std::optional<LayoutLine>>> ReadLayoutFile(const QString& path,
-                                                                      int maxLines) {
+                                                                     int maxLines) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   std::vector<std::optional<LayoutLine>> lines;

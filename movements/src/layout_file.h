@@ -24,7 +24,7 @@ std::optional<LayoutLine> ParseLayoutLine(const QString& line);
 
 // The first `maxLines` lines of the file; nothing when there is no file or it cannot be read.
 std::optional<std::vector<std::optional<LayoutLine>>> ReadLayoutFile(const QString& path,
-                                                                      int maxLines);
+                                                                     int maxLines);
 
 // Writes the whole file through a temporary file renamed over the old one, so a failed
 // write leaves the old file as it was. False when it could not be written.

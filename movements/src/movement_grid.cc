@@ -12,8 +12,7 @@
 
 namespace movements {
 
-MovementGrid::MovementGrid(store::DataSource& source, QString applicationFolder,
-                           QWidget* parent)
+MovementGrid::MovementGrid(store::DataSource& source, QString applicationFolder, QWidget* parent)
     : QTableView(parent),
       source_(source),
       folder_(std::move(applicationFolder)),
@@ -34,8 +33,7 @@ MovementGrid::MovementGrid(store::DataSource& source, QString applicationFolder,
 
   connect(columns_, &GridColumns::columnChanged, this, &MovementGrid::applyColumn);
   connect(columns_, &GridColumns::fontsChanged, this, &MovementGrid::applyFonts);
-  connect(horizontalHeader(), &QHeaderView::sectionResized, this,
-          &MovementGrid::onSectionResized);
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, &MovementGrid::onSectionResized);
   connect(rows_, &MovementTableModel::reloaded, this, &MovementGrid::followCurrentRecord);
   connect(&source_, &store::DataSource::repositioned, this, &MovementGrid::followCurrentRecord);
   connect(this, &QAbstractItemView::pressed, this, &MovementGrid::onRowTapped);

@@ -42,10 +42,10 @@ class MovementGrid : public QTableView {
   QString folder_;
   GridColumns* columns_;
   MovementTableModel* rows_;
-  bool applying_ = false;      // widths being set by code
+  bool applying_ = false;       // widths being set by code
   bool headerPressed_ = false;  // a pointer is down on the header
   bool resizedByUser_ = false;  // a column was resized during that press
-  bool following_ = false;     // the selection is being set from the current record
+  bool following_ = false;      // the selection is being set from the current record
 };
 
 }  // namespace movements

@@ -16,7 +16,8 @@ namespace {
 using toolkit::Twips;
 
 toolkit::ClickLabel* MakeLabel(QWidget* panel, int i, const QString& caption, const QColor& back,
-                               Twips place, Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+                               Twips place,
+                               Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
   toolkit::ClickLabel* l = toolkit::MakeClickLabel(panel, names::Label(i), caption, place);
   l->setAlignment(align);
   toolkit::SetBackColor(l, back);
@@ -49,11 +50,11 @@ MovementPanel BuildMovementPanel(QWidget* panel, store::DataSource& dataStokHar,
                                  const QString& applicationFolder) {
   using namespace toolkit::colour;
   MovementPanel m;
-  m.label[kAccountSelector] = MakeLabel(panel, kAccountSelector, QStringLiteral(" Ünvan"), kGreen,
-                                       {240, 540, 2055, 660});
+  m.label[kAccountSelector] =
+      MakeLabel(panel, kAccountSelector, QStringLiteral(" Ünvan"), kGreen, {240, 540, 2055, 660});
   m.box[kAccountBox] = MakeBox(panel, kAccountBox, {2340, 540, 5145, 660}, false);
-  m.label[kItemSelector] = MakeLabel(panel, kItemSelector, QStringLiteral(" Stok Adı"), kYellow,
-                                    {240, 1290, 2055, 660});
+  m.label[kItemSelector] =
+      MakeLabel(panel, kItemSelector, QStringLiteral(" Stok Adı"), kYellow, {240, 1290, 2055, 660});
   m.box[kItemBox] = MakeBox(panel, kItemBox, {2340, 1290, 5145, 660}, false);
   m.label[4] = MakeLabel(panel, 4, QStringLiteral(" Maliyet"), kYellow, {240, 2010, 2055, 660});
   m.box[kCostBox] = MakeBox(panel, kCostBox, {2370, 2010, 2535, 660}, true);
@@ -68,8 +69,7 @@ MovementPanel BuildMovementPanel(QWidget* panel, store::DataSource& dataStokHar,
   for (int i : {kAccountSelector, kItemSelector})
     m.label[i]->setCursor(toolkit::PointingHandCursor());
 
-  m.kind = MakeButton(panel, names::kKind, QStringLiteral("Satış"),
-                      {240, 3030, 2055, 1155});
+  m.kind = MakeButton(panel, names::kKind, QStringLiteral("Satış"), {240, 3030, 2055, 1155});
   m.kind->unsetCursor();  // the toggle keeps the window's cursor
   m.picture = new QLabel(panel);
   m.picture->setObjectName(names::kPicture);

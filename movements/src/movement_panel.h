@@ -30,13 +30,13 @@ enum BoxElement { kAccountBox = 0, kItemBox = 1, kQuantityBox = 2, kPriceBox = 3
 enum LabelElement { kAccountSelector = 0, kItemSelector = 1, kAmountLabel = 5 };
 
 struct MovementPanel {
-  std::array<toolkit::TextBox*, 5> box{};        // Text4(0..4), by BoxElement
-  std::array<toolkit::ClickLabel*, 7> label{};   // Label4(0..6), by LabelElement
-  QPushButton* deleteRow = nullptr;              // Cmd4(0) "Satır Sil"
-  QPushButton* save = nullptr;                   // Cmd4(1) "Kaydet"
-  QPushButton* kind = nullptr;                   // cmd41, "Satış" / "Alış"
-  QLabel* picture = nullptr;                     // Picture2
-  MovementGrid* grid = nullptr;                  // StokHarGrid
+  std::array<toolkit::TextBox*, 5> box{};       // Text4(0..4), by BoxElement
+  std::array<toolkit::ClickLabel*, 7> label{};  // Label4(0..6), by LabelElement
+  QPushButton* deleteRow = nullptr;             // Cmd4(0) "Satır Sil"
+  QPushButton* save = nullptr;                  // Cmd4(1) "Kaydet"
+  QPushButton* kind = nullptr;                  // cmd41, "Satış" / "Alış"
+  QLabel* picture = nullptr;                    // Picture2
+  MovementGrid* grid = nullptr;                 // StokHarGrid
 };
 
 MovementPanel BuildMovementPanel(QWidget* panel, store::DataSource& dataStokHar,

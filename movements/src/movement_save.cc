@@ -40,7 +40,8 @@ void SetStockCode(store::RecordSet& set, const QString& code) {
 
 }  // namespace
 
-bool StoreMovementLine(screens::ScreenHost& host, const MovementPanel& panel, const TakenStockItem& item) {
+bool StoreMovementLine(screens::ScreenHost& host, const MovementPanel& panel,
+                       const TakenStockItem& item) {
   QWidget* window = host.window();
   if (panel.box[kAccountBox]->text().isEmpty()) {
     toolkit::ShowMessage(window, QStringLiteral("Önce satırın cari hesabını seçin."));
@@ -69,7 +70,8 @@ bool StoreMovementLine(screens::ScreenHost& host, const MovementPanel& panel, co
   static_assert(kAccountBox == stokhareket::kCariUnvan && kItemBox == stokhareket::kStokAd &&
                 kQuantityBox == stokhareket::kMiktar && kPriceBox == stokhareket::kFiyat &&
                 kCostBox == stokhareket::kGFiyat);
-  for (int i = kAccountBox; i <= kCostBox; ++i) movements->SetField(i, Stored(panel.box[i]->text()));
+  for (int i = kAccountBox; i <= kCostBox; ++i)
+    movements->SetField(i, Stored(panel.box[i]->text()));
   movements->SetField(stokhareket::kTutar, Stored(panel.label[kAmountLabel]->text()));
   movements->SetField(stokhareket::kTarih, QDateTime::currentDateTime());
   movements->SetField(stokhareket::kSatis, sale ? 1 : 0);
@@ -95,8 +97,7 @@ bool StoreMovementLine(screens::ScreenHost& host, const MovementPanel& panel, co
 
 void DeleteMovementRow(screens::ScreenHost& host) {
   const std::shared_ptr<store::RecordSet> set = host.dataStokHar().Recordset();
-  if (!set || set->RecordCount() == 0 || set->AbsolutePosition() < 0 || set->EOF() ||
-      set->BOF()) {
+  if (!set || set->RecordCount() == 0 || set->AbsolutePosition() < 0 || set->EOF() || set->BOF()) {
     return;  // no current row
   }
   set->Delete();

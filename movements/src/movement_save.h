@@ -14,7 +14,8 @@ struct MovementPanel;
 class TakenStockItem;
 
 // Steps up to the commit. False (after a message) when the line names no account or item.
-bool StoreMovementLine(screens::ScreenHost& host, const MovementPanel& panel, const TakenStockItem& item);
+bool StoreMovementLine(screens::ScreenHost& host, const MovementPanel& panel,
+                       const TakenStockItem& item);
 
 // Deletes DataStokHar's current row and moves to the next; nothing when there is no
 // current row. No confirmation; the item's totals stay as they are.

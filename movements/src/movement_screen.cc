@@ -28,8 +28,8 @@ const QString kNoAmount = QStringLiteral("0 ");
 MovementScreen::MovementScreen(screens::ScreenHost& host, QObject* parent)
     : QObject(parent),
       host_(host),
-      panel_(BuildMovementPanel(host.panel(kScreen), host.dataStokHar(),
-                                host.applicationFolder())) {
+      panel_(
+          BuildMovementPanel(host.panel(kScreen), host.dataStokHar(), host.applicationFolder())) {
   for (int i = 0; i < static_cast<int>(panel_.label.size()); ++i) {
     connect(panel_.label[i], &toolkit::ClickLabel::clicked, this, [this, i] { chooseSearch(i); });
   }
@@ -42,9 +42,8 @@ MovementScreen::MovementScreen(screens::ScreenHost& host, QObject* parent)
   }
   connect(panel_.kind, &QPushButton::clicked, this, &MovementScreen::toggleKind);
   connect(panel_.save, &QPushButton::clicked, this, &MovementScreen::save);
-  connect(panel_.deleteRow, &QPushButton::clicked, this, [this] {
-    screens::RunHandler(host_.window(), [this] { DeleteMovementRow(host_); });
-  });
+  connect(panel_.deleteRow, &QPushButton::clicked, this,
+          [this] { screens::RunHandler(host_.window(), [this] { DeleteMovementRow(host_); }); });
   connect(&host_.dataStokHar(), &store::DataSource::repositioned, this,
           &MovementScreen::followMovementCount);
   host_.addTakeHook([this](const screens::Take& take) {
@@ -186,6 +185,8 @@ bool MovementScreen::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-void InstallMovementScreen(screens::ScreenHost& host) { new MovementScreen(host, host.panel(kScreen)); }
+void InstallMovementScreen(screens::ScreenHost& host) {
+  new MovementScreen(host, host.panel(kScreen));
+}
 
 }  // namespace movements

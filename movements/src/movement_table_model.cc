@@ -8,9 +8,12 @@ namespace {
 
 Qt::Alignment AlignmentOf(int alignment) {
   switch (alignment) {
-    case 1: return Qt::AlignRight | Qt::AlignVCenter;
-    case 2: return Qt::AlignCenter;
-    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    case 1:
+      return Qt::AlignRight | Qt::AlignVCenter;
+    case 2:
+      return Qt::AlignCenter;
+    default:
+      return Qt::AlignLeft | Qt::AlignVCenter;
   }
 }
 
@@ -57,8 +60,7 @@ QVariant MovementTableModel::data(const QModelIndex& index, int role) const {
   return text;
 }
 
-QVariant MovementTableModel::headerData(int section, Qt::Orientation orientation,
-                                        int role) const {
+QVariant MovementTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || section < 0 || section >= columns_.columnCount()) {
     return QAbstractTableModel::headerData(section, orientation, role);
   }

@@ -83,8 +83,9 @@ TEST_F(GridLayoutTest, LoadAppliesWidthsVisibilityAndCentredCaptions) {
 }
 
 TEST_F(GridLayoutTest, LoadingTwiceEqualsLoadingOnce) {
-  writeFile("1500,#TRUE#\r\n1500,#TRUE#\r\n2000,#TRUE#\r\n1500,#TRUE#\r\n1500,#TRUE#\r\n"
-            "1500,#TRUE#\r\n1500,#TRUE#\r\n");
+  writeFile(
+      "1500,#TRUE#\r\n1500,#TRUE#\r\n2000,#TRUE#\r\n1500,#TRUE#\r\n1500,#TRUE#\r\n"
+      "1500,#TRUE#\r\n1500,#TRUE#\r\n");
   LoadGridLayout(grid_, dir_.path());
   const auto once = captions();
   EXPECT_EQ(once[3], "Miktar" + kSeven);  // right-aligned number column
@@ -93,8 +94,9 @@ TEST_F(GridLayoutTest, LoadingTwiceEqualsLoadingOnce) {
 }
 
 TEST_F(GridLayoutTest, DamagedAndSurplusLinesLeaveColumnsAlone) {
-  writeFile("garbage\r\n1500,#TRUE#\r\n\r\n1,#TRUE#\r\n2,#TRUE#\r\n3,#TRUE#\r\n4,#TRUE#\r\n"
-            "5,#TRUE#\r\n6,#TRUE#\r\n");
+  writeFile(
+      "garbage\r\n1500,#TRUE#\r\n\r\n1,#TRUE#\r\n2,#TRUE#\r\n3,#TRUE#\r\n4,#TRUE#\r\n"
+      "5,#TRUE#\r\n6,#TRUE#\r\n");
   LoadGridLayout(grid_, dir_.path());
   EXPECT_EQ(grid_.column(0).width, 2685.0f);
   EXPECT_EQ(grid_.column(0).caption, "Tarih");

@@ -20,9 +20,16 @@ TEST(LayoutFileTest, WidthsAreInvariantWithSevenSignificantDigits) {
     float width;
     const char* text;
   } cases[] = {
-      {1500, "1500"},       {1507.5f, "1507.5"},  {0, "0"},           {-3, "-3"},
-      {0.25f, "0.25"},      {1234.567f, "1234.567"}, {12345.678f, "12345.68"},
-      {123456789.f, "123456800"}, {14805, "14805"},  {2685.3333f, "2685.333"},
+      {1500, "1500"},
+      {1507.5f, "1507.5"},
+      {0, "0"},
+      {-3, "-3"},
+      {0.25f, "0.25"},
+      {1234.567f, "1234.567"},
+      {12345.678f, "12345.68"},
+      {123456789.f, "123456800"},
+      {14805, "14805"},
+      {2685.3333f, "2685.333"},
   };
   QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));  // no "," may sneak in
   for (const Case& c : cases) {

@@ -40,8 +40,8 @@ class MovementGridTest : public ::testing::Test {
     QTest::mousePress(vp, Qt::LeftButton, {}, from);
     for (int step = 1; step <= 4; ++step) {
       QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(dx * step / 4, 0)),
-                       vp->mapToGlobal(QPointF(from + QPoint(dx * step / 4, 0))),
-                       Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+                       vp->mapToGlobal(QPointF(from + QPoint(dx * step / 4, 0))), Qt::NoButton,
+                       Qt::LeftButton, Qt::NoModifier);
       QCoreApplication::sendEvent(vp, &move);
     }
     QTest::mouseRelease(vp, Qt::LeftButton, {}, from + QPoint(dx, 0));

@@ -131,8 +131,7 @@ class MovementScreenTest : public ::testing::Test {
     for (QChar k : keys) form_->Key(QString(k));
   }
   // One whole line, saved: the Overview's sale when `sale`, else a purchase.
-  void enterLine(const QString& account, const QString& item, const QString& quantity,
-                 bool sale) {
+  void enterLine(const QString& account, const QString& item, const QString& quantity, bool sale) {
     form_->Open(kScreen);
     if (!sale) click(w(names::kKind));
     pickAccount(account);
@@ -236,8 +235,8 @@ TEST_F(MovementScreenTest, NumberBoxesFormatAsTheyAreTyped) {
     const char* key;  // an on-screen key, or "Sil"
     const char* shown;
   } steps[] = {
-      {"1", "1"},  {"2", "12"}, {"3", "123"},  {"4", "1.234"}, {"Sil", "123"}, {"Sil", "12"},
-      {",", "12,"}, {"5", "12,5"}, {"6", "12,56"}, {"7", "12,57"},
+      {"1", "1"},    {"2", "12"},  {"3", "123"},  {"4", "1.234"}, {"Sil", "123"},
+      {"Sil", "12"}, {",", "12,"}, {"5", "12,5"}, {"6", "12,56"}, {"7", "12,57"},
   };
   toolkit::RequestFocus(box(2));
   for (const Step& s : steps) {

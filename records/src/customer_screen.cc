@@ -44,7 +44,8 @@ void CustomerScreen::BuildControls() {
     const BoxDesign& d = kBoxes[i];
     toolkit::MakeLabel(panel, toolkit::Indexed(QStringLiteral("Label0"), d.labelIndex),
                        QString::fromUtf8(d.caption), d.labelPlace);
-    toolkit::TextBox* box = toolkit::MakeTextBox(panel, names::CustomerBox(i), d.place, d.maxLength);
+    toolkit::TextBox* box =
+        toolkit::MakeTextBox(panel, names::CustomerBox(i), d.place, d.maxLength);
     boxes_[i] = box;
     box->onChange([this, i] { BoxChanged(i); });
     box->onGotFocus([this, i] { BoxGotFocus(i); });

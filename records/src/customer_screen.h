@@ -39,8 +39,8 @@ class CustomerScreen : public QObject, public SearchScreen {
 
   screens::ScreenHost& host_;
   std::array<toolkit::TextBox*, store::cari::kColumnCount> boxes_{};  // Text0(i): column i
-  QPushButton* edit_ = nullptr;       // Cmd0(0) "Düzelt"
-  QPushButton* newRecord_ = nullptr;  // Cmd0(1) "Yeni Kayıt"
+  QPushButton* edit_ = nullptr;                                       // Cmd0(0) "Düzelt"
+  QPushButton* newRecord_ = nullptr;                                  // Cmd0(1) "Yeni Kayıt"
   toolkit::TextBox* takenItemName_ = nullptr;
   ShownRecord shown_;
 };

@@ -14,9 +14,8 @@ namespace {
 using store::Criterion;
 using store::RecordSource;
 
-ListConfig MakeConfig(screens::ScreenHost& host, screens::ListKind kind,
-                      store::DataSource& source, const QString& table, const QString& code,
-                      const QString& name) {
+ListConfig MakeConfig(screens::ScreenHost& host, screens::ListKind kind, store::DataSource& source,
+                      const QString& table, const QString& code, const QString& name) {
   ListConfig cfg;
   cfg.kind = kind;
   cfg.list = &host.pickList(kind);
@@ -44,12 +43,10 @@ RecordSearch::RecordSearch(screens::ScreenHost& host, SearchScreen& customer, St
       customer_(customer),
       stockScreen_(stock),
       takenItemName_(takenItemName),
-      accounts_(MakeConfig(host, screens::ListKind::kAccounts, host.dataCari(),
-                           store::cari::kTable, store::cari::kCariKodName,
-                           store::cari::kUnvanName)),
-      stock_(MakeConfig(host, screens::ListKind::kStockItems, host.dataStok(),
-                        store::stok::kTable, store::stok::kStokKodName,
-                        store::stok::kStokAdName)) {
+      accounts_(MakeConfig(host, screens::ListKind::kAccounts, host.dataCari(), store::cari::kTable,
+                           store::cari::kCariKodName, store::cari::kUnvanName)),
+      stock_(MakeConfig(host, screens::ListKind::kStockItems, host.dataStok(), store::stok::kTable,
+                        store::stok::kStokKodName, store::stok::kStokAdName)) {
   for (screens::Screen screen : screens::kAllScreens) {
     if (toolkit::TextBox* box = host.searchBox(screen))
       box->onChange([this, screen] { Search(screen); });
@@ -202,8 +199,10 @@ void RecordSearch::Take(ListConfig& cfg) {
       PositionOnTouchedEntry(cfg, *set, key);
       if (HasCurrentRecord(set.get()) &&
           store::ValueText(set->Field(key)) == cfg.list->SelectedText()) {
-        if (!cfg.stock && screen == screens::Screen::kCustomers) customer_.Take(set);
-        else if (cfg.stock && screen == screens::Screen::kStockItems) stockScreen_.Take(set);
+        if (!cfg.stock && screen == screens::Screen::kCustomers)
+          customer_.Take(set);
+        else if (cfg.stock && screen == screens::Screen::kStockItems)
+          stockScreen_.Take(set);
         else if (screen == screens::Screen::kStockMovements)
           host_.announceTake({screen, cfg.kind, set, set->AbsolutePosition()});
       }
@@ -217,7 +216,8 @@ void RecordSearch::Step(ListConfig& cfg, screens::Step step) {
   std::shared_ptr<store::RecordSet> set;
   store::IgnoreErrors([&] { set = cfg.source->Recordset(); });
   if (!set) return;
-  store::IgnoreErrors([&] { step == screens::Step::kNext ? set->MoveNext() : set->MovePrevious(); });
+  store::IgnoreErrors(
+      [&] { step == screens::Step::kNext ? set->MoveNext() : set->MovePrevious(); });
   store::IgnoreErrors([&] {
     const QString column =
         cfg.list->DisplayField() == cfg.nameColumn ? cfg.nameColumn : cfg.codeColumn;

@@ -38,8 +38,8 @@ class RecordSearch : public QObject {
                toolkit::TextBox* takenItemName);
 
   void Search(screens::Screen box);  // change of KlvTxt(box)
-  void Locate(ListConfig& cfg);  // click on a list
-  void Take(ListConfig& cfg);    // double click on a list
+  void Locate(ListConfig& cfg);      // click on a list
+  void Take(ListConfig& cfg);        // double click on a list
   void Step(ListConfig& cfg, screens::Step step);
 
   ListConfig& accounts() { return accounts_; }

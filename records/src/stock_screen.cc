@@ -77,8 +77,7 @@ void StockScreen::BuildControls() {
 
   toolkit::MakeLabel(panel, QStringLiteral("Label1(2)"), QStringLiteral(" Adet"),
                      {240, 2100, 2055, 660});
-  quantity_ = toolkit::MakeLabel(panel, names::kQuantity, kZeroQuantity,
-                                 {2340, 2100, 2655, 660});
+  quantity_ = toolkit::MakeLabel(panel, names::kQuantity, kZeroQuantity, {2340, 2100, 2655, 660});
   quantity_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   toolkit::SetBackColor(quantity_, toolkit::colour::kWhite);
 

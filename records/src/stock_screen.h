@@ -57,10 +57,10 @@ class StockScreen : public QObject, public SearchScreen, public camera::PictureT
   screens::ScreenHost& host_;
   toolkit::TextBox* takenItemName_;
   std::array<toolkit::TextBox*, kBoxCount> boxes_{};  // Text1(i) shows column i
-  QPushButton* edit_ = nullptr;     // Cmd1(0) "Düzelt"
-  QPushButton* newItem_ = nullptr;  // Cmd1(1) "Kaydet"
-  QLabel* quantity_ = nullptr;      // Label1(5)
-  QLabel* picture_ = nullptr;       // Picture1
+  QPushButton* edit_ = nullptr;                       // Cmd1(0) "Düzelt"
+  QPushButton* newItem_ = nullptr;                    // Cmd1(1) "Kaydet"
+  QLabel* quantity_ = nullptr;                        // Label1(5)
+  QLabel* picture_ = nullptr;                         // Picture1
   ShownRecord shown_;
   bool filling_ = false;    // a take is filling the boxes: the reset waits
   bool resetting_ = false;  // the reset's own clearing changes the boxes again

@@ -13,12 +13,11 @@ TEST(NumericText, WhatNumberBoxesKeep) {
     double value;
   };
   const Case cases[] = {
-      {"12", true, 12},          {"-3", true, -3},          {"+4", true, 4},
-      {"12,", true, 12},         {",5", true, 0.5},         {"1.234", true, 1234},
-      {"1.234,5", true, 1234.5}, {" 0 ", true, 0},          {"0532 ", true, 532},
-      {"- 3", true, -3},         {"12a", false, 0},         {"1.2", false, 0},
-      {",", false, 0},           {"-", false, 0},           {"1,2,3", false, 0},
-      {"12.34", false, 0},       {"1 2", false, 0},         {"١٢", false, 0},
+      {"12", true, 12},     {"-3", true, -3},      {"+4", true, 4},           {"12,", true, 12},
+      {",5", true, 0.5},    {"1.234", true, 1234}, {"1.234,5", true, 1234.5}, {" 0 ", true, 0},
+      {"0532 ", true, 532}, {"- 3", true, -3},     {"12a", false, 0},         {"1.2", false, 0},
+      {",", false, 0},      {"-", false, 0},       {"1,2,3", false, 0},       {"12.34", false, 0},
+      {"1 2", false, 0},    {"١٢", false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

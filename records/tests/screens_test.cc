@@ -47,10 +47,14 @@ TEST(NumberBoxes, KeepOnlyNumericText) {
     QString kept;
   };
   const std::vector<Case> cases = {
-      {"Text0(3)", 0, "12a3", "12"},   {"Text0(4)", 0, "0532 1", "0532 "},
-      {"Text0(5)", 0, "Ali", ""},      {"Text0(4)", 0, "-3", "-3"},
-      {"Text1(2)", 1, "1.234,5", "1.234,5"}, {"Text1(3)", 1, "12,", "12,"},
-      {"Text1(2)", 1, "7x", "7"},      {"Text0(2)", 0, "Cad. 5", "Cad. 5"},
+      {"Text0(3)", 0, "12a3", "12"},
+      {"Text0(4)", 0, "0532 1", "0532 "},
+      {"Text0(5)", 0, "Ali", ""},
+      {"Text0(4)", 0, "-3", "-3"},
+      {"Text1(2)", 1, "1.234,5", "1.234,5"},
+      {"Text1(3)", 1, "12,", "12,"},
+      {"Text1(2)", 1, "7x", "7"},
+      {"Text0(2)", 0, "Cad. 5", "Cad. 5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.box);
@@ -191,7 +195,8 @@ TEST(StockScreen, SaveWritesNameCostAndPriceIntoTheRightRecord) {
   // Take Somun, step the data source away from it, then save: Somun changes, Vida not.
   form.Open(Screen::kStockItems);
   form.Type("SO");
-  ScreenDriver::DoubleClick(form.stokList(), ScreenDriver::Entries(form.stokList()).indexOf("Somun"));
+  ScreenDriver::DoubleClick(form.stokList(),
+                            ScreenDriver::Entries(form.stokList()).indexOf("Somun"));
   ASSERT_EQ(form.Text("Text1(1)"), "Somun");
   form.control<QPushButton>("UpCmd1(1)")->click();
   form.Touch("Text1(3)");
@@ -248,7 +253,8 @@ TEST(StockScreen, TouchingTheNameBoxWithEmptySearchResetsTheScreen) {
 
 TEST(StockScreen, PictureShownFromBitmapNamedJpgAndRemovedKeepingTheFile) {
   DataFiles files;
-  files.items = {Item("S1", T("Vida"), 0, 0, Null(), L(3)), Item("S2", T("Çivi"), 0, 0, Null(), L(4))};
+  files.items = {Item("S1", T("Vida"), 0, 0, Null(), L(3)),
+                 Item("S2", T("Çivi"), 0, 0, Null(), L(4))};
   RecordScreensDriver form(files);
   QImage image(40, 30, QImage::Format_RGB888);
   image.fill(Qt::red);
@@ -256,7 +262,8 @@ TEST(StockScreen, PictureShownFromBitmapNamedJpgAndRemovedKeepingTheFile) {
   ASSERT_TRUE(image.save(file, "BMP"));
   form.Open(Screen::kStockItems);
   form.Type("V");
-  ScreenDriver::DoubleClick(form.stokList(), ScreenDriver::Entries(form.stokList()).indexOf("Vida"));
+  ScreenDriver::DoubleClick(form.stokList(),
+                            ScreenDriver::Entries(form.stokList()).indexOf("Vida"));
   auto* picture = form.control<QLabel>("Picture1");
   ASSERT_FALSE(picture->pixmap().isNull());
   EXPECT_EQ(picture->size(), QSize(40, 30));
@@ -314,7 +321,8 @@ TEST(StockScreen, CameraPictureGoesToTheItemShown) {
   form.Open(Screen::kStockItems);
   EXPECT_FALSE(target->hasItem());
   form.Type("V");
-  ScreenDriver::DoubleClick(form.stokList(), ScreenDriver::Entries(form.stokList()).indexOf("Vida"));
+  ScreenDriver::DoubleClick(form.stokList(),
+                            ScreenDriver::Entries(form.stokList()).indexOf("Vida"));
   form.control<QPushButton>("UpCmd1(0)")->click();  // Somun is current now
   ASSERT_TRUE(target->hasItem());
   EXPECT_EQ(target->storePictureNumber(5), std::nullopt);

@@ -36,8 +36,8 @@ DataFiles Items(std::vector<Row> rows) {
 }
 
 TEST(Search, CodeBeatsNameAndListsCodesInCodeOrder) {
-  RecordScreensDriver form(Accounts({Account("K2", "Zeynep"), Account("K1", "Kemal"),
-                          Account("M3", "Kerem")}));
+  RecordScreensDriver form(
+      Accounts({Account("K2", "Zeynep"), Account("K1", "Kemal"), Account("M3", "Kerem")}));
   form.Open(Screen::kCustomers);
   form.Type("K");
   screens::PickList& list = form.cariList();
@@ -55,8 +55,8 @@ TEST(Search, CodeBeatsNameAndListsCodesInCodeOrder) {
 TEST(Search, NamesOnlyAfterCodeHitSelectsFirstMatchInCodeOrder) {
   // In code order "Kerem" (K1) comes before "Kemal" (M3); in name order it is the other
   // way round. The second search finds on the set the first one opened.
-  RecordScreensDriver form(Accounts({Account("K1", "Kerem"), Account("K2", "Zeynep"),
-                          Account("M3", "Kemal")}));
+  RecordScreensDriver form(
+      Accounts({Account("K1", "Kerem"), Account("K2", "Zeynep"), Account("M3", "Kemal")}));
   form.Open(Screen::kCustomers);
   form.Type("K");
   ASSERT_EQ(form.cariList().DisplayField(), "CariKod");
@@ -128,9 +128,9 @@ TEST(Search, OtherScreensDoNotSearch) {
 
 // Quotes and wildcards in the typed text match only themselves.
 TEST(Search, ApostrophesAndWildcardsAreFoundLiterally) {
-  RecordScreensDriver form(Accounts({Account("A1", "ABC"), Account("A2", "O'Brien"),
-                          Account("A3", "%50"), Account("A4", "[x]"), Account("A5", "#7"),
-                          Account("A6", "*yıldız"), Account("A7", "?soru")}));
+  RecordScreensDriver form(Accounts(
+      {Account("A1", "ABC"), Account("A2", "O'Brien"), Account("A3", "%50"), Account("A4", "[x]"),
+       Account("A5", "#7"), Account("A6", "*yıldız"), Account("A7", "?soru")}));
   form.Open(Screen::kCustomers);
   struct Case {
     QString typed;
@@ -138,9 +138,9 @@ TEST(Search, ApostrophesAndWildcardsAreFoundLiterally) {
     QString selected;
   };
   const std::vector<Case> cases = {
-      {"O'", true, "O'Brien"}, {"%", true, "%50"},   {"[", true, "[x]"},
+      {"O'", true, "O'Brien"}, {"%", true, "%50"},     {"[", true, "[x]"},
       {"#", true, "#7"},       {"*", true, "*yıldız"}, {"?", true, "?soru"},
-      {"A*", false, ""},       {"_", false, ""},      {"'", false, ""},
+      {"A*", false, ""},       {"_", false, ""},       {"'", false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed.toStdString());
@@ -162,17 +162,16 @@ TEST(Search, ApostrophesAndWildcardsAreFoundLiterally) {
 }
 
 TEST(Search, TurkishCaseAndOrder) {
-  RecordScreensDriver form(Accounts({Account("1", "ılık"), Account("2", "İnci"), Account("3", "iyi"),
-                          Account("4", "Irmak"), Account("5", "Çam"), Account("6", "Cam"),
-                          Account("7", "Şeker"), Account("8", "Su"), Account("9", "Öz"),
-                          Account("10", "Oya")}));
+  RecordScreensDriver form(Accounts(
+      {Account("1", "ılık"), Account("2", "İnci"), Account("3", "iyi"), Account("4", "Irmak"),
+       Account("5", "Çam"), Account("6", "Cam"), Account("7", "Şeker"), Account("8", "Su"),
+       Account("9", "Öz"), Account("10", "Oya")}));
   form.Open(Screen::kCustomers);
   form.Type("I");  // capital dotless I: ı and I, not i and İ
   screens::PickList& list = form.cariList();
   ASSERT_TRUE(form.Shown("CariDBList"));
-  EXPECT_EQ(ScreenDriver::Entries(list),
-            QStringList({"Cam", "Çam", "ılık", "Irmak", "İnci", "iyi", "Oya", "Öz", "Su",
-                         "Şeker"}));
+  EXPECT_EQ(ScreenDriver::Entries(list), QStringList({"Cam", "Çam", "ılık", "Irmak", "İnci", "iyi",
+                                                      "Oya", "Öz", "Su", "Şeker"}));
   EXPECT_EQ(list.SelectedText(), "ılık");
   form.Key("Sil");
   form.Type("İ");
@@ -183,7 +182,8 @@ TEST(Search, TurkishCaseAndOrder) {
 }
 
 TEST(Search, StepPastTheEndAndBack) {
-  RecordScreensDriver form(Accounts({Account("A1", "Ali"), Account("A2", "Ayşe"), Account("A3", "Aslı")}));
+  RecordScreensDriver form(
+      Accounts({Account("A1", "Ali"), Account("A2", "Ayşe"), Account("A3", "Aslı")}));
   form.Open(Screen::kCustomers);
   form.Type("A");  // code hit: codes in code order, A1 selected
   screens::PickList& list = form.cariList();
@@ -211,8 +211,8 @@ TEST(Search, StepPastTheEndAndBack) {
 }
 
 TEST(Search, TakeActsOnTheTouchedEntryAmongEqualTexts) {
-  RecordScreensDriver form(Accounts({Account("A1", "Ali", "111"), Account("A2", "Ali", "222"),
-                          Account("B1", "Bora")}));
+  RecordScreensDriver form(
+      Accounts({Account("A1", "Ali", "111"), Account("A2", "Ali", "222"), Account("B1", "Bora")}));
   form.Open(Screen::kCustomers);
   form.Type("AL");  // names only
   ASSERT_EQ(form.cariList().DisplayField(), "Unvan");

@@ -45,8 +45,15 @@ bool MakeStockFile(const QString& folder, int items) {
   std::mt19937 rng(42);
   for (int i = 0; i < items; ++i) {
     const QString name = RandomName(rng);
-    const std::vector<jet::Value> row = {QStringLiteral("S%1").arg(i, 6, 10, QChar(u'0')).toStdString(),
-                                         name.toStdString(), 1.0, 2.0, 3.0, 0.0, 0.0, int64_t{0}};
+    const std::vector<jet::Value> row = {
+        QStringLiteral("S%1").arg(i, 6, 10, QChar(u'0')).toStdString(),
+        name.toStdString(),
+        1.0,
+        2.0,
+        3.0,
+        0.0,
+        0.0,
+        int64_t{0}};
     if (!(*t)->Insert("DataStok", row).ok()) return false;
   }
   return (*t)->Commit().ok();
@@ -54,8 +61,10 @@ bool MakeStockFile(const QString& folder, int items) {
 
 // One keystroke of the stock search, with the store calls the search makes.
 void Keystroke(store::DataSource& source, screens::PickList& list, const QString& text) {
-  const auto byName = store::RecordSource::FromStatement("Select * From DataStok Order By StokAd Asc");
-  const auto byCode = store::RecordSource::FromStatement("Select * From DataStok Order By StokKod Asc");
+  const auto byName =
+      store::RecordSource::FromStatement("Select * From DataStok Order By StokAd Asc");
+  const auto byCode =
+      store::RecordSource::FromStatement("Select * From DataStok Order By StokKod Asc");
   list.setDisplayField("StokAd");
   source.setRecordSource(byName);
   auto searched = source.Recordset();
@@ -155,8 +164,9 @@ void Run(int items) {
   const Figures k = Summarise(keystroke), s = Summarise(scan);
   std::printf("%7d items (file made in %.1f s), %zu keystrokes\n", items, fillSeconds,
               keystroke.size());
-  std::printf("  search keystroke : median %8.3f ms, worst %8.3f ms (first, sorting once: %.1f ms)\n",
-              k.median, k.worst, k.first);
+  std::printf(
+      "  search keystroke : median %8.3f ms, worst %8.3f ms (first, sorting once: %.1f ms)\n",
+      k.median, k.worst, k.first);
   std::printf("  plain scan       : median %8.3f ms, worst %8.3f ms\n", s.median, s.worst);
   if (coldOk) std::printf("  table read cold  : %8.3f ms\n", coldMs);
 }

@@ -21,8 +21,9 @@ QString CloseButton(Screen screen) {
 }
 QString Key(int element) { return toolkit::Indexed(QStringLiteral("Label8"), element); }
 QString StepButton(ListKind list, Step step) {
-  return toolkit::Indexed(list == ListKind::kAccounts ? QStringLiteral("UpCmd0") : QStringLiteral("UpCmd1"),
-                          static_cast<int>(step));
+  return toolkit::Indexed(
+      list == ListKind::kAccounts ? QStringLiteral("UpCmd0") : QStringLiteral("UpCmd1"),
+      static_cast<int>(step));
 }
 QString List(ListKind list) {
   return list == ListKind::kAccounts ? QStringLiteral("CariDBList") : QStringLiteral("StokDBList");

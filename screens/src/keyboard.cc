@@ -15,17 +15,15 @@ namespace {
 
 // Captions by element; the grid below says where each element sits.
 const char* const kCaptions[Keyboard::kKeyCount] = {
-    "Sil", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "/", ",",
-    "Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P", "Ğ", "Ü",
-    "A", "S", "D", "F", "G", "H", "J", "K", "L", "Ş", "İ",
-    "Z", "X", "C", "V", "B", "N", "M", "Ö", "Ç", " Boşluk"};
+    "Sil", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "/", ",", "Q",      "W", "E",
+    "R",   "T", "Y", "U", "I", "O", "P", "Ğ", "Ü", "A", "S", "D", "F", "G",      "H", "J",
+    "K",   "L", "Ş", "İ", "Z", "X", "C", "V", "B", "N", "M", "Ö", "Ç", " Boşluk"};
 
 // Element at each row and column; -1 where the space key's width covers the column.
-constexpr int kGrid[4][12] = {
-    {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
-    {13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24},
-    {25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 0},
-    {36, 37, 38, 39, 40, 41, 42, 43, 44, 45, -1, -1}};
+constexpr int kGrid[4][12] = {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+                              {13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24},
+                              {25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 0},
+                              {36, 37, 38, 39, 40, 41, 42, 43, 44, 45, -1, -1}};
 
 constexpr int kPitch = 1230;  // twips from one key to the next
 constexpr int kFirst = 60;    // left of column 0, top of row 0

@@ -12,7 +12,7 @@ using store::DataSource;
 
 namespace {
 
-constexpr int kRowHeight = 56;     // pixels: a fingertip with room to spare
+constexpr int kRowHeight = 56;  // pixels: a fingertip with room to spare
 constexpr int kFontPoints = 18;
 constexpr int kScrollBarWidth = 48;
 
@@ -66,8 +66,6 @@ void PickList::setSelectedRow(int row) {
   scrollTo(index, QAbstractItemView::EnsureVisible);
 }
 
-void PickList::setSelectedText(const QString& text) {
-  setSelectedRow(d_->model->findText(text));
-}
+void PickList::setSelectedText(const QString& text) { setSelectedRow(d_->model->findText(text)); }
 
 }  // namespace screens

@@ -77,9 +77,12 @@ QVariant PickListModel::data(const QModelIndex& index, int role) const {
     return {};
   }
   switch (role) {
-    case Qt::DisplayRole: return textAt(index.row());
-    case Qt::SizeHintRole: return QSize(0, rowHeight_);
-    default: return {};
+    case Qt::DisplayRole:
+      return textAt(index.row());
+    case Qt::SizeHintRole:
+      return QSize(0, rowHeight_);
+    default:
+      return {};
   }
 }
 

@@ -84,14 +84,18 @@ void ScreenDeck::buildStepButtons() {
   using toolkit::Arrow;
   QWidget* customers = panels_[IndexOf(Screen::kCustomers)];
   QWidget* stock = panels_[IndexOf(Screen::kStockItems)];
-  cariSteps_[0] = toolkit::MakeStepButton(customers, names::StepButton(ListKind::kAccounts, Step::kPrevious),
-                                          {14250, 1230, 945, 1365}, Arrow::kUp);
-  cariSteps_[1] = toolkit::MakeStepButton(customers, names::StepButton(ListKind::kAccounts, Step::kNext),
-                                          {14250, 3180, 945, 1365}, Arrow::kDown);
-  stokSteps_[0] = toolkit::MakeStepButton(stock, names::StepButton(ListKind::kStockItems, Step::kPrevious),
-                                          {14130, 1320, 945, 1365}, Arrow::kUp);
-  stokSteps_[1] = toolkit::MakeStepButton(stock, names::StepButton(ListKind::kStockItems, Step::kNext),
-                                          {14130, 3180, 945, 1365}, Arrow::kDown);
+  cariSteps_[0] =
+      toolkit::MakeStepButton(customers, names::StepButton(ListKind::kAccounts, Step::kPrevious),
+                              {14250, 1230, 945, 1365}, Arrow::kUp);
+  cariSteps_[1] =
+      toolkit::MakeStepButton(customers, names::StepButton(ListKind::kAccounts, Step::kNext),
+                              {14250, 3180, 945, 1365}, Arrow::kDown);
+  stokSteps_[0] =
+      toolkit::MakeStepButton(stock, names::StepButton(ListKind::kStockItems, Step::kPrevious),
+                              {14130, 1320, 945, 1365}, Arrow::kUp);
+  stokSteps_[1] =
+      toolkit::MakeStepButton(stock, names::StepButton(ListKind::kStockItems, Step::kNext),
+                              {14130, 3180, 945, 1365}, Arrow::kDown);
   // The stock list's step buttons keep the standard arrow cursor.
   for (QPushButton* step : stokSteps_) step->setCursor(Qt::ArrowCursor);
 }

@@ -48,8 +48,8 @@ ScreenPanel BuildScreenPanel(QWidget* window, Screen screen) {
                                      {2340, 4590, customers ? 11835 : 7755, 660}, 100);
   toolkit::MakeLabel(s.panel, names::SearchLabel(screen), QStringLiteral(" Arama"),
                      {240, 4590, 2055, 660});
-  s.closeButton = toolkit::MakeButton(s.panel, names::CloseButton(screen),
-                                      QStringLiteral("Kapat"), {12660, 150, 2415, 1065});
+  s.closeButton = toolkit::MakeButton(s.panel, names::CloseButton(screen), QStringLiteral("Kapat"),
+                                      {12660, 150, 2415, 1065});
   if (customers) s.closeButton->setCursor(Qt::SizeAllCursor);
   AddControlsWithoutBehaviour(s.panel, screen);
   s.panel->hide();

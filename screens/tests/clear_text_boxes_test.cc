@@ -50,9 +50,7 @@ TEST_F(ClearTextBoxesTest, QueuedEventsRunBetweenTheBoxes) {
   first->setText("A");
   later->setText("B");
   QString laterWhenQueuedRan;
-  first->onChange([&] {
-    QTimer::singleShot(0, [&] { laterWhenQueuedRan = later->text(); });
-  });
+  first->onChange([&] { QTimer::singleShot(0, [&] { laterWhenQueuedRan = later->text(); }); });
   deck().clearAllTextBoxes();
   EXPECT_EQ(laterWhenQueuedRan, "B") << "the queued tap ran before the later box was cleared";
   EXPECT_EQ(later->text(), "");

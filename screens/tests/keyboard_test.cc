@@ -39,10 +39,10 @@ TEST_F(KeyboardTest, FortySixKeysWithTheirCaptionsPlacesAndColours) {
     int col, row;
   };
   const Case cases[] = {
-      {1, "1", 0, 0},   {10, "0", 9, 0},  {11, "/", 10, 0}, {12, ",", 11, 0},
-      {13, "Q", 0, 1},  {20, "I", 7, 1},  {23, "Ğ", 10, 1}, {24, "Ü", 11, 1},
-      {25, "A", 0, 2},  {34, "Ş", 9, 2},  {35, "İ", 10, 2}, {0, "Sil", 11, 2},
-      {36, "Z", 0, 3},  {43, "Ö", 7, 3},  {44, "Ç", 8, 3},  {45, " Boşluk", 9, 3},
+      {1, "1", 0, 0},  {10, "0", 9, 0}, {11, "/", 10, 0}, {12, ",", 11, 0},
+      {13, "Q", 0, 1}, {20, "I", 7, 1}, {23, "Ğ", 10, 1}, {24, "Ü", 11, 1},
+      {25, "A", 0, 2}, {34, "Ş", 9, 2}, {35, "İ", 10, 2}, {0, "Sil", 11, 2},
+      {36, "Z", 0, 3}, {43, "Ö", 7, 3}, {44, "Ç", 8, 3},  {45, " Boşluk", 9, 3},
   };
   QSet<QString> names;
   for (int i = 0; i < Keyboard::kKeyCount; ++i) {
@@ -71,7 +71,8 @@ TEST_F(KeyboardTest, FortySixKeysWithTheirCaptionsPlacesAndColours) {
 
 TEST_F(KeyboardTest, KeyIsYellowWhileHeldThenBackToItsRestingColour) {
   open(2);
-  for (auto [key, resting] : {std::pair{kA, toolkit::colour::kKeyGrey}, std::pair{kSil, toolkit::colour::kRed}}) {
+  for (auto [key, resting] :
+       {std::pair{kA, toolkit::colour::kKeyGrey}, std::pair{kSil, toolkit::colour::kRed}}) {
     QTest::mousePress(kb().key(key), Qt::LeftButton);
     EXPECT_EQ(toolkit::BackColor(kb().key(key)), toolkit::colour::kYellow);
     QTest::mouseRelease(kb().key(key), Qt::LeftButton);
@@ -117,10 +118,10 @@ TEST_F(KeyboardTest, TheTargetRunsItsChangeHandlerForEachRealChange) {
   open(2);
   int runs = 0;
   searchBox(2)->onChange([&] { ++runs; });
-  tap(kA);        // "A"
-  tap(kSpace);    // "A "
-  tap(kSpace);    // "A  " then "A ": two changes
-  tap(kSil);      // "A"
+  tap(kA);      // "A"
+  tap(kSpace);  // "A "
+  tap(kSpace);  // "A  " then "A ": two changes
+  tap(kSil);    // "A"
   EXPECT_EQ(searchBox(2)->text(), "A");
   EXPECT_EQ(runs, 5);
 }
@@ -135,9 +136,9 @@ TEST_F(KeyboardTest, SilRemovesTheLastCharacter) {
 TEST_F(KeyboardTest, SilOnAnEmptyBoxClosesTheScreensListAndShowsItsCloseButton) {
   struct Case {
     int screen;
-    const char* list;    // hidden by the rule, or null
-    const char* kept;    // left as it is
-    const char* step;    // step buttons' array
+    const char* list;  // hidden by the rule, or null
+    const char* kept;  // left as it is
+    const char* step;  // step buttons' array
   };
   const Case cases[] = {
       {0, "CariDBList", "StokDBList", "UpCmd0"},
@@ -190,9 +191,9 @@ TEST_F(KeyboardTest, SilOnTheMovementScreenHidesTheListItsSearchDrives) {
                         {ListKind::kAccounts, true, true, false},
                         {ListKind::kStockItems, true, false, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "stock list searched: "
-                                      << (c.searched == ListKind::kStockItems)
-                                      << ", clearing: " << c.clearing);
+    SCOPED_TRACE(::testing::Message()
+                 << "stock list searched: " << (c.searched == ListKind::kStockItems)
+                 << ", clearing: " << c.clearing);
     open(4);
     state().searchedList = c.searched;
     state().clearingBoxes = c.clearing;

@@ -61,7 +61,8 @@ TEST_F(PickListTest, ModelFollowsRefreshesAndRowsSavedThroughTheSet) {
   EXPECT_EQ(model.rowCount(), 2);
 
   model.setDisplayField("CariKod");
-  source->setRecordSource(RecordSource::FromStatement("Select * From DataCari Order By CariKod Asc"));
+  source->setRecordSource(
+      RecordSource::FromStatement("Select * From DataCari Order By CariKod Asc"));
   source->Refresh();
   EXPECT_EQ(model.rowCount(), 2);
   EXPECT_EQ(model.index(0).data().toString(), "K2");

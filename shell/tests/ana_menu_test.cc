@@ -50,15 +50,16 @@ TEST_F(AnaMenuTest, MenuButtonsCarryTheirExactCaptionsAndPlaces) {
     QPushButton* b = find<QPushButton>(QStringLiteral("Command1(%1)").arg(c.index));
     ASSERT_EQ(b, w().menuButton(c.index));
     EXPECT_EQ(b->text(), c.caption);
-    EXPECT_EQ(b->geometry(), QRect(toolkit::Px(c.left), toolkit::Px(c.top), toolkit::Px(4575), toolkit::Px(2985)));
+    EXPECT_EQ(b->geometry(),
+              QRect(toolkit::Px(c.left), toolkit::Px(c.top), toolkit::Px(4575), toolkit::Px(2985)));
     EXPECT_EQ(b->font().pointSize(), 36);
     EXPECT_EQ(b->cursor().hotSpot(), QPoint(5, 0)) << "pointing hand";
   }
 }
 
 TEST_F(AnaMenuTest, PanelsHoldTheirSearchBoxLabelAndCloseButton) {
-  const char* labels[6] = {"Label0(6)", "Label1(7)", "Label1(6)", "Label1(8)", "Label1(9)",
-                           "Label1(10)"};
+  const char* labels[6] = {"Label0(6)", "Label1(7)", "Label1(6)",
+                           "Label1(8)", "Label1(9)", "Label1(10)"};
   for (int n = 0; n < 6; ++n) {
     QWidget* frame = find(QStringLiteral("Frame1(%1)").arg(n));
     ASSERT_EQ(frame, panel(n));
@@ -126,7 +127,8 @@ TEST_F(AnaMenuTest, OpeningAScreenBringsItsPickListToTheFrontWithoutShowingIt) {
     open(c.screen);
     const QObjectList& order = w().children();
     QWidget* list = find(QString::fromLatin1(c.front));
-    QWidget* other = find(QString::fromLatin1(c.front) == "CariDBList" ? "StokDBList" : "CariDBList");
+    QWidget* other =
+        find(QString::fromLatin1(c.front) == "CariDBList" ? "StokDBList" : "CariDBList");
     EXPECT_GT(order.indexOf(list), order.indexOf(other)) << c.screen;
     EXPECT_GT(order.indexOf(list), order.indexOf(panel(c.screen)));
     EXPECT_GT(order.indexOf(list), order.indexOf(deck().keyboardPanel()));
@@ -231,7 +233,8 @@ TEST_F(AnaMenuTest, KeyboardPanelAndPickListsSitAtTheirDesignPlaces) {
     QWidget* list = find(QString::fromLatin1(name));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->parentWidget(), &w()) << "a control of the window, not of a panel";
-    EXPECT_EQ(list->geometry(), QRect(toolkit::Px(240), toolkit::Px(30), toolkit::Px(13815), toolkit::Px(4515)));
+    EXPECT_EQ(list->geometry(),
+              QRect(toolkit::Px(240), toolkit::Px(30), toolkit::Px(13815), toolkit::Px(4515)));
   }
   EXPECT_EQ(deck().cariList().DisplayField(), "Unvan");
   EXPECT_EQ(deck().stokList().DisplayField(), "StokAd");

@@ -35,7 +35,8 @@ struct DataSource::Impl final : RecordSetObserver {
     if (databaseName.isEmpty()) return std::make_shared<JetRecordSet>(msg::DatabaseNotSet());
     auto db = OpenDatabase(databaseName);
     if (!db.ok()) return std::make_shared<JetRecordSet>(msg::CannotOpen(databaseName, db.status()));
-    if (source.table.isEmpty()) return std::make_shared<JetRecordSet>(msg::UnknownTable(source.table));
+    if (source.table.isEmpty())
+      return std::make_shared<JetRecordSet>(msg::UnknownTable(source.table));
     const std::string table = source.table.toStdString();
     auto snapshot = (*db)->Read(table);
     if (!snapshot.ok()) {
@@ -46,7 +47,8 @@ struct DataSource::Impl final : RecordSetObserver {
     auto view = ViewOf((*db)->path(), table, std::move(*snapshot));
     try {
       auto order = view->Order(source);
-      return std::make_shared<JetRecordSet>(std::move(*db), table, std::move(view), std::move(order));
+      return std::make_shared<JetRecordSet>(std::move(*db), table, std::move(view),
+                                            std::move(order));
     } catch (const StoreError& e) {
       error = e.message();
       return std::make_shared<JetRecordSet>(e.message());

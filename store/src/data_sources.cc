@@ -13,8 +13,12 @@ void RefreshDataSource(DataSource& source) {
   IgnoreErrors([&] { source.Refresh(); });
   const auto set = source.Recordset();
   if (set->RecordCount() == 0) return;
-  IgnoreErrors([&] { if (!set->BOF()) set->MoveLast(); });
-  IgnoreErrors([&] { if (!set->EOF()) set->MoveFirst(); });
+  IgnoreErrors([&] {
+    if (!set->BOF()) set->MoveLast();
+  });
+  IgnoreErrors([&] {
+    if (!set->EOF()) set->MoveFirst();
+  });
 }
 
 void OpenDataSources(const QString& appFolder, DataSource& cari, DataSource& stok,
@@ -25,10 +29,10 @@ void OpenDataSources(const QString& appFolder, DataSource& cari, DataSource& sto
   cari.setDatabaseName(cariFile);
   stok.setDatabaseName(stokFile);
   stokHar.setDatabaseName(stokFile);
-  cari.setRecordSource(RecordSource::FromStatement(
-      QStringLiteral("Select * From DataCari Order By Unvan Asc")));
-  stok.setRecordSource(RecordSource::FromStatement(
-      QStringLiteral("Select * From DataStok Order By StokAd Asc")));
+  cari.setRecordSource(
+      RecordSource::FromStatement(QStringLiteral("Select * From DataCari Order By Unvan Asc")));
+  stok.setRecordSource(
+      RecordSource::FromStatement(QStringLiteral("Select * From DataStok Order By StokAd Asc")));
   // DataStokHar keeps the record source of the window's design: the whole movement table.
   if (stokHar.recordSource().table.isEmpty()) {
     stokHar.setRecordSource(RecordSource::Table(QStringLiteral("StokHareket")));

@@ -12,8 +12,11 @@ namespace store {
 JetRecordSet::JetRecordSet(std::shared_ptr<jet::Database> db, std::string table,
                            std::shared_ptr<SnapshotView> view,
                            std::shared_ptr<const RowOrder> order)
-    : db_(std::move(db)), table_(std::move(table)), view_(std::move(view)),
-      baseOrder_(std::move(order)), order_(baseOrder_, &baseOrder_->rows) {
+    : db_(std::move(db)),
+      table_(std::move(table)),
+      view_(std::move(view)),
+      baseOrder_(std::move(order)),
+      order_(baseOrder_, &baseOrder_->rows) {
   RegisterRecordSet(this);
   if (!order_->empty()) pos_ = 0;  // a set opens on its first record
 }
@@ -242,8 +245,13 @@ double NumberOrZero(const jet::Value& v) { return jet::IsNull(v) ? 0.0 : ToVaria
 bool HoldsNumbers(const jet::Column& c) {
   using T = jet::ColumnType;
   switch (c.type) {
-    case T::kByte: case T::kInteger: case T::kLong: case T::kCurrency:
-    case T::kSingle: case T::kDouble: case T::kNumeric:
+    case T::kByte:
+    case T::kInteger:
+    case T::kLong:
+    case T::kCurrency:
+    case T::kSingle:
+    case T::kDouble:
+    case T::kNumeric:
       return true;
     default:
       return false;
@@ -327,7 +335,9 @@ void JetRecordSet::AddNewRow() {
         return stored.status();
       },
       msg::SaveFailed,
-      [self, index] { if (auto s = self.lock()) s->UndoInsert(index); });
+      [self, index] {
+        if (auto s = self.lock()) s->UndoInsert(index);
+      });
   added_.push_back({id, std::move(written)});
   pending_.reset();
   InsertAt(RecordCount(), index);  // at the end; the current record stays where it was
@@ -360,7 +370,9 @@ void JetRecordSet::UpdateEditedRow() {
       [&](const jet::Status& why) {
         return changedElsewhere ? msg::ChangedElsewhere() : msg::SaveFailed(why);
       },
-      [self, index, before] { if (auto s = self.lock()) s->UndoChange(index, before); });
+      [self, index, before] {
+        if (auto s = self.lock()) s->UndoChange(index, before);
+      });
   changed_[index] = std::move(written);
   pending_.reset();
   if (observer_) observer_->RowChanged(PositionOf(index));
@@ -373,7 +385,9 @@ void JetRecordSet::Delete() {
   const int pos = pos_;
   std::weak_ptr<JetRecordSet> self = weak_from_this();
   Save([&](jet::Transaction& t) { return t.Delete(table_, RowIdOf(index)); }, msg::DeleteFailed,
-       [self, index, pos] { if (auto s = self.lock()) s->UndoDelete(index, pos); });
+       [self, index, pos] {
+         if (auto s = self.lock()) s->UndoDelete(index, pos);
+       });
   RemoveAt(pos);
   currentDeleted_ = true;  // no current record until the next move
 }

@@ -29,8 +29,7 @@ class RecordSetObserver {
   virtual void RowRemoved(int row) = 0;
 };
 
-class JetRecordSet final : public RecordSet,
-                           public std::enable_shared_from_this<JetRecordSet> {
+class JetRecordSet final : public RecordSet, public std::enable_shared_from_this<JetRecordSet> {
  public:
   JetRecordSet(std::shared_ptr<jet::Database> db, std::string table,
                std::shared_ptr<SnapshotView> view, std::shared_ptr<const RowOrder> order);
@@ -74,8 +73,8 @@ class JetRecordSet final : public RecordSet,
     bool adding = false;
     uint32_t index = 0;  // the row being edited
     std::vector<jet::Value> values;
-    std::vector<jet::Value> read;      // the edited row as this set read it
-    std::map<int, double> additions;   // AddToField amounts, applied to the stored row
+    std::vector<jet::Value> read;     // the edited row as this set read it
+    std::map<int, double> additions;  // AddToField amounts, applied to the stored row
   };
   struct Added {
     jet::RowId id;
@@ -114,9 +113,9 @@ class JetRecordSet final : public RecordSet,
   std::shared_ptr<jet::Database> db_;
   std::string table_;
   std::shared_ptr<SnapshotView> view_;
-  std::shared_ptr<const RowOrder> baseOrder_;            // as opened
+  std::shared_ptr<const RowOrder> baseOrder_;           // as opened
   std::shared_ptr<const std::vector<uint32_t>> order_;  // baseOrder_'s rows, or ownOrder_
-  std::shared_ptr<std::vector<uint32_t>> ownOrder_;  // order_ once this set changed it
+  std::shared_ptr<std::vector<uint32_t>> ownOrder_;     // order_ once this set changed it
   std::map<uint32_t, std::vector<jet::Value>> changed_;
   std::vector<Added> added_;
   int pos_ = -1;  // -1 before the first record, RecordCount() after the last

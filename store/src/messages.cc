@@ -8,23 +8,33 @@ namespace {
 // Why the engine refused, in words for the counter, not for a developer.
 QString Reason(const jet::Status& why) {
   switch (why.code()) {
-    case jet::Code::kOk: return {};
-    case jet::Code::kNotFound: return QStringLiteral("Dosya ya da tablo bulunamadı.");
-    case jet::Code::kCorruption: return QStringLiteral("Veri dosyası bozuk.");
-    case jet::Code::kIoError: return QStringLiteral("Diske yazılamadı ya da diskten okunamadı.");
-    case jet::Code::kInvalidArgument: return QStringLiteral("Girilen değer alana uymuyor.");
-    case jet::Code::kNotSupported: return QStringLiteral("Bu veri dosyası desteklenmiyor.");
-    case jet::Code::kBusy: return QStringLiteral("Veri dosyası başka bir programda kullanımda.");
-    case jet::Code::kConstraint: return QStringLiteral("Aynı anahtarla başka bir kayıt var.");
+    case jet::Code::kOk:
+      return {};
+    case jet::Code::kNotFound:
+      return QStringLiteral("Dosya ya da tablo bulunamadı.");
+    case jet::Code::kCorruption:
+      return QStringLiteral("Veri dosyası bozuk.");
+    case jet::Code::kIoError:
+      return QStringLiteral("Diske yazılamadı ya da diskten okunamadı.");
+    case jet::Code::kInvalidArgument:
+      return QStringLiteral("Girilen değer alana uymuyor.");
+    case jet::Code::kNotSupported:
+      return QStringLiteral("Bu veri dosyası desteklenmiyor.");
+    case jet::Code::kBusy:
+      return QStringLiteral("Veri dosyası başka bir programda kullanımda.");
+    case jet::Code::kConstraint:
+      return QStringLiteral("Aynı anahtarla başka bir kayıt var.");
     case jet::Code::kCannotLock:
-      return QStringLiteral("Bu klasörde kayıt yapılamaz: klasörün bulunduğu disk, iki programın "
-                            "aynı anda yazmasını önleyen dosya kilidini desteklemiyor (örneğin "
-                            "kilitsiz bir ağ paylaşımı). Veri dosyalarını bilgisayarın kendi "
-                            "diskindeki bir klasöre taşıyın.");
+      return QStringLiteral(
+          "Bu klasörde kayıt yapılamaz: klasörün bulunduğu disk, iki programın "
+          "aynı anda yazmasını önleyen dosya kilidini desteklemiyor (örneğin "
+          "kilitsiz bir ağ paylaşımı). Veri dosyalarını bilgisayarın kendi "
+          "diskindeki bir klasöre taşıyın.");
     case jet::Code::kInterruptedSave:
-      return QStringLiteral("Yarım kalmış bir kayıt geri alınmalı, ama veri dosyasının "
-                            "klasörüne yazılamıyor. Programı bu klasöre yazabilen bir "
-                            "kullanıcıyla açın.");
+      return QStringLiteral(
+          "Yarım kalmış bir kayıt geri alınmalı, ama veri dosyasının "
+          "klasörüne yazılamıyor. Programı bu klasöre yazabilen bir "
+          "kullanıcıyla açın.");
   }
   return {};
 }
@@ -50,8 +60,9 @@ QString NumberTooLarge(const QString& column) {
   return QStringLiteral("'%1' alanı için sayı çok büyük.").arg(column);
 }
 QString DateOutOfRange(const QString& column, const QString& text) {
-  return QStringLiteral("'%1' alanına 01.01.0100 ile 31.12.9999 arasında bir tarih girilmeli: "
-                        "\"%2\" bu aralıkta değil.")
+  return QStringLiteral(
+             "'%1' alanına 01.01.0100 ile 31.12.9999 arasında bir tarih girilmeli: "
+             "\"%2\" bu aralıkta değil.")
       .arg(column, text);
 }
 QString TextHasNul(const QString& column) {

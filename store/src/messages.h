@@ -8,9 +8,9 @@
 
 namespace store::msg {
 
-QString NoCurrentRecord();                 // a move or read with no current record
-QString RecordDeleted();                   // reading the record just deleted
-QString NotEditing();                      // a field set or Update without AddNew/Edit
+QString NoCurrentRecord();  // a move or read with no current record
+QString RecordDeleted();    // reading the record just deleted
+QString NotEditing();       // a field set or Update without AddNew/Edit
 QString UnknownColumn(const QString& name);
 QString UnknownColumn(int ordinal);
 QString NotANumber(const QString& column, const QString& text);
@@ -21,14 +21,14 @@ QString TextHasNul(const QString& column);
 QString TextTooLong(const QString& column, int maxChars);
 QString ColumnReadOnly(const QString& column);
 QString DatabaseNotSet();
-QString UnknownTable(const QString& name);   // a record source naming no table
+QString UnknownTable(const QString& name);  // a record source naming no table
 // The data file could not be opened (missing, unreadable, not a database).
 QString CannotOpen(const QString& fileName, const jet::Status& why);
 // The engine refused a save or a delete; the sentence ends with the reason.
 QString SaveFailed(const jet::Status& why);
 QString DeleteFailed(const jet::Status& why);
-QString TransactionFailed();               // an earlier step of the transaction failed
-QString ChangedElsewhere();                // an edited row another program changed meanwhile
-QString TransactionOpen();                 // a second transaction on the same file
+QString TransactionFailed();  // an earlier step of the transaction failed
+QString ChangedElsewhere();   // an edited row another program changed meanwhile
+QString TransactionOpen();    // a second transaction on the same file
 
 }  // namespace store::msg

@@ -30,8 +30,8 @@ double OrderNumber(const jet::Value& v) {
 }  // namespace
 
 template <class KeyOf, class Compare>
-void SnapshotView::SortRows(std::vector<uint32_t>& rows, int column, bool descending,
-                            KeyOf keyOf, Compare compare) const {
+void SnapshotView::SortRows(std::vector<uint32_t>& rows, int column, bool descending, KeyOf keyOf,
+                            Compare compare) const {
   const auto& data = snapshot_->rows;
   using Key = decltype(keyOf(0u));
   std::vector<std::pair<uint32_t, Key>> keyed;
@@ -138,8 +138,7 @@ const std::vector<QString>& SnapshotView::Folded(int c) {
 }
 
 std::shared_ptr<const RowOrder> SnapshotView::Order(const RecordSource& source) {
-  const OrderKey key{source.orderBy, source.descending, source.filterColumn,
-                     source.filterValue};
+  const OrderKey key{source.orderBy, source.descending, source.filterColumn, source.filterValue};
   if (auto it = orders_.find(key); it != orders_.end()) return it->second;
 
   std::vector<uint32_t> rows;
@@ -162,13 +161,13 @@ std::shared_ptr<const RowOrder> SnapshotView::Order(const RecordSource& source) 
     // No value sorts first, as the database orders it; ties keep storage order.
     if (IsTextColumn(snapshot_->schema.columns[oc])) {
       const auto& texts = Texts(oc);
-      SortRows(rows, oc, source.descending,
-               [&](uint32_t i) { return TurkishSortKey(texts[i]); },
-               [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b); });
+      SortRows(
+          rows, oc, source.descending, [&](uint32_t i) { return TurkishSortKey(texts[i]); },
+          [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b); });
     } else {
-      SortRows(rows, oc, source.descending,
-               [&](uint32_t i) { return OrderNumber(data[i][oc]); },
-               [](double a, double b) { return a < b ? -1 : (b < a ? 1 : 0); });
+      SortRows(
+          rows, oc, source.descending, [&](uint32_t i) { return OrderNumber(data[i][oc]); },
+          [](double a, double b) { return a < b ? -1 : (b < a ? 1 : 0); });
     }
   }
   if (orders_.size() >= kMaxOrders) orders_.clear();

@@ -28,11 +28,24 @@ QString TurkishFold(const QString& text) {
     QChar ch = text[i];
     const bool markNext = i + 1 < text.size() && text[i + 1] == QChar(kCombiningCircumflex);
     switch (ch.unicode()) {
-      case u'I': ch = QChar(markNext ? u'i' : u'ı'); break;  // I + mark is Î, a dotted i
-      case u'İ': ch = QChar(u'i'); break;
-      case u'â': case u'Â': ch = QChar(u'a'); break;
-      case u'î': case u'Î': ch = QChar(u'i'); break;
-      case u'û': case u'Û': ch = QChar(u'u'); break;
+      case u'I':
+        ch = QChar(markNext ? u'i' : u'ı');
+        break;  // I + mark is Î, a dotted i
+      case u'İ':
+        ch = QChar(u'i');
+        break;
+      case u'â':
+      case u'Â':
+        ch = QChar(u'a');
+        break;
+      case u'î':
+      case u'Î':
+        ch = QChar(u'i');
+        break;
+      case u'û':
+      case u'Û':
+        ch = QChar(u'u');
+        break;
       default:
         if (ch.isUpper()) ch = ch.toLower();
     }

@@ -42,14 +42,19 @@ jet::Value NumberInto(double x, const NumberText* exact, const jet::Column& c) {
     return static_cast<int64_t>(r);
   };
   switch (c.type) {
-    case jet::ColumnType::kByte: return whole(0, 255);
-    case jet::ColumnType::kInteger: return whole(-32768, 32767);
-    case jet::ColumnType::kLong: return whole(-2147483648.0, 2147483647.0);
+    case jet::ColumnType::kByte:
+      return whole(0, 255);
+    case jet::ColumnType::kInteger:
+      return whole(-32768, 32767);
+    case jet::ColumnType::kLong:
+      return whole(-2147483648.0, 2147483647.0);
     case jet::ColumnType::kSingle:  // beyond a Single stays double, for the rules to refuse
       if (std::fabs(x) > std::numeric_limits<float>::max()) return x;
       return static_cast<float>(x);
-    case jet::ColumnType::kDouble: return x;
-    case jet::ColumnType::kBoolean: return x != 0;
+    case jet::ColumnType::kDouble:
+      return x;
+    case jet::ColumnType::kBoolean:
+      return x != 0;
     case jet::ColumnType::kCurrency: {
       // From the typed digits when there are some, so "0,1" is exactly 1000/10000.
       double scaled = x * 10000.0;
@@ -83,15 +88,18 @@ jet::Value NumberInto(double x, const NumberText* exact, const jet::Column& c) {
                      static_cast<uint32_t>(u >> 64)};
       return d;
     }
-    case jet::ColumnType::kDateTime: return jet::DateTime{x};
-    default: throw StoreError(msg::ColumnReadOnly(Name(c)));
+    case jet::ColumnType::kDateTime:
+      return jet::DateTime{x};
+    default:
+      throw StoreError(msg::ColumnReadOnly(Name(c)));
   }
 }
 
 QDateTime ParseTurkishDate(const QString& text) {
-  static const char* const kFormats[] = {"d.M.yyyy H:mm:ss", "d.M.yyyy H:mm", "d.M.yyyy",
-                                         "d.M.yy", "d/M/yyyy H:mm:ss", "d/M/yyyy", "H:mm:ss",
-                                         "H:mm", "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd"};
+  static const char* const kFormats[] = {
+      "d.M.yyyy H:mm:ss",    "d.M.yyyy H:mm", "d.M.yyyy", "d.M.yy",
+      "d/M/yyyy H:mm:ss",    "d/M/yyyy",      "H:mm:ss",  "H:mm",
+      "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd"};
   const QString t = text.trimmed();
   for (const char* f : kFormats) {
     const QString format = QString::fromLatin1(f);
@@ -156,11 +164,14 @@ void RequireWritable(const jet::Value& value, const jet::Column& c, const QVaria
     case jet::ValueFault::kNotFinite:
       if (IsNaN(value)) throw StoreError(msg::NotANumber(Name(c), typed.toString()));
       throw StoreError(msg::NumberTooLarge(Name(c)));  // an infinity: a number past all others
-    case jet::ValueFault::kOutOfRange: throw StoreError(msg::NumberTooLarge(Name(c)));
+    case jet::ValueFault::kOutOfRange:
+      throw StoreError(msg::NumberTooLarge(Name(c)));
     case jet::ValueFault::kDateOutOfRange:
       throw StoreError(msg::DateOutOfRange(Name(c), ValueText(typed)));
-    case jet::ValueFault::kNulInText: throw StoreError(msg::TextHasNul(Name(c)));
-    case jet::ValueFault::kNone: break;
+    case jet::ValueFault::kNulInText:
+      throw StoreError(msg::TextHasNul(Name(c)));
+    case jet::ValueFault::kNone:
+      break;
   }
 }
 
@@ -208,20 +219,24 @@ namespace {
 
 jet::Value Convert(const QVariant& v, const jet::Column& c) {
   if (!v.isValid() || v.isNull()) return jet::Null{};
-  if ((c.flags & 0x04) != 0 || (c.flags & 0x40) != 0) throw StoreError(msg::ColumnReadOnly(Name(c)));
+  if ((c.flags & 0x04) != 0 || (c.flags & 0x40) != 0)
+    throw StoreError(msg::ColumnReadOnly(Name(c)));
   switch (v.typeId()) {
-    case QMetaType::QString: return TextInto(v.toString(), c);
+    case QMetaType::QString:
+      return TextInto(v.toString(), c);
     case QMetaType::QDateTime:
     case QMetaType::QDate: {
       const QDateTime t = v.toDateTime();
       if (c.type == jet::ColumnType::kDateTime) return ToJetDate(t);
       if (IsText(c.type)) {
-        return TextInto(QLocale(QLocale::Turkish, QLocale::Turkey).toString(t, QLocale::ShortFormat), c);
+        return TextInto(
+            QLocale(QLocale::Turkish, QLocale::Turkey).toString(t, QLocale::ShortFormat), c);
       }
       return NumberInto(ToJetDate(t).days, nullptr, c);
     }
     case QMetaType::Bool:
-      if (IsText(c.type)) return TextInto(v.toBool() ? QStringLiteral("Evet") : QStringLiteral("Hayır"), c);
+      if (IsText(c.type))
+        return TextInto(v.toBool() ? QStringLiteral("Evet") : QStringLiteral("Hayır"), c);
       return NumberInto(v.toBool() ? 1 : 0, nullptr, c);
     case QMetaType::QByteArray:
       if (c.type == jet::ColumnType::kBinary || c.type == jet::ColumnType::kOle) {

@@ -10,7 +10,8 @@ namespace store {
 QString ValueText(const QVariant& value) {
   if (!value.isValid() || value.isNull()) return {};
   switch (value.typeId()) {
-    case QMetaType::QString: return value.toString();
+    case QMetaType::QString:
+      return value.toString();
     case QMetaType::Bool:
       return value.toBool() ? QStringLiteral("Evet") : QStringLiteral("Hayır");
     case QMetaType::QDateTime: {
@@ -21,12 +22,15 @@ QString ValueText(const QVariant& value) {
       return tr.toString(t, QStringLiteral("dd.MM.yyyy HH:mm:ss"));
     }
     case QMetaType::Double:
-    case QMetaType::Float: return FormatGeneralNumber(value.toDouble());
+    case QMetaType::Float:
+      return FormatGeneralNumber(value.toDouble());
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong: return QString::number(value.toLongLong());
-    default: return value.toString();
+    case QMetaType::ULongLong:
+      return QString::number(value.toLongLong());
+    default:
+      return value.toString();
   }
 }
 

@@ -27,7 +27,8 @@ TEST_F(DataSourceTest, RecordSourceTakesEffectOnlyAtRefreshAndHeldSetsStayReadab
   auto held = source->Recordset();
   EXPECT_EQ(Column(*held, 0), QStringList({"C", "A", "B"}));
 
-  source->setRecordSource(RecordSource::FromStatement("Select * From DataStok Order By StokKod Asc"));
+  source->setRecordSource(
+      RecordSource::FromStatement("Select * From DataStok Order By StokKod Asc"));
   EXPECT_EQ(source->Recordset(), held);  // nothing changes before the refresh
   held->FindFirst(Criterion::BeginsWith("StokAd", "P"));
 
@@ -125,8 +126,9 @@ TEST_F(DataSourceTest, OpeningWithoutDataFilesLeavesEveryDataSourceEmpty) {
 TEST_F(DataSourceTest, MovementFilterSelectsOneCodeLiterallyInDateOrder) {
   const auto day = [](double d) { return jet::Value(jet::DateTime{d}); };
   auto row = [&](const char* code, double date, double qty) {
-    return std::vector<jet::Value>{std::string("x"), std::string("y"), qty, 1.0, 1.0, 1.0,
-                                   day(date),        int64_t{1},       std::string(code)};
+    return std::vector<jet::Value>{
+        std::string("x"), std::string("y"), qty, 1.0, 1.0, 1.0, day(date),
+        int64_t{1},       std::string(code)};
   };
   Insert(StokFile(), "StokHareket",
          {row("A'1", 3, 30), row("A'1", 1, 10), row("A%", 2, 20), row("a'1", 0, 5)});

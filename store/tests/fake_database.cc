@@ -18,7 +18,8 @@ class FailingTransaction : public jet::Transaction {
     if (db_.failChange) return jet::Status::IoError("disk full");
     return real_->Insert(t, r);
   }
-  jet::Status Update(const std::string& t, jet::RowId id, const std::vector<jet::Value>& r) override {
+  jet::Status Update(const std::string& t, jet::RowId id,
+                     const std::vector<jet::Value>& r) override {
     if (db_.failChange) return jet::Status::IoError("disk full");
     return real_->Update(t, id, r);
   }

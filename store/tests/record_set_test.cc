@@ -26,11 +26,11 @@ TEST_F(RecordSetTest, StepsPastEitherEndAndBack) {
   EXPECT_EQ(Name(*set), "Cem");
   set->MoveNext();
   EXPECT_TRUE(set->EOF());
-  EXPECT_THROW(set->Field(1), StoreError);      // no current record after the last
-  EXPECT_THROW(set->MoveNext(), StoreError);    // a further step changes nothing
+  EXPECT_THROW(set->Field(1), StoreError);    // no current record after the last
+  EXPECT_THROW(set->MoveNext(), StoreError);  // a further step changes nothing
   EXPECT_TRUE(set->EOF());
   set->MovePrevious();
-  EXPECT_EQ(Name(*set), "Cem");                 // one step back: the end record
+  EXPECT_EQ(Name(*set), "Cem");  // one step back: the end record
 
   set->MoveFirst();
   set->MovePrevious();
@@ -69,10 +69,9 @@ TEST_F(RecordSetTest, FindFirstTakesTheSearchTextLiterally) {
     const char* text;
     const char* found;  // nullptr: no match
   } cases[] = {
-      {"O'N", "O'Neil Gıda"}, {"A*", "A*B Ltd"},     {"A?B", nullptr},
-      {"Soru?", "Soru? Evet"}, {"No #", "No #7"},    {"No #8", nullptr},
-      {"[K", "[Köşeli] Ltd"},  {"[a-z]", nullptr},   {"Yüzde %", "Yüzde %50"},
-      {"%", nullptr},          {"*", nullptr},       {"'", nullptr},
+      {"O'N", "O'Neil Gıda"},   {"A*", "A*B Ltd"},  {"A?B", nullptr},       {"Soru?", "Soru? Evet"},
+      {"No #", "No #7"},        {"No #8", nullptr}, {"[K", "[Köşeli] Ltd"}, {"[a-z]", nullptr},
+      {"Yüzde %", "Yüzde %50"}, {"%", nullptr},     {"*", nullptr},         {"'", nullptr},
   };
   for (const auto& c : cases) {
     set->FindFirst(Criterion::BeginsWith("Unvan", QString::fromUtf8(c.text)));
@@ -119,7 +118,7 @@ TEST_F(RecordSetTest, BeginsWithFindsCircumflexLettersFromPlainOnes) {
     const char* found;  // nullptr: no match
   } cases[] = {
       {"KAMİL G", "Kâmil Gıda"}, {"KAMİL", "Kâmil Gıda"}, {"ŞİRİN", "Şîrin Ltd"},
-      {"ŞIRIN", nullptr},        {"SÜKUN", "Sükûn Yapı"},  {"KÂMİL", "Kâmil Gıda"},
+      {"ŞIRIN", nullptr},        {"SÜKUN", "Sükûn Yapı"}, {"KÂMİL", "Kâmil Gıda"},
   };
   for (const auto& c : cases) {
     set->FindFirst(Criterion::BeginsWith("Unvan", QString::fromUtf8(c.typed)));
@@ -133,8 +132,14 @@ TEST_F(RecordSetTest, BeginsWithFindsCircumflexLettersFromPlainOnes) {
 }
 
 TEST_F(RecordSetTest, OrdersTextTheTurkishWayAndKeepsStorageOrderForTies) {
-  InsertCari({{"a", "Şule"}, {"b", "Can"}, {"c", "Çağrı"}, {"d", "İnci"}, {"e", "Can"},
-              {"f", "Ilgın"}, {"g", "Sude"}, {"h", "Can"}});
+  InsertCari({{"a", "Şule"},
+              {"b", "Can"},
+              {"c", "Çağrı"},
+              {"d", "İnci"},
+              {"e", "Can"},
+              {"f", "Ilgın"},
+              {"g", "Sude"},
+              {"h", "Can"}});
   auto source = Open("DataCari", CariFile(), "Select * From DataCari Order By Unvan Asc");
   auto set = source->Recordset();
   QStringList names, codes;
@@ -151,7 +156,8 @@ TEST_F(RecordSetTest, OrdersTextTheTurkishWayAndKeepsStorageOrderForTies) {
 }
 
 TEST_F(RecordSetTest, NoValueAndEmptyTextStayApart) {
-  Insert(CariFile(), "DataCari", {{std::string("N"), jet::Null{}}, {std::string("E"), std::string()}});
+  Insert(CariFile(), "DataCari",
+         {{std::string("N"), jet::Null{}}, {std::string("E"), std::string()}});
   auto source = Open("DataCari", CariFile(), "Select * From DataCari Order By Unvan Asc");
   auto set = source->Recordset();
   EXPECT_EQ(set->Field("CariKod").toString(), "N");  // no value sorts first

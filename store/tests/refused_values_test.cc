@@ -65,8 +65,10 @@ TEST_F(RefusedValuesTest, BoxTextsTheEngineWouldNotWriteAreRefusedInTurkish) {
     QString text;
     QString message;
   } cases[] = {
-      {"Tarih", u"30.02.2024"_qs, u"'Tarih' alanına tarih girilmeli: \"30.02.2024\" tarih değil."_qs},
-      {"Tarih", u"0000-01-01"_qs, u"'Tarih' alanına tarih girilmeli: \"0000-01-01\" tarih değil."_qs},
+      {"Tarih", u"30.02.2024"_qs,
+       u"'Tarih' alanına tarih girilmeli: \"30.02.2024\" tarih değil."_qs},
+      {"Tarih", u"0000-01-01"_qs,
+       u"'Tarih' alanına tarih girilmeli: \"0000-01-01\" tarih değil."_qs},
       {"Tarih", u"1.1.0099"_qs,
        u"'Tarih' alanına 01.01.0100 ile 31.12.9999 arasında bir tarih girilmeli: \"1.1.0099\" bu aralıkta değil."_qs},
       {"Tarih", u"31.12.0099 23:59:59"_qs,
@@ -101,7 +103,11 @@ TEST_F(RefusedValuesTest, BoxTextsTheEngineWouldNotWriteAreRefusedInTurkish) {
 TEST_F(RefusedValuesTest, AnEditKeepsOddValuesTheFileAlreadyHolds) {
   Replace(StokFile(), BytesOf(45000.25), BytesOf(kDayOfYear98));
   Replace(StokFile(), BytesOf(1234.5678), BytesOf(std::numeric_limits<double>::infinity()));
-  Replace(StokFile(), QByteArray("\x1E\x01" "A\0", 4), QByteArray("\x1E\x01\0\0", 4));  // "ĞA" -> "Ğ\0"
+  Replace(StokFile(),
+          QByteArray("\x1E\x01"
+                     "A\0",
+                     4),
+          QByteArray("\x1E\x01\0\0", 4));  // "ĞA" -> "Ğ\0"
   auto set = Movements();
   ASSERT_EQ(set->RecordCount(), 1);
   // "Düzelt" sets every field from its box, the untouched ones showing what the file holds.
@@ -138,7 +144,8 @@ TEST(RefusedValueConversion, NumbersPastTheColumnTypeAreRefused) {
   } cases[] = {
       {QStringLiteral("1") + QString(39, u'0'), single, u"'Oran' alanı için sayı çok büyük."_qs},
       {QVariant(1e39), single, u"'Oran' alanı için sayı çok büyük."_qs},
-      {QVariant(std::numeric_limits<double>::infinity()), dbl, u"'Fiyat' alanı için sayı çok büyük."_qs},
+      {QVariant(std::numeric_limits<double>::infinity()), dbl,
+       u"'Fiyat' alanı için sayı çok büyük."_qs},
       {QVariant(std::nan("")), dbl, u"'Fiyat' alanına sayı girilmeli: \"nan\" sayı değil."_qs},
       {QVariant(std::nan("")), single, u"'Oran' alanına sayı girilmeli: \"nan\" sayı değil."_qs},
   };

@@ -34,9 +34,7 @@ class TransactionTest : public StoreTest {
     items->Update();
   }
   size_t MovementRows() { return ReadTable(StokFile(), "StokHareket")->rows.size(); }
-  bool SoldTotalWritten() {
-    return !jet::IsNull(ReadTable(StokFile(), "DataStok")->rows[0][6]);
-  }
+  bool SoldTotalWritten() { return !jet::IsNull(ReadTable(StokFile(), "DataStok")->rows[0][6]); }
 
   std::unique_ptr<DataSource> stok_, har_;
 };
@@ -122,7 +120,7 @@ TEST_F(TransactionTest, SaveWithoutScopeCommitsAloneAndFailureKeepsNothing) {
   movements->AddNew();
   movements->SetField(0, QString("Ali"));
   EXPECT_THROW(movements->Update(), StoreError);
-  EXPECT_EQ(movements->RecordCount(), 0);  // not shown as if stored
+  EXPECT_EQ(movements->RecordCount(), 0);            // not shown as if stored
   EXPECT_EQ(movements->Field(0).toString(), "Ali");  // still pending, as typed
   CancelAllPendingUpdates();
   EXPECT_THROW(movements->Field(0), StoreError);

@@ -18,10 +18,10 @@ struct PrefixCase {
 
 TEST(TurkishText, BeginsWithIgnoresTurkishLetterCase) {
   const PrefixCase cases[] = {
-      {u"ılık süt", u"ILIK", true},     // dotless pair
+      {u"ılık süt", u"ILIK", true},  // dotless pair
       {u"ılık süt", u"ılı", true},
-      {u"ilik", u"İLİ", true},          // dotted pair
-      {u"ilik", u"ILI", false},         // I is not the capital of i in Turkish
+      {u"ilik", u"İLİ", true},   // dotted pair
+      {u"ilik", u"ILI", false},  // I is not the capital of i in Turkish
       {u"ılık", u"İLI", false},
       {u"Şeker Çay", u"ŞEKER Ç", true},
       {u"Öğrenci Ünvanı", u"öĞRENCİ ü", true},
@@ -33,7 +33,7 @@ TEST(TurkishText, BeginsWithIgnoresTurkishLetterCase) {
       {u"Kâmil Gıda", u"KAMİL", true},
       {u"Kamil", u"KÂMİ", true},
       {u"Şîrin", u"ŞİRİN", true},
-      {u"Şîrin", u"ŞIRIN", false},      // î has the dot of i
+      {u"Şîrin", u"ŞIRIN", false},  // î has the dot of i
       {u"ÎMAM", u"imam", true},
       {u"Sükûn", u"SÜKUN", true},
       {u"Mahkûm", u"MAHKUM", true},
@@ -48,8 +48,8 @@ TEST(TurkishText, BeginsWithIgnoresTurkishLetterCase) {
 }
 
 TEST(TurkishText, SortsInTurkishAlphabeticalOrder) {
-  const QStringList expected = {u"Cami"_qs, u"Çam"_qs, u"Gaz"_qs, u"Ğa"_qs,  u"Ilık"_qs,
-                                u"İnce"_qs, u"Ova"_qs, u"Ölçü"_qs, u"Su"_qs, u"Şu"_qs,
+  const QStringList expected = {u"Cami"_qs, u"Çam"_qs,  u"Gaz"_qs,  u"Ğa"_qs, u"Ilık"_qs,
+                                u"İnce"_qs, u"Ova"_qs,  u"Ölçü"_qs, u"Su"_qs, u"Şu"_qs,
                                 u"Uzun"_qs, u"Üzüm"_qs, u"Zil"_qs};
   QStringList shuffled = expected;
   std::reverse(shuffled.begin(), shuffled.end());

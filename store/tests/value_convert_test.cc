@@ -20,9 +20,11 @@ TEST(NumberConversion, AcceptsEveryTextTheNumberBoxesKeep) {
     const char* text;
     double value;
   } cases[] = {
-      {"12,", 12},      {"1.234", 1234},   {"1.234,5", 1234.5}, {"-3", -3},
-      {" 7 ", 7},       {",5", 0.5},       {"0,25", 0.25},      {"+4", 4},
-      {"- 2,5", -2.5},  {"1.234.567,89", 1234567.89},
+      {"12,", 12},         {"1.234", 1234},
+      {"1.234,5", 1234.5}, {"-3", -3},
+      {" 7 ", 7},          {",5", 0.5},
+      {"0,25", 0.25},      {"+4", 4},
+      {"- 2,5", -2.5},     {"1.234.567,89", 1234567.89},
   };
   for (const auto& c : cases) {
     const jet::Value v = ToColumnValue(QString::fromUtf8(c.text), Col(jet::ColumnType::kDouble));
@@ -98,7 +100,8 @@ TEST(Dates, RoundTripThroughTheFileForm) {
   const QDateTime t(QDate(2026, 12, 16), QTime(2, 30, 15));
   EXPECT_EQ(FromJetDate(ToJetDate(t)), t);
   EXPECT_DOUBLE_EQ(ToJetDate(QDateTime(QDate(1899, 12, 31), QTime(12, 0))).days, 1.5);
-  const jet::Value typed = ToColumnValue(u"16.12.2026 02:30:15"_qs, Col(jet::ColumnType::kDateTime));
+  const jet::Value typed =
+      ToColumnValue(u"16.12.2026 02:30:15"_qs, Col(jet::ColumnType::kDateTime));
   EXPECT_EQ(FromJetDate(std::get<jet::DateTime>(typed)), t);
   EXPECT_THROW(ToColumnValue(u"dün"_qs, Col(jet::ColumnType::kDateTime)), StoreError);
 }

@@ -17,8 +17,8 @@ Row Account(const char* code, const char* name, const char* gsm) {
 
 Row Item(const char* code, jet::Value name, double cost, double price, jet::Value adet,
          jet::Value resim) {
-  return {T(code), std::move(name), N(cost), N(price), std::move(adet), N(0), N(0),
-          std::move(resim)};
+  return {T(code), std::move(name), N(cost), N(price), std::move(adet), N(0),
+          N(0),    std::move(resim)};
 }
 
 namespace {

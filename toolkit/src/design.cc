@@ -55,8 +55,7 @@ ClickLabel* MakeClickLabel(QWidget* parent, const QString& name, const QString& 
   return label;
 }
 
-QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption,
-                        Twips place) {
+QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption, Twips place) {
   auto* button = new CaptionButton(caption, parent);
   button->setObjectName(name);
   SetBackColor(button, colour::kYellow);
@@ -70,7 +69,7 @@ QPushButton* MakeStepButton(QWidget* parent, const QString& name, Twips place, A
   button->setObjectName(name);
   Place(button, place);
   button->setIcon(QApplication::style()->standardIcon(arrow == Arrow::kUp ? QStyle::SP_ArrowUp
-                                                                         : QStyle::SP_ArrowDown));
+                                                                          : QStyle::SP_ArrowDown));
   button->setIconSize(button->size() / 2);
   button->setCursor(PointingHandCursor());
   SetBackColor(button, colour::kYellow);

@@ -27,7 +27,8 @@ void RunInHandlerSeam(QWidget* parent, const std::function<void()>& handler) {
 }
 
 QString UnexpectedFailureMessage(const std::exception& failure) {
-  return QStringLiteral("Beklenmeyen bir hata oluştu: %1").arg(QString::fromLocal8Bit(failure.what()));
+  return QStringLiteral("Beklenmeyen bir hata oluştu: %1")
+      .arg(QString::fromLocal8Bit(failure.what()));
 }
 
 }  // namespace toolkit

@@ -8,28 +8,12 @@ namespace {
 
 // 'X' black, '.' white, ' ' transparent; the fingertip is column 5 of row 0.
 constexpr const char* kHand[] = {
-    "     XX",
-    "    X..X",
-    "    X..X",
-    "    X..X",
-    "    X..X",
-    "    X..XXX",
-    "    X..X..XXX",
-    "    X..X..X..XX",
-    "    X..X..X..X.X",
-    " XX X..X..X..X..X",
-    "X..XX...........X",
-    "X...X...........X",
-    " X..X...........X",
-    "  X.X...........X",
-    "  X.............X",
-    "   X............X",
-    "   X...........X",
-    "    X..........X",
-    "    X.........X",
-    "     X........X",
-    "     X........X",
-    "     XXXXXXXXXX",
+    "     XX",           "    X..X",          "    X..X",          "    X..X",
+    "    X..X",          "    X..XXX",        "    X..X..XXX",     "    X..X..X..XX",
+    "    X..X..X..X.X",  " XX X..X..X..X..X", "X..XX...........X", "X...X...........X",
+    " X..X...........X", "  X.X...........X", "  X.............X", "   X............X",
+    "   X...........X",  "    X..........X",  "    X.........X",   "     X........X",
+    "     X........X",   "     XXXXXXXXXX",
 };
 constexpr int kSize = 32;
 

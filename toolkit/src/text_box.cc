@@ -36,9 +36,7 @@ void TextBox::setBackColor(const QColor& c) {
 QColor TextBox::backColor() const { return back_; }
 
 void TextBox::onChange(std::function<void()> handler) { change_.push_back(std::move(handler)); }
-void TextBox::onGotFocus(std::function<void()> handler) {
-  gotFocus_.push_back(std::move(handler));
-}
+void TextBox::onGotFocus(std::function<void()> handler) { gotFocus_.push_back(std::move(handler)); }
 void TextBox::onLostFocus(std::function<void()> handler) {
   lostFocus_.push_back(std::move(handler));
 }

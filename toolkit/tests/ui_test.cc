@@ -43,7 +43,8 @@ TEST(UiTest, DesignFontIsASerifWithTheTurkishLetters) {
   EXPECT_NE(info.family(), QString()) << "no font resolved";
   QFontMetrics metrics(f);
   for (QChar c : QStringLiteral("ŞİĞÜÖÇşığüöç"))
-    EXPECT_TRUE(metrics.inFont(c)) << QString(c).toStdString() << " missing in " << info.family().toStdString();
+    EXPECT_TRUE(metrics.inFont(c))
+        << QString(c).toStdString() << " missing in " << info.family().toStdString();
 }
 
 TEST(UiTest, BackColourRoundTripsOnEveryKindOfControl) {
@@ -73,7 +74,8 @@ TEST(UiTest, PointingHandCursorIs32By32WithItsHotSpotAtTheFingertip) {
 TEST(UiTest, LettingTheEventLoopRunOnceHandlesPendingEvents) {
   bool ran = false;
   QTimer::singleShot(0, [&] { ran = true; });
-  QMetaObject::invokeMethod(qApp, [&] {}, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      qApp, [&] {}, Qt::QueuedConnection);
   LetEventLoopRunOnce();
   EXPECT_TRUE(ran);
 }

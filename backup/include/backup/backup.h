@@ -16,7 +16,6 @@ namespace backup {
 // while a failure message is open, and is yellow afterwards whatever happened. It may be
 // null. `appFolder` is the application folder. The date is read from `clock` before the
 // day folder is made, the time after it.
-void BackupDataFiles(QWidget* button, const QString& appFolder,
-                     const Clock& clock = SystemClock());
+void BackupDataFiles(QWidget* button, const QString& appFolder, const Clock& clock = SystemClock());
 
 }  // namespace backup

@@ -16,9 +16,19 @@ class FaultFileSystem final : public FileSystem {
  public:
   explicit FaultFileSystem(FileSystem* base) : base_(base) {}
 
-  void FailAt(int64_t n) { failAt_ = n; stopAt_ = -1; }  // 1-based; -1 = never
-  void StopAt(int64_t n) { stopAt_ = n; failAt_ = -1; }
-  void Reset() { failAt_ = stopAt_ = -1; count_ = 0; stopped_ = false; }
+  void FailAt(int64_t n) {
+    failAt_ = n;
+    stopAt_ = -1;
+  }  // 1-based; -1 = never
+  void StopAt(int64_t n) {
+    stopAt_ = n;
+    failAt_ = -1;
+  }
+  void Reset() {
+    failAt_ = stopAt_ = -1;
+    count_ = 0;
+    stopped_ = false;
+  }
   // Every lock (but unlocking) fails as on a network share without lock support.
   void SetLocksUnavailable(bool unavailable) { locksUnavailable_ = unavailable; }
   bool locksUnavailable() const { return locksUnavailable_; }

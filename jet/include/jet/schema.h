@@ -12,10 +12,10 @@ namespace jet {
 struct Column {
   std::string name;
   ColumnType type = ColumnType::kText;
-  uint16_t size = 0;       // bytes as stored: Text holds 2 × its characters
-  uint8_t flags = 0x02;    // 0x01 fixed length, 0x02 updatable, 0x04 autonumber, 0x40 GUID auto
-  uint8_t precision = 0;   // Numeric only
-  uint8_t scale = 0;       // Numeric only
+  uint16_t size = 0;      // bytes as stored: Text holds 2 × its characters
+  uint8_t flags = 0x02;   // 0x01 fixed length, 0x02 updatable, 0x04 autonumber, 0x40 GUID auto
+  uint8_t precision = 0;  // Numeric only
+  uint8_t scale = 0;      // Numeric only
   bool operator==(const Column&) const = default;
 };
 

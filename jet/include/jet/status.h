@@ -30,7 +30,9 @@ class [[nodiscard]] Status {
   static Status NotFound(std::string m) { return Status(Code::kNotFound, std::move(m)); }
   static Status Corruption(std::string m) { return Status(Code::kCorruption, std::move(m)); }
   static Status IoError(std::string m) { return Status(Code::kIoError, std::move(m)); }
-  static Status InvalidArgument(std::string m) { return Status(Code::kInvalidArgument, std::move(m)); }
+  static Status InvalidArgument(std::string m) {
+    return Status(Code::kInvalidArgument, std::move(m));
+  }
   static Status NotSupported(std::string m) { return Status(Code::kNotSupported, std::move(m)); }
   static Status Busy(std::string m) { return Status(Code::kBusy, std::move(m)); }
   static Status Constraint(std::string m) { return Status(Code::kConstraint, std::move(m)); }
@@ -55,14 +57,23 @@ class [[nodiscard]] Status {
 template <class T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : value_(std::move(value)) {}                      // NOLINT: implicit on purpose
+  Result(T value) : value_(std::move(value)) {}  // NOLINT: implicit on purpose
   Result(Status status) : status_(std::move(status)) { assert(!status_.ok()); }  // NOLINT
 
   bool ok() const { return value_.has_value(); }
   const Status& status() const { return status_; }
-  T& value() & { assert(ok()); return *value_; }
-  const T& value() const& { assert(ok()); return *value_; }
-  T&& value() && { assert(ok()); return std::move(*value_); }
+  T& value() & {
+    assert(ok());
+    return *value_;
+  }
+  const T& value() const& {
+    assert(ok());
+    return *value_;
+  }
+  T&& value() && {
+    assert(ok());
+    return std::move(*value_);
+  }
   T* operator->() { return &value(); }
   const T* operator->() const { return &value(); }
   T& operator*() & { return value(); }
@@ -76,16 +87,35 @@ class [[nodiscard]] Result {
 inline std::string Status::ToString() const {
   const char* kind = "ok";
   switch (code_) {
-    case Code::kOk: return "ok";
-    case Code::kNotFound: kind = "not found"; break;
-    case Code::kCorruption: kind = "corruption"; break;
-    case Code::kIoError: kind = "I/O error"; break;
-    case Code::kInvalidArgument: kind = "invalid argument"; break;
-    case Code::kNotSupported: kind = "not supported"; break;
-    case Code::kBusy: kind = "busy"; break;
-    case Code::kConstraint: kind = "constraint"; break;
-    case Code::kCannotLock: kind = "cannot lock"; break;
-    case Code::kInterruptedSave: kind = "interrupted save"; break;
+    case Code::kOk:
+      return "ok";
+    case Code::kNotFound:
+      kind = "not found";
+      break;
+    case Code::kCorruption:
+      kind = "corruption";
+      break;
+    case Code::kIoError:
+      kind = "I/O error";
+      break;
+    case Code::kInvalidArgument:
+      kind = "invalid argument";
+      break;
+    case Code::kNotSupported:
+      kind = "not supported";
+      break;
+    case Code::kBusy:
+      kind = "busy";
+      break;
+    case Code::kConstraint:
+      kind = "constraint";
+      break;
+    case Code::kCannotLock:
+      kind = "cannot lock";
+      break;
+    case Code::kInterruptedSave:
+      kind = "interrupted save";
+      break;
   }
   return std::string(kind) + ": " + message_;
 }
@@ -93,9 +123,9 @@ inline std::string Status::ToString() const {
 }  // namespace jet
 
 // Early return on failure, for Status- and Result-returning functions alike.
-#define JET_RETURN_IF_ERROR(expr)          \
-  do {                                     \
-    ::jet::Status jet_status_ = (expr);    \
+#define JET_RETURN_IF_ERROR(expr)              \
+  do {                                         \
+    ::jet::Status jet_status_ = (expr);        \
     if (!jet_status_.ok()) return jet_status_; \
   } while (0)
 

@@ -21,11 +21,14 @@ std::string Folded(const std::string& name) {
 // . ! ` [ ], and no leading space.
 Status CheckName(const std::string& what, const std::string& name) {
   JET_ASSIGN_OR_RETURN(std::u16string u, Utf8ToUtf16(name));
-  if (u.empty() || u.size() > 64) return Status::InvalidArgument(what + " name must have 1 to 64 characters: '" + name + "'");
-  if (u[0] == u' ') return Status::InvalidArgument(what + " name starts with a space: '" + name + "'");
+  if (u.empty() || u.size() > 64)
+    return Status::InvalidArgument(what + " name must have 1 to 64 characters: '" + name + "'");
+  if (u[0] == u' ')
+    return Status::InvalidArgument(what + " name starts with a space: '" + name + "'");
   for (char16_t c : u) {
     if (c < 0x20 || c == u'.' || c == u'!' || c == u'`' || c == u'[' || c == u']') {
-      return Status::InvalidArgument(what + " name has a character Access does not allow: '" + name + "'");
+      return Status::InvalidArgument(what + " name has a character Access does not allow: '" +
+                                     name + "'");
     }
   }
   return Status::Ok();
@@ -36,30 +39,40 @@ Status CheckColumn(const std::string& table, const Column& c) {
   switch (c.type) {
     case ColumnType::kText:
       if (c.size < 2 || c.size > 510 || c.size % 2 != 0) {
-        return Status::InvalidArgument(where + ": a Text size must be 2 to 510 bytes (1 to 255 characters)");
+        return Status::InvalidArgument(
+            where + ": a Text size must be 2 to 510 bytes (1 to 255 characters)");
       }
       return Status::Ok();
     case ColumnType::kBinary:
-      if (c.size < 1 || c.size > 510) return Status::InvalidArgument(where + ": a Binary size must be 1 to 510 bytes");
+      if (c.size < 1 || c.size > 510)
+        return Status::InvalidArgument(where + ": a Binary size must be 1 to 510 bytes");
       return Status::Ok();
     case ColumnType::kNumeric:
       if (c.precision < 1 || c.precision > 28 || c.scale > c.precision) {
-        return Status::InvalidArgument(where + ": a Decimal needs precision 1 to 28 and scale up to the precision");
+        return Status::InvalidArgument(
+            where + ": a Decimal needs precision 1 to 28 and scale up to the precision");
       }
       return Status::Ok();
-    case ColumnType::kBoolean: case ColumnType::kByte: case ColumnType::kInteger:
-    case ColumnType::kLong: case ColumnType::kCurrency: case ColumnType::kSingle:
-    case ColumnType::kDouble: case ColumnType::kDateTime: case ColumnType::kMemo:
-    case ColumnType::kOle: case ColumnType::kGuid:
+    case ColumnType::kBoolean:
+    case ColumnType::kByte:
+    case ColumnType::kInteger:
+    case ColumnType::kLong:
+    case ColumnType::kCurrency:
+    case ColumnType::kSingle:
+    case ColumnType::kDouble:
+    case ColumnType::kDateTime:
+    case ColumnType::kMemo:
+    case ColumnType::kOle:
+    case ColumnType::kGuid:
       return Status::Ok();
   }
   return Status::InvalidArgument(where + ": unknown column type");
 }
 
-
 // Indexes of a new table: named, 1 to 10 columns of the table each, one primary key at most.
 Status CheckIndexes(const TableSchema& t) {
-  if (t.indexes.size() > 32) return Status::InvalidArgument("table " + t.name + " has more than 32 indexes");
+  if (t.indexes.size() > 32)
+    return Status::InvalidArgument("table " + t.name + " has more than 32 indexes");
   std::set<std::string> names;
   int primary = 0;
   for (const Index& index : t.indexes) {

@@ -51,16 +51,25 @@ struct Ace {
 // Jet's own permission rows, then full rights on each user table for every account that
 // holds rights on the Tables container.
 std::vector<Ace> AceRows(const std::vector<TableDef>& user) {
-  std::vector<Ace> rows = {
-      {2, 0x648B, 393216, false}, {3, 0x648B, 393216, false}, {4, 0x648B, 393216, false},
-      {5, 0x648B, 917504, false}, {kTablesId, 0x658E, 983294, true},
-      {kTablesId, 0x648B, 393217, false}, {kRelationshipsId, 0x658E, 983294, true},
-      {kRelationshipsId, 0x648B, 393217, false}, {kDatabasesId, 0x648B, 393216, false},
-      {kMSysDbId, 0x648B, 393230, false}, {kMSysDbId, 0x658B, 14, false},
-      {4, 0x658B, 20, false}, {5, 0x658B, 20, false}, {2, 0x658B, 20, false},
-      {kTablesId, 0x658B, 1048319, true}, {kRelationshipsId, 0x658B, 1048575, true}};
+  std::vector<Ace> rows = {{2, 0x648B, 393216, false},
+                           {3, 0x648B, 393216, false},
+                           {4, 0x648B, 393216, false},
+                           {5, 0x648B, 917504, false},
+                           {kTablesId, 0x658E, 983294, true},
+                           {kTablesId, 0x648B, 393217, false},
+                           {kRelationshipsId, 0x658E, 983294, true},
+                           {kRelationshipsId, 0x648B, 393217, false},
+                           {kDatabasesId, 0x648B, 393216, false},
+                           {kMSysDbId, 0x648B, 393230, false},
+                           {kMSysDbId, 0x658B, 14, false},
+                           {4, 0x658B, 20, false},
+                           {5, 0x658B, 20, false},
+                           {2, 0x658B, 20, false},
+                           {kTablesId, 0x658B, 1048319, true},
+                           {kRelationshipsId, 0x658B, 1048575, true}};
   for (const TableDef& t : user) {
-    for (uint16_t sid : {0x658E, 0x648B, 0x658B}) rows.push_back({int32_t(t.page), sid, 1048575, false});
+    for (uint16_t sid : {0x658E, 0x648B, 0x658B})
+      rows.push_back({int32_t(t.page), sid, 1048575, false});
   }
   return rows;
 }

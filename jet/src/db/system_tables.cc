@@ -51,25 +51,27 @@ SystemTables DefineSystemTables() {
   using T = ColumnType;
   constexpr uint8_t kSid = fmt::kColFlagOwnerSid;
   SystemTables s;
-  s.catalog = SystemTable("MSysObjects", kCatalogPage, {
-      Col("Id", T::kLong), Col("ParentId", T::kLong), Col("Name", T::kText, kFull),
-      Col("Type", T::kInteger), Col("DateCreate", T::kDateTime), Col("DateUpdate", T::kDateTime),
-      Col("Owner", T::kBinary, kFull, kSid), Col("Flags", T::kLong), Col("Database", T::kMemo),
-      Col("Connect", T::kMemo), Col("ForeignName", T::kText, kFull),
-      Col("RmtInfoShort", T::kBinary, kFull), Col("RmtInfoLong", T::kOle), Col("Lv", T::kOle),
-      Col("LvProp", T::kOle), Col("LvModule", T::kOle), Col("LvExtra", T::kOle)});
-  s.aces = SystemTable("MSysACEs", kAcesPage, {
-      Col("ObjectId", T::kLong), Col("SID", T::kBinary, kFull, kSid), Col("ACM", T::kLong),
-      Col("FInheritable", T::kBoolean)});
-  s.queries = SystemTable("MSysQueries", kQueriesPage, {
-      Col("ObjectId", T::kLong), Col("Attribute", T::kByte), Col("Order", T::kBinary, kFull),
-      Col("Name1", T::kText, kFull), Col("Name2", T::kText, kFull), Col("Expression", T::kMemo),
-      Col("Flag", T::kInteger), Col("LvExtra", T::kLong)});
-  s.relations = SystemTable("MSysRelationships", kRelationsPage, {
-      Col("szRelationship", T::kText, kFull), Col("grbit", T::kLong), Col("ccolumn", T::kLong),
-      Col("icolumn", T::kLong), Col("szObject", T::kText, kFull),
-      Col("szColumn", T::kText, kFull), Col("szReferencedObject", T::kText, kFull),
-      Col("szReferencedColumn", T::kText, kFull)});
+  s.catalog = SystemTable(
+      "MSysObjects", kCatalogPage,
+      {Col("Id", T::kLong), Col("ParentId", T::kLong), Col("Name", T::kText, kFull),
+       Col("Type", T::kInteger), Col("DateCreate", T::kDateTime), Col("DateUpdate", T::kDateTime),
+       Col("Owner", T::kBinary, kFull, kSid), Col("Flags", T::kLong), Col("Database", T::kMemo),
+       Col("Connect", T::kMemo), Col("ForeignName", T::kText, kFull),
+       Col("RmtInfoShort", T::kBinary, kFull), Col("RmtInfoLong", T::kOle), Col("Lv", T::kOle),
+       Col("LvProp", T::kOle), Col("LvModule", T::kOle), Col("LvExtra", T::kOle)});
+  s.aces = SystemTable("MSysACEs", kAcesPage,
+                       {Col("ObjectId", T::kLong), Col("SID", T::kBinary, kFull, kSid),
+                        Col("ACM", T::kLong), Col("FInheritable", T::kBoolean)});
+  s.queries = SystemTable(
+      "MSysQueries", kQueriesPage,
+      {Col("ObjectId", T::kLong), Col("Attribute", T::kByte), Col("Order", T::kBinary, kFull),
+       Col("Name1", T::kText, kFull), Col("Name2", T::kText, kFull), Col("Expression", T::kMemo),
+       Col("Flag", T::kInteger), Col("LvExtra", T::kLong)});
+  s.relations = SystemTable(
+      "MSysRelationships", kRelationsPage,
+      {Col("szRelationship", T::kText, kFull), Col("grbit", T::kLong), Col("ccolumn", T::kLong),
+       Col("icolumn", T::kLong), Col("szObject", T::kText, kFull), Col("szColumn", T::kText, kFull),
+       Col("szReferencedObject", T::kText, kFull), Col("szReferencedColumn", T::kText, kFull)});
   return s;
 }
 

@@ -13,10 +13,19 @@
 namespace jet {
 
 enum SystemPage : uint32_t {
-  kCatalogPage = 2, kAcesPage = 3, kQueriesPage = 4, kRelationsPage = 5, kSystemMapsPage = 6,
-  kCatalogNameLeaf = 7, kCatalogIdLeaf = 8, kAcesLeaf = 9, kQueriesLeaf = 10,
+  kCatalogPage = 2,
+  kAcesPage = 3,
+  kQueriesPage = 4,
+  kRelationsPage = 5,
+  kSystemMapsPage = 6,
+  kCatalogNameLeaf = 7,
+  kCatalogIdLeaf = 8,
+  kAcesLeaf = 9,
+  kQueriesLeaf = 10,
   kRelationsLeaf = 11,  // 11, 12, 13
-  kCatalogData = 14, kAcesData = 15, kFirstUserPage = 16,
+  kCatalogData = 14,
+  kAcesData = 15,
+  kFirstUserPage = 16,
 };
 
 struct SystemTables {

@@ -90,8 +90,9 @@ void TableChecker::Check(const TableDef& def) {
   auto owned = CheckMap(def.ownedMap, owner);
   if (!owned) return;
   if (owned->pagesPastEnd > 0) {
-    Problem(PageCorruption(src_, def.page, owner + " owns " + std::to_string(owned->pagesPastEnd) +
-                                               " page(s) past the end of the file"));
+    Problem(PageCorruption(src_, def.page,
+                           owner + " owns " + std::to_string(owned->pagesPastEnd) +
+                               " page(s) past the end of the file"));
   }
   auto freeSpace = CheckMap(def.freeMap, owner + " (pages with room)");
 
@@ -111,16 +112,18 @@ void TableChecker::Check(const TableDef& def) {
     std::set<uint32_t> ownedSet(owned->pages.begin(), owned->pages.end());
     for (uint32_t number : freeSpace->pages) {
       if (!ownedSet.count(number)) {
-        Problem(PageCorruption(src_, number, owner + " lists the page as having free space "
-                                                     "but does not own it"));
+        Problem(PageCorruption(src_, number,
+                               owner + " lists the page as having free space "
+                                       "but does not own it"));
       }
     }
   }
   // Access leaves the stored count of its own system tables stale (61 stored, 64 rows in
   // one sample's MSysACEs), so only user tables are held to it.
   if (def.tableType != fmt::kTableTypeSystem && live != def.rowCount) {
-    Problem(PageCorruption(src_, def.page, owner + " records " + std::to_string(def.rowCount) +
-                                               " rows, " + std::to_string(live) + " found"));
+    Problem(PageCorruption(src_, def.page,
+                           owner + " records " + std::to_string(def.rowCount) + " rows, " +
+                               std::to_string(live) + " found"));
   }
   CheckIndexes(def);
 }
@@ -132,9 +135,9 @@ void TableChecker::CheckDataPage(const TableDef& def, uint32_t number, const Pag
   ByteReader r(page);
   uint32_t owner = r.U32(fmt::kDataOwner);
   if (owner != def.page) {
-    return Problem(PageCorruption(src_, number, "data page of table " + def.name +
-                                                    " names table definition " +
-                                                    std::to_string(owner) + " as its owner"));
+    return Problem(PageCorruption(src_, number,
+                                  "data page of table " + def.name + " names table definition " +
+                                      std::to_string(owner) + " as its owner"));
   }
   uint32_t lowest = kPageSize;
   Page body;
@@ -166,8 +169,9 @@ void TableChecker::CheckDataPage(const TableDef& def, uint32_t number, const Pag
   uint32_t stored = r.U16(fmt::kDataFreeSpace);
   uint32_t actual = lowest - fmt::SlotEntry(*count);
   if (stored != actual) {
-    Problem(PageCorruption(src_, number, "free space recorded as " + std::to_string(stored) +
-                                             " bytes, " + std::to_string(actual) + " found"));
+    Problem(PageCorruption(src_, number,
+                           "free space recorded as " + std::to_string(stored) + " bytes, " +
+                               std::to_string(actual) + " found"));
   }
 }
 
@@ -178,9 +182,9 @@ void TableChecker::CheckIndexes(const TableDef& def) {
       bool known = false;
       for (const auto& c : def.columns) known = known || c.number == key.columnNumber;
       if (!known) {
-        Problem(PageCorruption(src_, def.page, "index " + std::to_string(i) + " of table " +
-                                                   def.name + " names missing column " +
-                                                   std::to_string(key.columnNumber)));
+        Problem(PageCorruption(src_, def.page,
+                               "index " + std::to_string(i) + " of table " + def.name +
+                                   " names missing column " + std::to_string(key.columnNumber)));
       }
     }
   }
@@ -188,9 +192,8 @@ void TableChecker::CheckIndexes(const TableDef& def) {
     CheckMap(def.realIndexes[i].usageMap, "index " + std::to_string(i) + " of table " + def.name);
   }
   // Each tree against the table's rows; its pages are claimed like the table's own.
-  CheckTableIndexes(src_, def, report_, nullptr, [&](uint32_t page, const std::string& owner) {
-    Claim(page, owner);
-  });
+  CheckTableIndexes(src_, def, report_, nullptr,
+                    [&](uint32_t page, const std::string& owner) { Claim(page, owner); });
 }
 
 }  // namespace jet

@@ -26,8 +26,12 @@ class WriteTransaction final : public Transaction {
  public:
   WriteTransaction(std::shared_ptr<Database> owner, FileSystem* fs, std::unique_ptr<File> file,
                    std::shared_ptr<FileLockState> locks, std::function<void()> committed)
-      : owner_(std::move(owner)), fs_(fs), file_(std::move(file)), locks_(std::move(locks)),
-        pager_(fs, owner_->path(), file_.get()), committed_(std::move(committed)) {}
+      : owner_(std::move(owner)),
+        fs_(fs),
+        file_(std::move(file)),
+        locks_(std::move(locks)),
+        pager_(fs, owner_->path(), file_.get()),
+        committed_(std::move(committed)) {}
   ~WriteTransaction() override { Rollback(); }
 
   Result<RowId> Insert(const std::string& table, const std::vector<Value>& row) override {
@@ -47,7 +51,7 @@ class WriteTransaction final : public Transaction {
 
   Result<std::shared_ptr<const TableSnapshot>> Read(const std::string& table) override {
     JET_RETURN_IF_ERROR(Start());
-    JET_ASSIGN_OR_RETURN(TableDef* def, Table(table));
+    JET_ASSIGN_OR_RETURN(TableDef * def, Table(table));
     auto snapshot = std::make_shared<TableSnapshot>();
     snapshot->schema = def->Schema();
     JET_RETURN_IF_ERROR(ReadRows(pager_, *def, snapshot->ids, snapshot->rows));
@@ -55,7 +59,7 @@ class WriteTransaction final : public Transaction {
   }
   Result<std::vector<Value>> ReadRow(const std::string& table, RowId id) override {
     JET_RETURN_IF_ERROR(Start());
-    JET_ASSIGN_OR_RETURN(TableDef* def, Table(table));
+    JET_ASSIGN_OR_RETURN(TableDef * def, Table(table));
     return TableWriter(pager_, *def).Read(id);
   }
 
@@ -129,7 +133,7 @@ class WriteTransaction final : public Transaction {
     Pager::Savepoint mark = pager_.Mark();
     std::map<std::string, TableDef> defsBefore = defs_;
     Status s = [&]() -> Status {
-      JET_ASSIGN_OR_RETURN(TableDef* def, Table(table));
+      JET_ASSIGN_OR_RETURN(TableDef * def, Table(table));
       JET_RETURN_IF_ERROR(Writable(*def));
       IndexMaintainer indexes(pager_, *def);
       TableWriter writer(pager_, *def, def->realIndexes.empty() ? nullptr : &indexes);
@@ -163,9 +167,8 @@ Result<std::unique_ptr<Transaction>> BeginWriteTransaction(std::shared_ptr<Datab
   if (!file.ok()) {
     return Status::IoError(owner->path() + " cannot be changed: " + file.status().message());
   }
-  return std::unique_ptr<Transaction>(
-      new WriteTransaction(std::move(owner), fs, std::move(*file), std::move(locks),
-                           std::move(committed)));
+  return std::unique_ptr<Transaction>(new WriteTransaction(std::move(owner), fs, std::move(*file),
+                                                           std::move(locks), std::move(committed)));
 }
 
 }  // namespace jet

@@ -35,8 +35,10 @@ inline void Append32(std::vector<uint8_t>& out, uint32_t v) {
 // One bit of a usage-map bitmap: bit k is bit k % 8 (least significant first) of byte k / 8.
 inline void SetMapBit(std::span<uint8_t> bitmap, uint32_t bit, bool on) {
   uint8_t mask = uint8_t(1u << (bit % 8));
-  if (on) bitmap[bit / 8] |= mask;
-  else bitmap[bit / 8] &= uint8_t(~mask);
+  if (on)
+    bitmap[bit / 8] |= mask;
+  else
+    bitmap[bit / 8] &= uint8_t(~mask);
 }
 
 }  // namespace jet

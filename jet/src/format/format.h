@@ -121,8 +121,8 @@ constexpr uint32_t kColVarIndex = 7;
 constexpr uint32_t kColNumberAgain = 9;  // a second column number; written as the first
 constexpr uint32_t kColSortOrder = 11;   // Text/Memo: u16 collation id, version at 14
 constexpr uint32_t kColSortVersion = 14;
-constexpr uint32_t kColPrecision = 11;   // Numeric
-constexpr uint32_t kColScale = 12;       // Numeric
+constexpr uint32_t kColPrecision = 11;  // Numeric
+constexpr uint32_t kColScale = 12;      // Numeric
 constexpr uint32_t kColFlags = 15;
 constexpr uint32_t kColExtraFlags = 16;
 constexpr uint32_t kColFixedOffset = 21;
@@ -173,11 +173,11 @@ constexpr uint16_t kTdefTerminator = 0xFFFF;
 
 // §6.1 Data pages (table rows, long values, usage-map rows), and §6.2 the slot flags.
 constexpr uint32_t kDataFreeSpace = 2;
-constexpr uint32_t kDataOwner = 4;         // TDEF page, kLvalOwner, or 0 on map host pages
+constexpr uint32_t kDataOwner = 4;  // TDEF page, kLvalOwner, or 0 on map host pages
 constexpr uint32_t kDataRowCount = 12;
-constexpr uint32_t kDataRowTable = 14;     // u16 per slot: offset and flags
+constexpr uint32_t kDataRowTable = 14;  // u16 per slot: offset and flags
 constexpr uint32_t SlotEntry(uint32_t slot) { return kDataRowTable + 2 * slot; }
-constexpr uint32_t kSlotEntrySize = 2;     // what a row costs beyond its bytes
+constexpr uint32_t kSlotEntrySize = 2;  // what a row costs beyond its bytes
 constexpr uint32_t kMaxRowsOnDataPage = 255;
 constexpr uint32_t kMaxRowSize = 4060;
 constexpr uint16_t kSlotOffsetMask = 0x1FFF;

@@ -11,8 +11,11 @@ Result<std::u16string> Utf8ToUtf16(std::string_view text) {
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
     uint8_t b = uint8_t(text[i]);
-    int extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2
-                : (b & 0xF8) == 0xF0 ? 3 : -1;
+    int extra = b < 0x80             ? 0
+                : (b & 0xE0) == 0xC0 ? 1
+                : (b & 0xF0) == 0xE0 ? 2
+                : (b & 0xF8) == 0xF0 ? 3
+                                     : -1;
     if (extra < 0 || i + size_t(extra) >= text.size()) {
       return Status::InvalidArgument("text is not valid UTF-8");
     }
@@ -40,9 +43,9 @@ Result<std::u16string> Utf8ToUtf16(std::string_view text) {
 
 std::vector<uint8_t> EncodeText(const std::u16string& text, bool compressionAllowed) {
   // Like Access: only strings of 3..1024 characters, all in U+0001..U+00FF, no mode switches.
-  bool compress = compressionAllowed && text.size() > 2 && text.size() <= 1024 &&
-                  std::all_of(text.begin(), text.end(),
-                              [](char16_t c) { return c >= 0x01 && c <= 0xFF; });
+  bool compress =
+      compressionAllowed && text.size() > 2 && text.size() <= 1024 &&
+      std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x01 && c <= 0xFF; });
   std::vector<uint8_t> out;
   if (compress) {
     out.reserve(text.size() + 2);

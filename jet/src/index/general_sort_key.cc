@@ -12,8 +12,8 @@ enum class Kind : uint8_t {
   kInternational,  // weight bytes, and accent bytes for its position
   kUnprintable,    // no weight; a code in the section of ignored characters
   kIgnored,
-  kModifier,       // no weight; adds its amount to the accent byte before it
-  kKana,           // weight bytes, maybe accent bytes, and a 2-bit flag of its own
+  kModifier,  // no weight; adds its amount to the accent byte before it
+  kKana,      // weight bytes, maybe accent bytes, and a 2-bit flag of its own
 };
 constexpr Kind S = Kind::kSimple;
 constexpr Kind I = Kind::kInternational;
@@ -100,7 +100,8 @@ void AppendKanaFlags(std::vector<uint8_t> flags, std::vector<uint8_t>& key) {
   while (!flags.empty() && flags.back() == 3) flags.pop_back();
   for (size_t i = 0; i < flags.size(); i += 3) {
     uint8_t byte = 0x80;
-    for (size_t k = 0; k < 3 && i + k < flags.size(); ++k) byte |= uint8_t(flags[i + k] << (2 * (2 - k)));
+    for (size_t k = 0; k < 3 && i + k < flags.size(); ++k)
+      byte |= uint8_t(flags[i + k] << (2 * (2 - k)));
     key.push_back(byte);
   }
   key.insert(key.end(), {0xFF, 0x02, 0x80, 0xFF, 0x80});
@@ -122,8 +123,8 @@ Result<std::vector<uint8_t>> GeneralLegacyTextKey(const std::u16string& input, b
     if (!w) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "%04X", unsigned(c));
-      return Status::NotSupported(std::string("no General sort-order key is known for character U+") +
-                                  hex);
+      return Status::NotSupported(
+          std::string("no General sort-order key is known for character U+") + hex);
     }
     const size_t at = position;
     if (w->kind == Kind::kIgnored) continue;
@@ -147,7 +148,8 @@ Result<std::vector<uint8_t>> GeneralLegacyTextKey(const std::u16string& input, b
     }
     if (w->kind == Kind::kUnprintable) {
       // Where it stood, counted in accent-section bytes once that section has begun.
-      size_t where = accents ? accents->bytes.size() + (at - accents->positions) - accents->leading : at;
+      size_t where =
+          accents ? accents->bytes.size() + (at - accents->positions) - accents->leading : at;
       uint16_t v = uint16_t(0x8000 | (7 + 4 * where));
       unprintables.insert(unprintables.end(), {uint8_t(v >> 8), uint8_t(v), 0x06, w->code});
     }

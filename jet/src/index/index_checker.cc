@@ -22,7 +22,11 @@ class IndexCheck {
  public:
   IndexCheck(PageSource& src, const TableDef& def, size_t real,
              const std::function<void(const std::string&)>& report)
-      : src_(src), def_(def), real_(real), index_(def.realIndexes[real]), report_(report),
+      : src_(src),
+        def_(def),
+        real_(real),
+        index_(def.realIndexes[real]),
+        report_(report),
         what_("index " + RealIndexName(def, real) + " of table " + def.name) {}
 
   void Run(const std::vector<RowId>* ids, const std::vector<std::vector<Value>>* rows,
@@ -45,7 +49,7 @@ class IndexCheck {
   void Report(const std::string& line) {
     const std::string& path = src_.path();
     report_(line.compare(0, path.size() + 2, path + ", ") == 0 ? line.substr(path.size() + 2)
-                                                                : line);
+                                                               : line);
   }
   void Problem(uint32_t page, const std::string& what) {
     Report(PageCorruption(src_, page, what_ + ": " + what).message());
@@ -73,8 +77,7 @@ class IndexCheck {
 
   // A key whose every column is null: null flag bytes only.
   bool AllNullKey(const IndexKey& key) const {
-    return key.size() == index_.keys.size() &&
-           std::all_of(key.begin(), key.end(), [](uint8_t b) {
+    return key.size() == index_.keys.size() && std::all_of(key.begin(), key.end(), [](uint8_t b) {
              return b == fmt::kKeyNullAscending || b == fmt::kKeyNullDescending;
            });
   }
@@ -91,8 +94,8 @@ class IndexCheck {
     bool ignoreNulls = (index_.flags & fmt::kIndexFlagIgnoreNulls) != 0;
     for (size_t i = 0; i < ids.size(); ++i) {
       IndexRowId rid{ids[i].page, uint8_t(ids[i].slot)};
-      std::string where = "row at page " + std::to_string(ids[i].page) + ", slot " +
-                          std::to_string(ids[i].slot);
+      std::string where =
+          "row at page " + std::to_string(ids[i].page) + ", slot " + std::to_string(ids[i].slot);
       bool skipped = ignoreNulls && AllKeyColumnsNull(def_, index_, rows[i]);
       auto it = found.find(rid);
       size_t count = it == found.end() ? 0 : it->second.size();
@@ -115,8 +118,8 @@ class IndexCheck {
       if (it != found.end()) found.erase(it);
     }
     for (const auto& [rid, keys] : found) {
-      keyProblem("entry for page " + std::to_string(rid.page) + ", row " +
-                 std::to_string(rid.row) + ", which is not a live row of the table");
+      keyProblem("entry for page " + std::to_string(rid.page) + ", row " + std::to_string(rid.row) +
+                 ", which is not a live row of the table");
     }
     if (wrong > kMaxKeyProblems) {
       Problem(index_.rootPage, std::to_string(wrong - kMaxKeyProblems) + " more wrong entries");
@@ -152,8 +155,8 @@ void CheckTableIndexes(PageSource& src, const TableDef& def,
   // then checked for their shape only.
   bool readable = ReadRows(src, def, ids, rows, &wanted).ok();
   for (size_t real = 0; real < def.realIndexes.size(); ++real) {
-    IndexCheck(src, def, real, report).Run(readable ? &ids : nullptr, readable ? &rows : nullptr,
-                                           tally, claim);
+    IndexCheck(src, def, real, report)
+        .Run(readable ? &ids : nullptr, readable ? &rows : nullptr, tally, claim);
   }
 }
 

@@ -16,8 +16,8 @@
 namespace jet {
 
 struct IndexCheckTally {
-  size_t keysCompared = 0;      // entries whose key bytes were recomputed and compared
-  size_t keysNotEncodable = 0;  // rows with a character the engine has no weight for
+  size_t keysCompared = 0;                // entries whose key bytes were recomputed and compared
+  size_t keysNotEncodable = 0;            // rows with a character the engine has no weight for
   std::vector<std::string> notEncodable;  // "table T, index I: why"
 };
 

@@ -134,7 +134,8 @@ Status AppendValue(IndexKey& out, const ColumnDef& c, const Value& v, bool desce
       return Status::Ok();
     }
     default:
-      return Status::NotSupported("column " + c.column.name + " has a type whose index keys "
+      return Status::NotSupported("column " + c.column.name +
+                                  " has a type whose index keys "
                                   "this engine does not know");
   }
 }
@@ -159,16 +160,17 @@ Status IndexKeyError(const TableDef& def, size_t real) {
   if (index.keys.empty()) return refuse("it has no key columns");
   for (const auto& key : index.keys) {
     int at = ColumnPosition(def, key.columnNumber);
-    if (at < 0) return refuse("it names column number " + std::to_string(key.columnNumber) +
-                              ", which the table lacks");
+    if (at < 0)
+      return refuse("it names column number " + std::to_string(key.columnNumber) +
+                    ", which the table lacks");
     const ColumnDef& c = def.columns[size_t(at)];
     switch (c.column.type) {
       case ColumnType::kText:
       case ColumnType::kMemo:
-        if (c.sortOrder != fmt::kSortOrderGeneral || c.sortVersion != fmt::kSortVersionGeneralLegacy) {
+        if (c.sortOrder != fmt::kSortOrderGeneral ||
+            c.sortVersion != fmt::kSortVersionGeneralLegacy) {
           return refuse("column " + c.column.name + " uses sort order " +
-                        std::to_string(c.sortOrder) + " (version " +
-                        std::to_string(c.sortVersion) +
+                        std::to_string(c.sortOrder) + " (version " + std::to_string(c.sortVersion) +
                         "), whose key bytes this engine does not know");
         }
         break;
@@ -184,7 +186,8 @@ Status IndexKeyError(const TableDef& def, size_t real) {
       case ColumnType::kGuid:
         break;
       default:
-        return refuse("column " + c.column.name + " has a type whose index keys this "
+        return refuse("column " + c.column.name +
+                      " has a type whose index keys this "
                       "engine does not know");
     }
   }

@@ -12,8 +12,9 @@ Result<std::vector<IndexRowId>> FindInIndex(PageSource& src, const TableDef& def
   Page raw;
   for (uint32_t budget = src.PageCount(); number != 0; --budget) {
     if (budget == 0 || number >= src.PageCount()) {
-      return PageCorruption(src, number, "index " + RealIndexName(def, real) + " of table " +
-                                             def.name + " leads outside its tree");
+      return PageCorruption(src, number,
+                            "index " + RealIndexName(def, real) + " of table " + def.name +
+                                " leads outside its tree");
     }
     JET_RETURN_IF_ERROR(src.ReadPage(number, raw));
     JET_ASSIGN_OR_RETURN(IndexPage page, DecodeIndexPage(src, number, raw));

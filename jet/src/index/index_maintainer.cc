@@ -122,9 +122,10 @@ Status IndexMaintainer::ChangeOne(size_t real, RowId id,
   }
   std::vector<IndexPageEntry>& entries = tree.entries;
   if (oldEntry || oldByRow) {
-    JET_RETURN_IF_ERROR(RemoveEntry(entries, oldEntry, IndexRowId{id.page, uint8_t(id.slot)},
-                                    pager_.path() + ": " + what + " lacks the entry of the row at page " +
-                                        std::to_string(id.page) + ", slot " + std::to_string(id.slot)));
+    JET_RETURN_IF_ERROR(
+        RemoveEntry(entries, oldEntry, IndexRowId{id.page, uint8_t(id.slot)},
+                    pager_.path() + ": " + what + " lacks the entry of the row at page " +
+                        std::to_string(id.page) + ", slot " + std::to_string(id.slot)));
   }
   bool fresh = false;
   if (newEntry) {

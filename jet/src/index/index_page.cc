@@ -44,8 +44,9 @@ bool IndexPageEntry::operator<(const IndexPageEntry& o) const {
 
 Result<IndexPage> DecodeIndexPage(const PageSource& src, uint32_t number, const Page& page) {
   if (page[fmt::kPageType] != fmt::kPageIndexNode && page[fmt::kPageType] != fmt::kPageIndexLeaf) {
-    return PageCorruption(src, number, "expected an index page, found page type " +
-                                           std::to_string(page[fmt::kPageType]));
+    return PageCorruption(
+        src, number,
+        "expected an index page, found page type " + std::to_string(page[fmt::kPageType]));
   }
   IndexPage out;
   out.leaf = page[fmt::kPageType] == fmt::kPageIndexLeaf;
@@ -57,8 +58,8 @@ Result<IndexPage> DecodeIndexPage(const PageSource& src, uint32_t number, const 
   size_t fixed = IndexEntryOverhead(out.leaf);
   std::vector<uint8_t> first;
   size_t start = fmt::kIndexFirstEntry;
-  for (size_t bit = 1; bit < fmt::kIndexEntryMaskBytes * 8 && fmt::kIndexFirstEntry + bit <= kPageSize;
-       ++bit) {
+  for (size_t bit = 1;
+       bit < fmt::kIndexEntryMaskBytes * 8 && fmt::kIndexFirstEntry + bit <= kPageSize; ++bit) {
     if (!(page[fmt::kIndexEntryMask + bit / 8] & (1u << (bit % 8)))) continue;
     size_t end = fmt::kIndexFirstEntry + bit;
     std::vector<uint8_t> bytes;
@@ -73,13 +74,14 @@ Result<IndexPage> DecodeIndexPage(const PageSource& src, uint32_t number, const 
       bytes.insert(bytes.end(), page.begin() + int64_t(start), page.begin() + int64_t(end));
     }
     if (bytes.size() < fixed + 1) {
-      return PageCorruption(src, number, "index entry of " + std::to_string(bytes.size()) +
-                                             " bytes is too short");
+      return PageCorruption(
+          src, number, "index entry of " + std::to_string(bytes.size()) + " bytes is too short");
     }
     IndexPageEntry e;
     size_t keyEnd = bytes.size() - fixed;
     e.key.assign(bytes.begin(), bytes.begin() + int64_t(keyEnd));
-    e.row.page = uint32_t(bytes[keyEnd]) << 16 | uint32_t(bytes[keyEnd + 1]) << 8 | bytes[keyEnd + 2];
+    e.row.page =
+        uint32_t(bytes[keyEnd]) << 16 | uint32_t(bytes[keyEnd + 1]) << 8 | bytes[keyEnd + 2];
     e.row.row = bytes[keyEnd + 3];
     if (!out.leaf) {
       for (size_t i = 0; i < 4; ++i) e.child = e.child << 8 | bytes[keyEnd + 4 + i];
@@ -88,10 +90,10 @@ Result<IndexPage> DecodeIndexPage(const PageSource& src, uint32_t number, const 
     start = end;
   }
   if (Get16(&page[fmt::kIndexFreeSpace]) != kPageSize - start) {
-    return PageCorruption(src, number, "index page records " +
-                                           std::to_string(Get16(&page[fmt::kIndexFreeSpace])) +
-                                           " free bytes, " + std::to_string(kPageSize - start) +
-                                           " found");
+    return PageCorruption(src, number,
+                          "index page records " +
+                              std::to_string(Get16(&page[fmt::kIndexFreeSpace])) + " free bytes, " +
+                              std::to_string(kPageSize - start) + " found");
   }
   return out;
 }

@@ -22,7 +22,7 @@ struct IndexRowId {
 struct IndexPageEntry {
   std::vector<uint8_t> key;  // flag and value bytes of every key column
   IndexRowId row;
-  uint32_t child = 0;        // node pages: the child page this entry stands for
+  uint32_t child = 0;  // node pages: the child page this entry stands for
 
   // Key bytes, then row id: the order entries keep on their pages.
   bool operator<(const IndexPageEntry& o) const;
@@ -31,8 +31,8 @@ struct IndexPageEntry {
 
 struct IndexPage {
   bool leaf = true;
-  uint32_t owner = 0;      // the table definition page
-  uint32_t prev = 0;       // neighbours at the same level, 0 = none
+  uint32_t owner = 0;  // the table definition page
+  uint32_t prev = 0;   // neighbours at the same level, 0 = none
   uint32_t next = 0;
   uint32_t childTail = 0;  // node pages: the last child, which has no entry here
   std::vector<IndexPageEntry> entries;

@@ -92,9 +92,11 @@ class TreeWalk {
       Problem(number, "node page without children");
     } else if (page->entries.empty()) {
       // The tail stands for the last of two or more children, never for an only one.
-      out_.misshapen.push_back(
-          PageCorruption(src_, number, what_ + ": node page holds its only child in its tail, "
-                                                "with no entry beside it").message());
+      out_.misshapen.push_back(PageCorruption(src_, number,
+                                              what_ +
+                                                  ": node page holds its only child in its tail, "
+                                                  "with no entry beside it")
+                                   .message());
     }
     CheckSiblings(children, depth + 1);
     return last;

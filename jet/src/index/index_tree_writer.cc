@@ -22,8 +22,8 @@ size_t SharedPrefix(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b
 // Splits `entries` into runs that each fit one page. The prefix a page shares is that of
 // its first and last stored entry (index_page); with `tail`, a run's last entry goes to
 // the node's child-tail pointer and takes no room.
-std::vector<std::vector<IndexPageEntry>> Pack(const std::vector<IndexPageEntry>& entries,
-                                              bool leaf, bool tail) {
+std::vector<std::vector<IndexPageEntry>> Pack(const std::vector<IndexPageEntry>& entries, bool leaf,
+                                              bool tail) {
   std::vector<std::vector<IndexPageEntry>> out;
   std::vector<IndexPageEntry> run;
   size_t raw = 0;  // bytes of the stored entries of `run`, uncompressed
@@ -159,11 +159,13 @@ class TreeWriter {
   // How many children each parent of `level` takes.
   std::vector<size_t> Groups(const std::vector<Built>& level) const {
     std::vector<size_t> sizes;
-    for (const auto& run : Pack(ChildEntries(level, nullptr), false, true)) sizes.push_back(run.size());
+    for (const auto& run : Pack(ChildEntries(level, nullptr), false, true))
+      sizes.push_back(run.size());
     return sizes;
   }
 
-  std::vector<Built> Parents(const std::vector<Built>& level, const std::vector<uint32_t>& numbers) {
+  std::vector<Built> Parents(const std::vector<Built>& level,
+                             const std::vector<uint32_t>& numbers) {
     std::vector<Built> parents;
     for (auto& run : Pack(ChildEntries(level, &numbers), false, true)) {
       Built b;

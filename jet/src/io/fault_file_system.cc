@@ -9,9 +9,7 @@ class FaultFile final : public File {
   FaultFile(std::unique_ptr<File> base, FaultFileSystem* fs, std::string path)
       : base_(std::move(base)), fs_(fs), path_(std::move(path)) {}
 
-  Status Read(uint64_t offset, std::span<uint8_t> out) override {
-    return base_->Read(offset, out);
-  }
+  Status Read(uint64_t offset, std::span<uint8_t> out) override { return base_->Read(offset, out); }
   Status Write(uint64_t offset, std::span<const uint8_t> data) override {
     JET_RETURN_IF_ERROR(fs_->Step("write " + path_));
     return base_->Write(offset, data);

@@ -10,8 +10,10 @@ Status LockWithin(File& file, const std::string& path, LockMode mode,
   for (;;) {
     Status s = file.Lock(mode);
     if (s.code() == Code::kCannotLock && mode == LockMode::kExclusive) {
-      return Status::CannotLock(path + ": saving is not possible in this folder, as its file "
-                                "system cannot lock files (" + s.message() + ")");
+      return Status::CannotLock(path +
+                                ": saving is not possible in this folder, as its file "
+                                "system cannot lock files (" +
+                                s.message() + ")");
     }
     if (s.code() != Code::kBusy) return s;
     if (std::chrono::steady_clock::now() >= deadline) {

@@ -28,8 +28,12 @@ class MemoryFile final : public File {
  public:
   MemoryFile(std::shared_ptr<MemoryFileSystem::Node> node, std::mutex* mu, int64_t* clock,
              std::string path, bool writable, uint64_t id)
-      : node_(std::move(node)), mu_(mu), clock_(clock), path_(std::move(path)),
-        writable_(writable), id_(id) {}
+      : node_(std::move(node)),
+        mu_(mu),
+        clock_(clock),
+        path_(std::move(path)),
+        writable_(writable),
+        id_(id) {}
   ~MemoryFile() override {
     std::lock_guard<std::mutex> g(*mu_);
     node_->locks.erase(id_);
@@ -124,8 +128,8 @@ Result<std::unique_ptr<File>> MemoryFileSystem::Open(const std::string& path, Op
   } else if (mode == OpenMode::kReadWrite && readOnly_) {
     return Status::IoError("cannot open " + path + ": Read-only file system");
   }
-  return std::unique_ptr<File>(new MemoryFile(it->second, &mu_, &clock_, path,
-                                              mode != OpenMode::kReadOnly, NextFileId()));
+  return std::unique_ptr<File>(
+      new MemoryFile(it->second, &mu_, &clock_, path, mode != OpenMode::kReadOnly, NextFileId()));
 }
 
 bool MemoryFileSystem::Exists(const std::string& path) {
@@ -172,8 +176,10 @@ void MemoryFileSystem::Crash(bool unsyncedWritesSurvive) {
   std::lock_guard<std::mutex> g(mu_);
   names_ = durableNames_;
   for (auto& [name, node] : names_) {
-    if (unsyncedWritesSurvive) node->synced = node->data;
-    else node->data = node->synced;
+    if (unsyncedWritesSurvive)
+      node->synced = node->data;
+    else
+      node->data = node->synced;
     node->locks.clear();
     node->modified = ++clock_;
   }

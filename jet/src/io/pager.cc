@@ -13,8 +13,8 @@ Status Pager::RecoverInterruptedSave(FileSystem* fs, const std::string& path) {
   if (!hot) return Status::Ok();  // a cold journal is no reader's business
   const std::string journal = RollbackJournal::PathFor(path);
   auto pending = [&](const std::string& why) {
-    return Status::InterruptedSave(path + ": an interrupted save must be undone first (" +
-                                   journal + "), but " + why);
+    return Status::InterruptedSave(path + ": an interrupted save must be undone first (" + journal +
+                                   "), but " + why);
   };
   auto file = fs->Open(path, OpenMode::kReadWrite);
   if (!file.ok()) {
@@ -109,8 +109,8 @@ Status Pager::Commit() {
     if (!journal->Revalidate().ok()) {
       Rollback();
       broken_ = true;
-      return Status::IoError(path_ + ": the disk failed at the moment of saving (" +
-                             s.message() + "); whether this save is in the file shows when "
+      return Status::IoError(path_ + ": the disk failed at the moment of saving (" + s.message() +
+                             "); whether this save is in the file shows when "
                              "the file is next opened");
     }
     return UndoCommit(*journal, originals, s);

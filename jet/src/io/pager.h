@@ -98,8 +98,8 @@ class Pager final : public PageSource {
   FileSystem* fs_;
   std::string path_;
   File* file_;
-  uint32_t filePages_ = 0;  // pages in the file when the transaction began
-  uint32_t pageCount_ = 0;  // including appended pages
+  uint32_t filePages_ = 0;          // pages in the file when the transaction began
+  uint32_t pageCount_ = 0;          // including appended pages
   std::map<uint32_t, Page> clean_;  // pages read from the file in this transaction
   std::map<uint32_t, Page> dirty_;  // changed and appended pages (WRITING when not empty)
   bool broken_ = false;             // BROKEN: a failed commit left a hot journal

@@ -74,7 +74,8 @@ class PosixFile final : public File {
                 : mode == LockMode::kShared  ? F_RDLCK
                                              : F_UNLCK;
     if (::fcntl(fd_, F_OFD_SETLK, &fl) == 0) return Status::Ok();
-    if (errno == EAGAIN || errno == EACCES) return Status::Busy(path_ + " is locked by another user");
+    if (errno == EAGAIN || errno == EACCES)
+      return Status::Busy(path_ + " is locked by another user");
     // A read-only descriptor cannot take a write lock. A file system without locks (some
     // network mounts) answers ENOLCK or EINVAL: the caller must know, never write unlocked.
     if (errno == EBADF && mode == LockMode::kExclusive) {
@@ -96,9 +97,15 @@ class PosixFileSystem final : public FileSystem {
   Result<std::unique_ptr<File>> Open(const std::string& path, OpenMode mode) override {
     int flags = O_CLOEXEC;
     switch (mode) {
-      case OpenMode::kReadOnly: flags |= O_RDONLY; break;
-      case OpenMode::kReadWrite: flags |= O_RDWR; break;
-      case OpenMode::kCreateNew: flags |= O_RDWR | O_CREAT | O_EXCL; break;
+      case OpenMode::kReadOnly:
+        flags |= O_RDONLY;
+        break;
+      case OpenMode::kReadWrite:
+        flags |= O_RDWR;
+        break;
+      case OpenMode::kCreateNew:
+        flags |= O_RDWR | O_CREAT | O_EXCL;
+        break;
     }
     int fd = ::open(path.c_str(), flags, 0644);
     if (fd < 0) {

@@ -142,8 +142,8 @@ Status RollbackJournal::RollBackIfPresent(FileSystem* fs, const std::string& dbP
   // Cold before it goes, so that should its removal not last, it is never played again
   // over a later commit.
   JET_ASSIGN_OR_RETURN(auto journal, fs->Open(PathFor(dbPath), OpenMode::kReadWrite));
-  JET_RETURN_IF_ERROR(RollbackJournal(std::move(journal),
-                                      std::vector<uint8_t>(kHeaderSize)).Invalidate());
+  JET_RETURN_IF_ERROR(
+      RollbackJournal(std::move(journal), std::vector<uint8_t>(kHeaderSize)).Invalidate());
   (void)Remove(fs, dbPath);
   return Status::Ok();
 }

@@ -8,16 +8,23 @@ namespace jet {
 
 uint16_t FixedSize(ColumnType type) {
   switch (type) {
-    case ColumnType::kByte: return 1;
-    case ColumnType::kInteger: return 2;
+    case ColumnType::kByte:
+      return 1;
+    case ColumnType::kInteger:
+      return 2;
     case ColumnType::kLong:
-    case ColumnType::kSingle: return 4;
+    case ColumnType::kSingle:
+      return 4;
     case ColumnType::kCurrency:
     case ColumnType::kDouble:
-    case ColumnType::kDateTime: return 8;
-    case ColumnType::kGuid: return 16;
-    case ColumnType::kNumeric: return fmt::kDecimalSize;
-    default: return 0;
+    case ColumnType::kDateTime:
+      return 8;
+    case ColumnType::kGuid:
+      return 16;
+    case ColumnType::kNumeric:
+      return fmt::kDecimalSize;
+    default:
+      return 0;
   }
 }
 
@@ -25,9 +32,7 @@ bool IsFixedType(ColumnType type) {
   return type != ColumnType::kText && type != ColumnType::kBinary && !IsLongValue(type);
 }
 
-bool IsLongValue(ColumnType type) {
-  return type == ColumnType::kMemo || type == ColumnType::kOle;
-}
+bool IsLongValue(ColumnType type) { return type == ColumnType::kMemo || type == ColumnType::kOle; }
 
 uint16_t FixedAreaSize(const TableDef& def) {
   uint16_t size = 0;

@@ -130,7 +130,8 @@ Status Redescribe(Pager& pager, Page& host, uint32_t used) {
   JET_ASSIGN_OR_RETURN(std::vector<bool> free, FreePagesOfFile(pager));
   free[used] = false;
   const uint32_t count = pager.PageCount();
-  uint32_t window = std::max(kSmallestWindow, (count + kGrowthStep - 1) / kGrowthStep * kGrowthStep);
+  uint32_t window =
+      std::max(kSmallestWindow, (count + kGrowthStep - 1) / kGrowthStep * kGrowthStep);
   std::vector<uint8_t> row(fmt::kMapInlineBitmap + window / 8, 0);
   row[fmt::kMapType] = fmt::kMapInline;  // start page 0
   auto bitmap = std::span<uint8_t>(row).subspan(fmt::kMapInlineBitmap);

@@ -13,13 +13,13 @@
 namespace jet {
 
 struct ColumnDef {
-  Column column;               // name, type, size, flags, precision, scale
-  uint16_t number = 0;         // addresses the null-mask bit; never reused after a delete
-  uint16_t varIndex = 0;       // variable columns: entry in the row's offset table
-  uint16_t fixedOffset = 0;    // fixed columns: offset in the fixed area
-  uint8_t extraFlags = 0;      // 0x01: Text/Memo may be stored compressed
-  uint16_t sortOrder = 0;      // Text/Memo collation id
-  uint8_t sortVersion = 0;     // Text/Memo sort-order version (0: General legacy)
+  Column column;             // name, type, size, flags, precision, scale
+  uint16_t number = 0;       // addresses the null-mask bit; never reused after a delete
+  uint16_t varIndex = 0;     // variable columns: entry in the row's offset table
+  uint16_t fixedOffset = 0;  // fixed columns: offset in the fixed area
+  uint8_t extraFlags = 0;    // 0x01: Text/Memo may be stored compressed
+  uint16_t sortOrder = 0;    // Text/Memo collation id
+  uint8_t sortVersion = 0;   // Text/Memo sort-order version (0: General legacy)
   bool fixed() const;
 };
 
@@ -59,7 +59,7 @@ struct TableDef {
   uint16_t varColumns = 0;
   uint32_t ownedMap = 0;
   uint32_t freeMap = 0;
-  std::vector<ColumnDef> columns;   // in column-number order, which is ordinal order
+  std::vector<ColumnDef> columns;  // in column-number order, which is ordinal order
   std::vector<RealIndexDef> realIndexes;
   std::vector<LogicalIndexDef> logicalIndexes;  // in stored order
   std::vector<LongValueMaps> longValueMaps;

@@ -26,8 +26,9 @@ Status LoadBuffer(PageSource& src, uint32_t first, TableDef& def, std::vector<ui
     }
     JET_RETURN_IF_ERROR(src.ReadPage(number, page));
     if (page[fmt::kPageType] != fmt::kPageTdef) {
-      return PageCorruption(src, number, "expected a table definition page, found page type " +
-                                             std::to_string(page[fmt::kPageType]));
+      return PageCorruption(src, number,
+                            "expected a table definition page, found page type " +
+                                std::to_string(page[fmt::kPageType]));
     }
     size_t from = def.tdefPages.empty() ? 0 : fmt::kTdefContinuation;
     buf.insert(buf.end(), page.begin() + from, page.end());

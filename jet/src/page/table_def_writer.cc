@@ -20,11 +20,15 @@ Status AppendName(std::vector<uint8_t>& out, const std::string& name) {
 uint16_t StoredLength(const Column& c) {
   switch (c.type) {
     case ColumnType::kText:
-    case ColumnType::kBinary: return c.size;
+    case ColumnType::kBinary:
+      return c.size;
     case ColumnType::kMemo:
-    case ColumnType::kOle: return 0;
-    case ColumnType::kBoolean: return 1;
-    default: return FixedSize(c.type);
+    case ColumnType::kOle:
+      return 0;
+    case ColumnType::kBoolean:
+      return 1;
+    default:
+      return FixedSize(c.type);
   }
 }
 

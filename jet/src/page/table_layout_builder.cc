@@ -27,8 +27,10 @@ void LayOutColumns(TableDef& def, const std::vector<Column>& columns, bool syste
       c.sortOrder = fmt::kSortOrderGeneral;
       c.extraFlags = system ? 0 : fmt::kExtraFlagCompressedText;
     }
-    if (fixed) c.column.size = FixedSize(c.column.type);
-    else if (IsLongValue(c.column.type)) c.column.size = 0;
+    if (fixed)
+      c.column.size = FixedSize(c.column.type);
+    else if (IsLongValue(c.column.type))
+      c.column.size = 0;
     if (fixed) {
       c.fixedOffset = fixedOffset;
       fixedOffset = uint16_t(fixedOffset + FixedSize(c.column.type));

@@ -8,8 +8,7 @@
 namespace jet {
 namespace {
 
-void AddBits(std::span<const uint8_t> bits, uint64_t firstPage, uint32_t pageCount,
-             UsageMap& map) {
+void AddBits(std::span<const uint8_t> bits, uint64_t firstPage, uint32_t pageCount, UsageMap& map) {
   for (size_t byte = 0; byte < bits.size(); ++byte) {
     if (bits[byte] == 0) continue;
     for (int bit = 0; bit < 8; ++bit) {
@@ -59,13 +58,15 @@ Result<UsageMap> ReadUsageMap(PageSource& src, uint32_t pointer) {
     map.bitmapPages.push_back(bitmapPage);
     if (bitmapPage == 0) continue;
     if (bitmapPage >= src.PageCount()) {
-      return PageCorruption(src, where, "usage map points to page " + std::to_string(bitmapPage) +
-                                            ", past the end of the file");
+      return PageCorruption(
+          src, where,
+          "usage map points to page " + std::to_string(bitmapPage) + ", past the end of the file");
     }
     JET_RETURN_IF_ERROR(src.ReadPage(bitmapPage, bitmap));
     if (bitmap[fmt::kPageType] != fmt::kPageUsageBitmap) {
-      return PageCorruption(src, bitmapPage, "expected a usage bitmap page, found page type " +
-                                                 std::to_string(bitmap[fmt::kPageType]));
+      return PageCorruption(src, bitmapPage,
+                            "expected a usage bitmap page, found page type " +
+                                std::to_string(bitmap[fmt::kPageType]));
     }
     AddBits(std::span<const uint8_t>(bitmap).subspan(fmt::kMapBitmapPageHeader),
             uint64_t(i) * fmt::kMapPagesPerBitmapPage, src.PageCount(), map);

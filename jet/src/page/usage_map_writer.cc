@@ -62,7 +62,8 @@ Status SetReferenceBit(Pager& pager, MapRow& m, uint32_t page, bool on) {
     return Status::Corruption(pager.path() + ", page " + std::to_string(bitmapPage) +
                               ": not a usage bitmap page");
   }
-  SetMapBit(std::span<uint8_t>(bits).subspan(fmt::kMapBitmapPageHeader), page % kBitsPerBitmapPage, on);
+  SetMapBit(std::span<uint8_t>(bits).subspan(fmt::kMapBitmapPageHeader), page % kBitsPerBitmapPage,
+            on);
   return pager.WritePage(bitmapPage, bits);
 }
 

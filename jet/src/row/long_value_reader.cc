@@ -14,20 +14,21 @@ Result<Bytes> ReadLongValue(PageSource& src, std::span<const uint8_t> field, uin
   uint32_t header = r.U32(fmt::kLvalLengthAndKind);
   uint32_t pointer = r.U32(fmt::kLvalPointer);
   if (!r.Has(0, fmt::kLvalHeaderSize)) {
-    return PageCorruption(src, rowPage, "long value header of " + std::to_string(field.size()) +
-                                            " bytes (" + std::to_string(fmt::kLvalHeaderSize) +
-                                            " expected)");
+    return PageCorruption(src, rowPage,
+                          "long value header of " + std::to_string(field.size()) + " bytes (" +
+                              std::to_string(fmt::kLvalHeaderSize) + " expected)");
   }
   uint32_t length = header & fmt::kLvalLengthMask;
   uint32_t kind = header & fmt::kLvalKindMask;
   if (uint64_t(length) > uint64_t(src.PageCount()) * kPageSize) {
-    return PageCorruption(src, rowPage, "long value length " + std::to_string(length) +
-                                            " exceeds the file");
+    return PageCorruption(src, rowPage,
+                          "long value length " + std::to_string(length) + " exceeds the file");
   }
   if (kind == fmt::kLvalInline) {
     if (length > field.size() - fmt::kLvalHeaderSize) {
-      return PageCorruption(src, rowPage, "inline long value of " + std::to_string(length) +
-                                              " bytes runs past its row");
+      return PageCorruption(
+          src, rowPage,
+          "inline long value of " + std::to_string(length) + " bytes runs past its row");
     }
     auto data = field.subspan(fmt::kLvalHeaderSize, length);
     return Bytes(data.begin(), data.end());
@@ -49,9 +50,9 @@ Result<Bytes> ReadLongValue(PageSource& src, std::span<const uint8_t> field, uin
   std::unordered_set<uint32_t> seen;
   while (out.size() < length) {
     if (pointer == 0) {
-      return PageCorruption(src, rowPage, "long value chain ends after " +
-                                              std::to_string(out.size()) + " of " +
-                                              std::to_string(length) + " bytes");
+      return PageCorruption(src, rowPage,
+                            "long value chain ends after " + std::to_string(out.size()) + " of " +
+                                std::to_string(length) + " bytes");
     }
     if (!seen.insert(pointer).second) {
       return PageCorruption(src, fmt::PointerPage(pointer), "long value chain loops");

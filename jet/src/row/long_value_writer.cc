@@ -27,7 +27,8 @@ std::vector<uint8_t> Header(size_t length, uint32_t kind, uint32_t pointer) {
 
 }  // namespace
 
-Result<uint32_t> LongValueWriter::Place(const LongValueMaps* maps, const std::vector<uint8_t>& row) {
+Result<uint32_t> LongValueWriter::Place(const LongValueMaps* maps,
+                                        const std::vector<uint8_t>& row) {
   std::vector<uint32_t> candidates;
   if (current_) candidates.push_back(current_);
   if (maps) {

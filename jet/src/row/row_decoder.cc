@@ -50,7 +50,8 @@ Result<std::vector<Value>> DecodeRow(PageSource& src, const TableDef& def,
       size_t size = FixedSize(c.column.type);
       if (size == 0) size = c.column.size;
       size_t from = fmt::kRowFixedArea + size_t(c.fixedOffset);
-      if (from + size > dataEnd) return bad("column " + c.column.name + " lies past the fixed area");
+      if (from + size > dataEnd)
+        return bad("column " + c.column.name + " lies past the fixed area");
       bytes = row.subspan(from, size);
     } else {
       if (size_t(c.varIndex) + 1 >= offsets.size()) continue;  // added after this row was written

@@ -28,8 +28,9 @@ class ValueBudget {
     }
     if (bytes > left_) {
       spent_ = true;
-      return PageCorruption(src, page, "values add up to more than the file holds "
-                                       "(long values shared between rows)");
+      return PageCorruption(src, page,
+                            "values add up to more than the file holds "
+                            "(long values shared between rows)");
     }
     left_ -= bytes;
     return Status::Ok();

@@ -33,24 +33,33 @@ Decimal LoadDecimal(std::span<const uint8_t> b, const Column& column) {
 
 }  // namespace
 
-Result<Value> DecodeValue(PageSource& src, const ColumnDef& column,
-                          std::span<const uint8_t> bytes, uint32_t page) {
+Result<Value> DecodeValue(PageSource& src, const ColumnDef& column, std::span<const uint8_t> bytes,
+                          uint32_t page) {
   ColumnType type = column.column.type;
   size_t need = FixedSize(type);
   if (bytes.size() < need) {
-    return PageCorruption(src, page, "value of column " + column.column.name + " has " +
-                                         std::to_string(bytes.size()) + " bytes, " +
-                                         std::to_string(need) + " expected");
+    return PageCorruption(src, page,
+                          "value of column " + column.column.name + " has " +
+                              std::to_string(bytes.size()) + " bytes, " + std::to_string(need) +
+                              " expected");
   }
   switch (type) {
-    case ColumnType::kBoolean: return Value(true);
-    case ColumnType::kByte: return Value(int64_t(bytes[0]));
-    case ColumnType::kInteger: return Value(int64_t(Load<int16_t>(bytes)));
-    case ColumnType::kLong: return Value(int64_t(Load<int32_t>(bytes)));
-    case ColumnType::kCurrency: return Value(Currency{Load<int64_t>(bytes)});
-    case ColumnType::kSingle: return Value(Load<float>(bytes));
-    case ColumnType::kDouble: return Value(Load<double>(bytes));
-    case ColumnType::kDateTime: return Value(DateTime{Load<double>(bytes)});
+    case ColumnType::kBoolean:
+      return Value(true);
+    case ColumnType::kByte:
+      return Value(int64_t(bytes[0]));
+    case ColumnType::kInteger:
+      return Value(int64_t(Load<int16_t>(bytes)));
+    case ColumnType::kLong:
+      return Value(int64_t(Load<int32_t>(bytes)));
+    case ColumnType::kCurrency:
+      return Value(Currency{Load<int64_t>(bytes)});
+    case ColumnType::kSingle:
+      return Value(Load<float>(bytes));
+    case ColumnType::kDouble:
+      return Value(Load<double>(bytes));
+    case ColumnType::kDateTime:
+      return Value(DateTime{Load<double>(bytes)});
     case ColumnType::kGuid: {
       Guid g;
       std::memcpy(g.bytes.data(), bytes.data(), g.bytes.size());
@@ -58,11 +67,12 @@ Result<Value> DecodeValue(PageSource& src, const ColumnDef& column,
     }
     case ColumnType::kNumeric:
       if (ByteReader(bytes).U32(fmt::DecimalWord(0)) != 0) {
-        return PageCorruption(src, page, "value of column " + column.column.name +
-                                             " exceeds 28 decimal digits");
+        return PageCorruption(
+            src, page, "value of column " + column.column.name + " exceeds 28 decimal digits");
       }
       return Value(LoadDecimal(bytes, column.column));
-    case ColumnType::kText: return Value(DecodeText(bytes));
+    case ColumnType::kText:
+      return Value(DecodeText(bytes));
     case ColumnType::kMemo: {
       JET_ASSIGN_OR_RETURN(Bytes data, ReadLongValue(src, bytes, page));
       return Value(DecodeText(data));

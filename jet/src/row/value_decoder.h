@@ -14,7 +14,7 @@
 namespace jet {
 
 // `bytes` is a fixed slot or a variable-length range of a row on page `page`.
-Result<Value> DecodeValue(PageSource& src, const ColumnDef& column,
-                          std::span<const uint8_t> bytes, uint32_t page);
+Result<Value> DecodeValue(PageSource& src, const ColumnDef& column, std::span<const uint8_t> bytes,
+                          uint32_t page);
 
 }  // namespace jet

@@ -22,9 +22,12 @@ Result<int64_t> WholeNumber(const ColumnDef& c, const Value& v) {
   if (auto* i = std::get_if<int64_t>(&v)) return *i;
   if (auto* b = std::get_if<bool>(&v)) return int64_t(*b ? -1 : 0);
   double d = 0;
-  if (auto* x = std::get_if<double>(&v)) d = *x;
-  else if (auto* f = std::get_if<float>(&v)) d = *f;
-  else return Unfit(c, "is not a whole number");
+  if (auto* x = std::get_if<double>(&v))
+    d = *x;
+  else if (auto* f = std::get_if<float>(&v))
+    d = *f;
+  else
+    return Unfit(c, "is not a whole number");
   if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) > 9.2e18) {
     return Unfit(c, "is not a whole number");
   }
@@ -44,8 +47,8 @@ std::vector<uint8_t> Le(uint64_t v, size_t n) {
   return out;
 }
 
-Result<std::vector<uint8_t>> Integer(const ColumnDef& c, const Value& v, int64_t lo,
-                                     int64_t hi, size_t width) {
+Result<std::vector<uint8_t>> Integer(const ColumnDef& c, const Value& v, int64_t lo, int64_t hi,
+                                     size_t width) {
   JET_ASSIGN_OR_RETURN(int64_t n, WholeNumber(c, v));
   if (n < lo || n > hi) return Unfit(c, "is out of range: " + std::to_string(n));
   return Le(uint64_t(n), width);
@@ -113,10 +116,14 @@ Result<bool> BooleanOf(const ColumnDef& c, const Value& v) {
 
 Result<std::vector<uint8_t>> EncodeValue(const ColumnDef& c, const Value& v) {
   switch (c.column.type) {
-    case ColumnType::kBoolean: return Unfit(c, "is stored in the null mask");
-    case ColumnType::kByte: return Integer(c, v, 0, 255, 1);
-    case ColumnType::kInteger: return Integer(c, v, INT16_MIN, INT16_MAX, 2);
-    case ColumnType::kLong: return Integer(c, v, INT32_MIN, INT32_MAX, 4);
+    case ColumnType::kBoolean:
+      return Unfit(c, "is stored in the null mask");
+    case ColumnType::kByte:
+      return Integer(c, v, 0, 255, 1);
+    case ColumnType::kInteger:
+      return Integer(c, v, INT16_MIN, INT16_MAX, 2);
+    case ColumnType::kLong:
+      return Integer(c, v, INT32_MIN, INT32_MAX, 4);
     case ColumnType::kCurrency: {
       if (auto* m = std::get_if<Currency>(&v)) return Le(uint64_t(m->scaled), 8);
       JET_ASSIGN_OR_RETURN(int64_t n, WholeNumber(c, v));
@@ -151,7 +158,8 @@ Result<std::vector<uint8_t>> EncodeValue(const ColumnDef& c, const Value& v) {
       if (!g) return Unfit(c, "is not a GUID");
       return std::vector<uint8_t>(g->bytes.begin(), g->bytes.end());
     }
-    case ColumnType::kNumeric: return Numeric(c, v);
+    case ColumnType::kNumeric:
+      return Numeric(c, v);
     case ColumnType::kText:
     case ColumnType::kMemo: {
       auto* s = std::get_if<std::string>(&v);

@@ -31,8 +31,8 @@ Result<std::vector<CatalogTable>> ReadCatalog(PageSource& src) {
   for (size_t k = 0; k < 5; ++k) {
     const ColumnDef* c = def.FindColumn(names[k]);
     if (!c) {
-      return PageCorruption(src, def.page, std::string("the catalog has no ") + names[k] +
-                                               " column");
+      return PageCorruption(src, def.page,
+                            std::string("the catalog has no ") + names[k] + " column");
     }
     index[k] = size_t(c - def.columns.data());
     wanted[index[k]] = true;

@@ -19,15 +19,16 @@ Result<bool> FollowRelocation(PageSource& src, const TableDef& def, RowSlot& row
   JET_ASSIGN_OR_RETURN(row, ReadRowAt(src, pointer, body));
   at = fmt::PointerPage(pointer);
   if (ByteReader(body).U32(fmt::kDataOwner) != def.page) {
-    return PageCorruption(src, at, "relocated row of table " + def.name +
-                                       " lies on another table's page");
+    return PageCorruption(src, at,
+                          "relocated row of table " + def.name + " lies on another table's page");
   }
   // The pointer names the final body (0x8000); a deleted one (0xC000) ends the row.
   if (row.flags == fmt::kSlotDeleted) return false;
   if (row.flags != fmt::kSlotMoved) {
-    return PageCorruption(src, at, "relocated row pointer names row " +
-                                       std::to_string(fmt::PointerRow(pointer)) +
-                                       ", which is not a relocated row");
+    return PageCorruption(src, at,
+                          "relocated row pointer names row " +
+                              std::to_string(fmt::PointerRow(pointer)) +
+                              ", which is not a relocated row");
   }
   return true;
 }
@@ -47,9 +48,9 @@ Result<std::vector<Value>> ReadStoredRow(PageSource& src, const TableDef& def, R
 Status ForEachRow(PageSource& src, const TableDef& def, const RowVisitor& visit) {
   JET_ASSIGN_OR_RETURN(UsageMap owned, ReadUsageMap(src, def.ownedMap));
   if (owned.pagesPastEnd > 0) {
-    return PageCorruption(src, def.page, "table " + def.name + " owns " +
-                                             std::to_string(owned.pagesPastEnd) +
-                                             " page(s) past the end of the file");
+    return PageCorruption(src, def.page,
+                          "table " + def.name + " owns " + std::to_string(owned.pagesPastEnd) +
+                              " page(s) past the end of the file");
   }
   Page page;
   Page body;
@@ -58,9 +59,9 @@ Status ForEachRow(PageSource& src, const TableDef& def, const RowVisitor& visit)
     JET_ASSIGN_OR_RETURN(uint16_t count, DataPageSlotCount(src, number, page));
     uint32_t owner = ByteReader(page).U32(fmt::kDataOwner);
     if (owner != def.page) {
-      return PageCorruption(src, number, "data page of table " + def.name +
-                                             " belongs to table definition " +
-                                             std::to_string(owner));
+      return PageCorruption(src, number,
+                            "data page of table " + def.name + " belongs to table definition " +
+                                std::to_string(owner));
     }
     for (uint16_t slot = 0; slot < count; ++slot) {
       JET_ASSIGN_OR_RETURN(RowSlot row, DataPageSlot(src, number, page, slot));

@@ -42,7 +42,8 @@ Result<TableWriter::Located> TableWriter::Locate(RowId id) {
   if (id.page == 0 || id.page >= pager_.PageCount()) return missing();
   Located at;
   JET_RETURN_IF_ERROR(pager_.ReadPage(id.page, at.page));
-  if (at.page[fmt::kPageType] != fmt::kPageData || Get32(&at.page[fmt::kDataOwner]) != def_.page) return missing();
+  if (at.page[fmt::kPageType] != fmt::kPageData || Get32(&at.page[fmt::kDataOwner]) != def_.page)
+    return missing();
   JET_ASSIGN_OR_RETURN(uint16_t count, DataPageSlotCount(pager_, id.page, at.page));
   if (id.slot >= count) return missing();
   JET_ASSIGN_OR_RETURN(RowSlot slot, DataPageSlot(pager_, id.page, at.page, id.slot));
@@ -50,8 +51,8 @@ Result<TableWriter::Located> TableWriter::Locate(RowId id) {
   if ((slot.flags & fmt::kSlotPointer) &&
       slot.bytes.size() < fmt::kMovedRowPointer + fmt::kRowPointerSize) {
     return Status::Corruption(pager_.path() + ", page " + std::to_string(id.page) +
-                              ": row pointer shorter than " +
-                              std::to_string(fmt::kRowPointerSize) + " bytes");
+                              ": row pointer shorter than " + std::to_string(fmt::kRowPointerSize) +
+                              " bytes");
   }
   at.flags = slot.flags;
   return at;
@@ -62,7 +63,8 @@ Result<RowId> TableWriter::Place(const std::vector<uint8_t>& row, uint16_t flags
   Page page;
   for (uint32_t number : free.pages) {
     JET_RETURN_IF_ERROR(pager_.ReadPage(number, page));
-    if (page[fmt::kPageType] != fmt::kPageData || Get32(&page[fmt::kDataOwner]) != def_.page) continue;
+    if (page[fmt::kPageType] != fmt::kPageData || Get32(&page[fmt::kDataOwner]) != def_.page)
+      continue;
     JET_RETURN_IF_ERROR(DataPageSlotCount(pager_, number, page).status());
     DataPageWriter editor(page);
     if (!editor.CanAdd(row.size())) {
@@ -132,8 +134,7 @@ Result<RowId> TableWriter::Insert(const std::vector<Value>& row) {
 }
 
 // The observer gets the values as stored, so index keys match what a reader decodes.
-Status TableWriter::TellObserver(RowId id, std::optional<std::vector<Value>> before,
-                                 bool stored) {
+Status TableWriter::TellObserver(RowId id, std::optional<std::vector<Value>> before, bool stored) {
   if (!observer_) return Status::Ok();
   std::optional<std::vector<Value>> after;
   if (stored) {

@@ -8,12 +8,12 @@
 
 namespace screens::names {
 
-QString Panel(Screen screen);        // "Frame1(n)"
-QString SearchBox(Screen screen);    // "KlvTxt(n)"
-QString SearchLabel(Screen screen);  // the " Arama" label: "Label0(6)", "Label1(7)", ...
-QString CloseButton(Screen screen);  // "ExitCmd(n)"
-QString Key(int element);            // a key of the on-screen keyboard: "Label8(i)"
-QString List(ListKind list);         // "CariDBList", "StokDBList"
+QString Panel(Screen screen);                  // "Frame1(n)"
+QString SearchBox(Screen screen);              // "KlvTxt(n)"
+QString SearchLabel(Screen screen);            // the " Arama" label: "Label0(6)", "Label1(7)", ...
+QString CloseButton(Screen screen);            // "ExitCmd(n)"
+QString Key(int element);                      // a key of the on-screen keyboard: "Label8(i)"
+QString List(ListKind list);                   // "CariDBList", "StokDBList"
 QString StepButton(ListKind list, Step step);  // "UpCmd0(0)" .. "UpCmd1(1)"
 
 inline const QString kKeyboard = QStringLiteral("PeronKlv");

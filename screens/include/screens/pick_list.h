@@ -35,8 +35,8 @@ class PickList : public QListView {
   void setSelectedRow(int row);
 
  Q_SIGNALS:
-  void Click();        // the user touched an entry; SelectedText holds its text
-  void DblClick();     // the user chose an entry
+  void Click();     // the user touched an entry; SelectedText holds its text
+  void DblClick();  // the user chose an entry
 
  private:
   struct Impl;

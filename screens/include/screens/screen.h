@@ -9,17 +9,17 @@
 namespace screens {
 
 enum class Screen {
-  kCustomers = 0,          // "Cari Açma": customer accounts
-  kStockItems = 1,         // "Stok Açma": stock items
-  kReports = 2,            // "Raporlar"
-  kAccountMovements = 3,   // "Cari Hareket Tahsilat Ödeme ": collections and payments
-  kStockMovements = 4,     // "Stok Hareket Satış / Alış": sales and purchases
-  kCarriedOverStock = 5,   // "Devir Stok Girişi"
+  kCustomers = 0,         // "Cari Açma": customer accounts
+  kStockItems = 1,        // "Stok Açma": stock items
+  kReports = 2,           // "Raporlar"
+  kAccountMovements = 3,  // "Cari Hareket Tahsilat Ödeme ": collections and payments
+  kStockMovements = 4,    // "Stok Hareket Satış / Alış": sales and purchases
+  kCarriedOverStock = 5,  // "Devir Stok Girişi"
 };
 
 inline constexpr int kScreenCount = 6;
 inline constexpr std::array<Screen, kScreenCount> kAllScreens{
-    Screen::kCustomers,       Screen::kStockItems,     Screen::kReports,
+    Screen::kCustomers,        Screen::kStockItems,     Screen::kReports,
     Screen::kAccountMovements, Screen::kStockMovements, Screen::kCarriedOverStock};
 
 constexpr int IndexOf(Screen screen) { return static_cast<int>(screen); }

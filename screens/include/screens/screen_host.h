@@ -36,10 +36,10 @@ class ScreenHost {
   virtual ScreenState& state() = 0;
   virtual QString applicationFolder() const = 0;
 
-  virtual QWidget* panel(Screen screen) = 0;                  // Frame1(n)
-  virtual toolkit::TextBox* searchBox(Screen screen) = 0;     // KlvTxt(n)
-  virtual QPushButton* closeButton(Screen screen) = 0;        // ExitCmd(n)
-  virtual QWidget* keyboardPanel() = 0;                       // PeronKlv
+  virtual QWidget* panel(Screen screen) = 0;               // Frame1(n)
+  virtual toolkit::TextBox* searchBox(Screen screen) = 0;  // KlvTxt(n)
+  virtual QPushButton* closeButton(Screen screen) = 0;     // ExitCmd(n)
+  virtual QWidget* keyboardPanel() = 0;                    // PeronKlv
 
   virtual store::DataSource& dataCari() = 0;
   virtual store::DataSource& dataStok() = 0;

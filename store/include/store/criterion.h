@@ -13,7 +13,9 @@ struct Criterion {
   QString text;
 
   static Criterion Equals(const QString& c, const QString& t) { return {c, Op::kEquals, t}; }
-  static Criterion BeginsWith(const QString& c, const QString& t) { return {c, Op::kBeginsWith, t}; }
+  static Criterion BeginsWith(const QString& c, const QString& t) {
+    return {c, Op::kBeginsWith, t};
+  }
 };
 
 }  // namespace store

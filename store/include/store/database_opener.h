@@ -11,7 +11,8 @@
 
 namespace store {
 
-using DatabaseOpener = std::function<jet::Result<std::shared_ptr<jet::Database>>(const QString& path)>;
+using DatabaseOpener =
+    std::function<jet::Result<std::shared_ptr<jet::Database>>(const QString& path)>;
 
 jet::Result<std::shared_ptr<jet::Database>> OpenDatabase(const QString& path);
 // An empty opener puts the engine's own back.

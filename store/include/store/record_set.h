@@ -30,10 +30,10 @@ class RecordSet {
   virtual ~RecordSet() = default;
 
   virtual void AddNew() = 0;
-  virtual void Edit() = 0;         // throws when there is no current record
-  virtual void Update() = 0;       // stores the pending record or change; throws on failure
-  virtual void CancelUpdate() = 0; // drops a pending AddNew/Edit; harmless when none
-  virtual void Delete() = 0;       // deletes the current record
+  virtual void Edit() = 0;          // throws when there is no current record
+  virtual void Update() = 0;        // stores the pending record or change; throws on failure
+  virtual void CancelUpdate() = 0;  // drops a pending AddNew/Edit; harmless when none
+  virtual void Delete() = 0;        // deletes the current record
 
   virtual void MoveFirst() = 0;
   virtual void MoveLast() = 0;

@@ -9,10 +9,10 @@ namespace store {
 
 struct RecordSource {
   QString table;
-  QString orderBy;          // empty: storage order
+  QString orderBy;  // empty: storage order
   bool descending = false;
-  QString filterColumn;     // empty: every row
-  QString filterValue;      // compared exactly
+  QString filterColumn;  // empty: every row
+  QString filterValue;   // compared exactly
 
   static RecordSource Table(const QString& table) { return {table, {}, false, {}, {}}; }
   static RecordSource OrderedBy(const QString& table, const QString& column) {

@@ -44,7 +44,7 @@ class ScreenDriver {
   // A tap on the on-screen key showing `caption` ("Sil", " " for the space bar, "Ş"); a
   // character the keyboard has no key for is typed as such a key would type it.
   void Key(const QString& caption);
-  void Type(const QString& text);  // one tap per character
+  void Type(const QString& text);      // one tap per character
   void Touch(const QString& boxName);  // the user touches a box: a focus request
 
   template <class T = QWidget>

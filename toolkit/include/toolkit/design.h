@@ -32,8 +32,7 @@ ClickLabel* MakeClickLabel(QWidget* parent, const QString& name, const QString& 
                            Twips place);
 // A yellow button drawn in its back colour, its caption wrapped onto as many lines as it
 // needs, with the pointing-hand cursor.
-QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption,
-                        Twips place);
+QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption, Twips place);
 
 enum class Arrow { kUp, kDown };
 // A step button of a pick list: a yellow button with an arrow instead of a caption, hidden
