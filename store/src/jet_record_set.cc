@@ -189,11 +189,19 @@ int JetRecordSet::FindRow(const Criterion& criterion) const {
     const auto& nulls = view_->Nulls(column);
     const FlatTexts& texts = begins ? view_->FlatFolded(column) : view_->FlatText(column);
     const QStringView wanted = begins ? QStringView(folded) : QStringView(criterion.text);
+    const auto matches = [&](uint32_t i) {
+      return !nulls[i] && (begins ? texts.BeginsWith(i, wanted) : texts.Equals(i, wanted));
+    };
     const auto& rank = baseOrder_->rank;
+    if (rank.empty()) {  // a filtered set: its own rows, in its order
+      for (size_t p = 0; p < order.size(); ++p) {
+        if (matches(order[p])) return static_cast<int>(p);
+      }
+      return -1;
+    }
     uint32_t best = RowOrder::kNotInSet;
     for (uint32_t i = 0; i < rank.size(); ++i) {
-      if (rank[i] >= best || nulls[i]) continue;
-      if (begins ? texts.BeginsWith(i, wanted) : texts.Equals(i, wanted)) best = rank[i];
+      if (rank[i] < best && matches(i)) best = rank[i];
     }
     return best == RowOrder::kNotInSet ? -1 : static_cast<int>(best);
   }

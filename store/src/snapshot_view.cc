@@ -137,6 +137,20 @@ const std::vector<QString>& SnapshotView::Folded(int c) {
   return *slot;
 }
 
+const std::vector<uint32_t>& SnapshotView::RowsHolding(int c, const QString& text) {
+  auto [it, made] = rowsByText_.try_emplace(c);
+  if (made) {
+    const auto& texts = Texts(c);
+    const auto& nulls = Nulls(c);
+    for (uint32_t i = 0; i < texts.size(); ++i) {
+      if (!nulls[i]) it->second[texts[i]].push_back(i);
+    }
+  }
+  static const std::vector<uint32_t> kNone;
+  const auto found = it->second.constFind(text);
+  return found == it->second.cend() ? kNone : *found;
+}
+
 std::shared_ptr<const RowOrder> SnapshotView::Order(const RecordSource& source) {
   const OrderKey key{source.orderBy, source.descending, source.filterColumn, source.filterValue};
   if (auto it = orders_.find(key); it != orders_.end()) return it->second;
@@ -149,10 +163,7 @@ std::shared_ptr<const RowOrder> SnapshotView::Order(const RecordSource& source) 
   } else {
     const int fc = ColumnIndex(source.filterColumn);
     if (fc < 0) throw StoreError(msg::UnknownColumn(source.filterColumn));
-    const auto& texts = Texts(fc);
-    for (uint32_t i = 0; i < data.size(); ++i) {
-      if (!jet::IsNull(data[i][fc]) && texts[i] == source.filterValue) rows.push_back(i);
-    }
+    rows = RowsHolding(fc, source.filterValue);
   }
 
   if (!source.orderBy.isEmpty()) {
@@ -172,8 +183,10 @@ std::shared_ptr<const RowOrder> SnapshotView::Order(const RecordSource& source) 
   }
   if (orders_.size() >= kMaxOrders) orders_.clear();
   auto made = std::make_shared<RowOrder>();
-  made->rank.assign(data.size(), RowOrder::kNotInSet);
-  for (uint32_t p = 0; p < rows.size(); ++p) made->rank[rows[p]] = p;
+  if (source.filterColumn.isEmpty()) {
+    made->rank.assign(data.size(), RowOrder::kNotInSet);
+    for (uint32_t p = 0; p < rows.size(); ++p) made->rank[rows[p]] = p;
+  }
   made->rows = std::move(rows);
   std::shared_ptr<const RowOrder> order = std::move(made);
   orders_.emplace(key, order);

@@ -4,6 +4,7 @@
 // back the same snapshot, ViewOf hands back the same view, and re-opening costs nothing.
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
 #include <cstdint>
@@ -28,8 +29,9 @@ struct FlatTexts {
   bool Equals(uint32_t i, QStringView text) const;
 };
 
-// A record source's rows: their order, and for every row of the table its position in
-// that order (kNotInSet when the filter left it out).
+// A record source's rows: their order and, for an unfiltered source, every table row's
+// position in that order. A filtered source (one item's movements) leaves rank empty, so it
+// costs what its own rows cost, not what the table holds.
 struct RowOrder {
   static constexpr uint32_t kNotInSet = UINT32_MAX;
   std::vector<uint32_t> rows;
@@ -51,6 +53,9 @@ class SnapshotView {
   const std::vector<QString>& Folded(int c);
   // 1 where column c holds no value.
   const std::vector<uint8_t>& Nulls(int c);
+  // The rows, in storage order, whose column c holds exactly `text`; built for the whole
+  // column on first use, so each later filter on c costs only the rows it finds.
+  const std::vector<uint32_t>& RowsHolding(int c, const QString& text);
   // Texts(c) and Folded(c) in one block each.
   const FlatTexts& FlatText(int c);
   const FlatTexts& FlatFolded(int c);
@@ -69,6 +74,7 @@ class SnapshotView {
   std::vector<std::unique_ptr<std::vector<QString>>> texts_, folded_;
   std::vector<std::unique_ptr<std::vector<uint8_t>>> nulls_;
   std::vector<std::unique_ptr<FlatTexts>> flatTexts_, flatFolded_;
+  std::map<int, QHash<QString, std::vector<uint32_t>>> rowsByText_;
   std::map<OrderKey, std::shared_ptr<const RowOrder>> orders_;
 };
 

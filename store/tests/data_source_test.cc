@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QSignalSpy>
 
+#include "store/criterion.h"
 #include "store/data_sources.h"
 #include "store/record_set.h"
 #include "store/store_error.h"
@@ -136,9 +137,18 @@ TEST_F(DataSourceTest, MovementFilterSelectsOneCodeLiterallyInDateOrder) {
   source->setRecordSource(RecordSource::Movements("A'1"));
   source->Refresh();
   EXPECT_EQ(Column(*source->Recordset(), 2), QStringList({"10", "30"}));
+  // A find on the filtered set answers with positions in that set, and never with a row of
+  // another code that holds the wanted value.
+  auto set = source->Recordset();
+  EXPECT_EQ(set->FindRow(Criterion::Equals("Miktar", "30")), 1);
+  EXPECT_EQ(set->FindRow(Criterion::BeginsWith("StokKod", "a'")), 0);
+  EXPECT_EQ(set->FindRow(Criterion::Equals("Miktar", "5")), -1);
   source->setRecordSource(RecordSource::Movements("A%"));
   source->Refresh();
   EXPECT_EQ(Column(*source->Recordset(), 2), QStringList({"20"}));
+  source->setRecordSource(RecordSource::Movements("B"));
+  source->Refresh();
+  EXPECT_EQ(source->Recordset()->RecordCount(), 0);
 }
 
 TEST_F(DataSourceTest, RecordSourceWithAnUnknownColumnOpensEmptyAndSaysSo) {
