@@ -69,7 +69,7 @@ QString TakeBackup(const QString& appFolder, const Clock& clock) {
 
 void BackupDataFiles(QWidget* button, const QString& appFolder, const Clock& clock) {
   if (button != nullptr) {
-    ui::SetBackColor(button, ui::colour::kGreen);
+    toolkit::SetBackColor(button, toolkit::colour::kGreen);
     button->repaint();  // the work below keeps the event loop from painting it
   }
   QString failure;
@@ -77,8 +77,9 @@ void BackupDataFiles(QWidget* button, const QString& appFolder, const Clock& clo
     BusyCursor busy;
     failure = TakeBackup(appFolder, clock);
   }
-  if (!failure.isEmpty()) ui::ShowMessage(button != nullptr ? button->window() : nullptr, failure);
-  if (button != nullptr) ui::SetBackColor(button, ui::colour::kYellow);
+  if (!failure.isEmpty())
+    toolkit::ShowMessage(button != nullptr ? button->window() : nullptr, failure);
+  if (button != nullptr) toolkit::SetBackColor(button, toolkit::colour::kYellow);
 }
 
 }  // namespace backup

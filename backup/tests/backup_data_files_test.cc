@@ -55,21 +55,21 @@ class BackupDataFilesTest : public ::testing::Test {
     Put("DataStok.Mdb", SomeBytes(250000, 2));
     Put("StokHarGrid.Dat", "\"StokAd\",2400,#TRUE#\r\n");
     Put("Kasa notları.txt", "Çarşamba sayım var.\n");
-    ui::SetMessageHook([this](const QString& text) {
+    toolkit::SetMessageHook([this](const QString& text) {
       messages_.append(text);
-      colourAtMessage_ = ui::BackColor(&button_);
+      colourAtMessage_ = toolkit::BackColor(&button_);
       cursorAtMessage_ = QGuiApplication::overrideCursor() != nullptr;
     });
-    ui::SetBackColor(&button_, ui::colour::kGreen);  // as the menu click leaves it
+    toolkit::SetBackColor(&button_, toolkit::colour::kGreen);  // as the menu click leaves it
   }
-  void TearDown() override { ui::SetMessageHook({}); }
+  void TearDown() override { toolkit::SetMessageHook({}); }
 
   void Put(const QString& name, const QByteArray& bytes) { WriteFile(app_ + "/" + name, bytes); }
   QString Backups() const { return app_ + "/DataYedek"; }
   void Run(const Clock& clock) { BackupDataFiles(&button_, app_, clock); }
   void Run(QTime time) { Run(FakeClock(kDay, time)); }
   void ExpectYellowAndQuiet() {
-    EXPECT_EQ(ui::BackColor(&button_), ui::colour::kYellow);
+    EXPECT_EQ(toolkit::BackColor(&button_), toolkit::colour::kYellow);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   }
 
@@ -100,7 +100,7 @@ TEST_F(BackupDataFilesTest, FirstBackupMakesBothFoldersWithTheButtonGreenAndBusy
   int paintsBeforeWork = -1;
   Qt::CursorShape cursorWhileWorking = Qt::ArrowCursor;
   clock.onNow = [&] {
-    colourWhileWorking = ui::BackColor(&button_);
+    colourWhileWorking = toolkit::BackColor(&button_);
     paintsBeforeWork = paints;
     if (auto* c = QGuiApplication::overrideCursor()) cursorWhileWorking = c->shape();
   };
@@ -109,7 +109,7 @@ TEST_F(BackupDataFilesTest, FirstBackupMakesBothFoldersWithTheButtonGreenAndBusy
 
   EXPECT_EQ(FilesUnder(Backups()), QStringList{"20240131/140509Data.ZIP"});
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
-  EXPECT_EQ(colourWhileWorking, ui::colour::kGreen);
+  EXPECT_EQ(colourWhileWorking, toolkit::colour::kGreen);
   EXPECT_GT(paintsBeforeWork, 0) << "the green button must be painted before the work starts";
   EXPECT_EQ(cursorWhileWorking, Qt::WaitCursor);
   ExpectYellowAndQuiet();
@@ -194,7 +194,7 @@ TEST_F(BackupDataFilesTest, AnArchiverFailureShowsItsTextThenTheButtonTurnsYello
   ASSERT_EQ(messages_.size(), 1);
   EXPECT_TRUE(messages_[0].startsWith("Yedek alınamadı.")) << messages_[0].toStdString();
   EXPECT_TRUE(messages_[0].contains("DataStok.Mdb-journal")) << messages_[0].toStdString();
-  EXPECT_EQ(colourAtMessage_, ui::colour::kGreen);  // yellow only once the box is closed
+  EXPECT_EQ(colourAtMessage_, toolkit::colour::kGreen);  // yellow only once the box is closed
   EXPECT_FALSE(cursorAtMessage_);
   EXPECT_EQ(FilesUnder(Backups()), QStringList{});
   ExpectYellowAndQuiet();

@@ -37,7 +37,7 @@ int PictureTaker::take(CaptureWindow* capture, QLabel* picNormal) {
   const int counter = ReadPictureCounter(settings_.value(texts::kCounterKey, "0").toString());
   const int n = NextPictureNumber(appFolder_, counter, target_.pictureNumbersInUse());
   if (n == 0) {
-    ui::ShowMessage(window_, texts::kNoFreeNumber);
+    toolkit::ShowMessage(window_, texts::kNoFreeNumber);
     return 0;
   }
   if (!WritePicture(appFolder_, n, picture)) {

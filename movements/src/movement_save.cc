@@ -23,7 +23,7 @@ namespace stokhareket = store::stokhareket;
 // The displayed text, handed to the store; a trailing decimal comma ("12,") is dropped so the
 // store reads it as the number it shows.
 QString Stored(const QString& shown) {
-  if (shown.endsWith(u',') && ReadNumber(shown)) return shown.chopped(1);
+  if (shown.endsWith(u',') && store::ReadTurkishNumber(shown, kBoxNumber)) return shown.chopped(1);
   return shown;
 }
 
@@ -47,7 +47,8 @@ bool StoreMovementLine(screens::ScreenHost& host, const MovementPanel& panel,
     toolkit::ShowMessage(window, QStringLiteral("Önce satırın cari hesabını seçin."));
     return false;
   }
-  const std::optional<double> quantity = ReadNumber(panel.box[kQuantityBox]->text());
+  const std::optional<double> quantity =
+      store::ReadTurkishNumber(panel.box[kQuantityBox]->text(), kBoxNumber);
   if (!quantity) {
     toolkit::ShowMessage(window, QStringLiteral("Miktar bir sayı olmalı."));
     return false;

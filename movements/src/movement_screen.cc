@@ -117,11 +117,12 @@ void MovementScreen::keepNumber(toolkit::TextBox* box) {
     }
   });
   store::IgnoreErrors([&] {
-    if (!box->text().isEmpty() && !ReadNumber(box->text())) box->setText(box->text().chopped(1));
+    if (!box->text().isEmpty() && !store::ReadTurkishNumber(box->text(), kBoxNumber))
+      box->setText(box->text().chopped(1));
   });
   store::IgnoreErrors([&] {
-    const auto price = ReadNumber(panel_.box[kPriceBox]->text());
-    const auto quantity = ReadNumber(panel_.box[kQuantityBox]->text());
+    const auto price = store::ReadTurkishNumber(panel_.box[kPriceBox]->text(), kBoxNumber);
+    const auto quantity = store::ReadTurkishNumber(panel_.box[kQuantityBox]->text(), kBoxNumber);
     if (price && quantity) setAmount(FormatAmount(*price * *quantity));
   });
 }
@@ -145,7 +146,7 @@ void MovementScreen::fillFromTake(const screens::Take& take) {
 // The save button follows the amount.
 void MovementScreen::setAmount(const QString& caption) {
   panel_.label[kAmountLabel]->setText(caption);
-  panel_.save->setEnabled(ReadNumber(caption).value_or(0) != 0);
+  panel_.save->setEnabled(store::ReadTurkishNumber(caption, kBoxNumber).value_or(0) != 0);
 }
 
 void MovementScreen::toggleKind() {

@@ -1,11 +1,11 @@
-// Numbers as the movement screen shows and reads them: Turkish host ("," decimal, "."
-// grouping). Reading ignores where grouping dots stand, as the regional conversion does
-// (so a box keeps reading while digits are erased from "1.234"), and takes a trailing
-// decimal comma ("12,"); formatting gives the forms the number boxes and the amount use.
+// The number boxes of the movement screen: how they read (the store's Turkish number rule with
+// every "." ignored, so a box keeps reading while digits are erased from "1.234" or a stray
+// "." is typed) and how they are re-formatted and the amount shown.
 #pragma once
 
 #include <QString>
-#include <optional>
+
+#include "store/turkish_number.h"
 
 namespace toolkit {
 class TextBox;
@@ -13,9 +13,8 @@ class TextBox;
 
 namespace movements {
 
-// The value of a numeric text, or nothing when the text is not numeric as a whole; an
-// empty or blank text is not numeric here.
-std::optional<double> ReadNumber(const QString& text);
+// The rule the number boxes and the amount are read by; an empty box is not a number.
+inline constexpr store::NumberRule kBoxNumber{store::DigitGrouping::kIgnored};
 
 // "#,##0.00": grouping and exactly two decimals, e.g. 37,50 or 1.234,00.
 QString FormatAmount(double value);

@@ -1,45 +1,10 @@
-// Reading and re-formatting the Turkish number texts of the movement screen.
+// Re-formatting the number boxes of the movement screen and showing the amount.
 #include "number_text.h"
 
 #include <gtest/gtest.h>
 
 namespace movements {
 namespace {
-
-TEST(ReadNumberTest, AcceptsTurkishNumericTextAndRejectsTheRest) {
-  struct Case {
-    const char* text;
-    std::optional<double> value;
-  } cases[] = {
-      {"0", 0},
-      {"12", 12},
-      {"1.234", 1234},
-      {"12,", 12},
-      {"12,5", 12.5},
-      {" 3 ", 3},
-      {"1.234.567,25", 1234567.25},
-      {"-4", -4},
-      {"0 ", 0},
-      {"", std::nullopt},
-      {" ", std::nullopt},
-      {"12a", std::nullopt},
-      {",", std::nullopt},
-      {"-", std::nullopt},
-      {"1,2,3", std::nullopt},
-      {"12,5.", std::nullopt},
-      {"1e5", std::nullopt},
-      {"1.23", 123},
-      {"12.", 12},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    const auto v = ReadNumber(QString::fromUtf8(c.text));
-    ASSERT_EQ(v.has_value(), c.value.has_value());
-    if (v) {
-      EXPECT_DOUBLE_EQ(*v, *c.value);
-    }
-  }
-}
 
 TEST(FormatNumberTextTest, KeepsGroupingAndAtMostTwoTypedDecimals) {
   struct Case {

@@ -10,9 +10,16 @@
 #include "screens/screen_host.h"
 #include "store/data_source.h"
 #include "store/record_set.h"
+#include "store/turkish_number.h"
 #include "toolkit/text_box.h"
 
 namespace records {
+
+// The number boxes keep only numbers whose digits, if grouped, are grouped in threes ("1.234",
+// not "1.23"); a save reads an empty box as 0.
+inline constexpr store::NumberRule kBoxNumber{store::DigitGrouping::kInThrees};
+inline constexpr store::NumberRule kSavedBoxNumber{store::DigitGrouping::kInThrees,
+                                                   store::EmptyText::kZero};
 
 // Removes the last character while the text is not empty and not numeric (each removal is
 // itself a change, so the box's change handlers run again).

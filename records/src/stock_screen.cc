@@ -8,7 +8,6 @@
 #include "camera/picture_numbers.h"
 #include "field_rules.h"
 #include "records/design_names.h"
-#include "records/numbers.h"
 #include "screens/run_handler.h"
 #include "store/data_source.h"
 #include "store/value_text.h"
@@ -194,7 +193,8 @@ void StockScreen::Save(bool newRecord) {
     }
     target->SetField(stok::kStokAd, boxes_[stok::kStokAd]->text());
     for (int i : {stok::kMaliyet, stok::kFiyat}) {
-      const std::optional<double> number = ReadNumber(boxes_[i]->text());
+      const std::optional<double> number =
+          store::ReadTurkishNumber(boxes_[i]->text(), kSavedBoxNumber);
       if (!number)
         throw store::StoreError(QStringLiteral("\"%1\" bir sayı değil.").arg(boxes_[i]->text()));
       target->SetField(i, *number);

@@ -10,6 +10,7 @@
 
 #include "camera/camera_window.h"
 #include "record_screens_driver.h"
+#include "store/columns.h"
 #include "store/store_error.h"
 #include "toolkit/ui.h"
 
@@ -206,6 +207,57 @@ TEST(StockScreen, SaveWritesNameCostAndPriceIntoTheRightRecord) {
   EXPECT_EQ(S(rows[1][1]), "Somun");
   EXPECT_DOUBLE_EQ(D(rows[0][3]), 2);
   EXPECT_EQ(form.state().keyTarget, form.searchBox(Screen::kStockItems));
+}
+
+// A take shows stored numbers in plain digits, so "Düzelt" stores the very values it showed:
+// an exponent ("1E-05") would be cut by the box rule to "1", and 15 digits must all show.
+TEST(StockScreen, TakeThenEditStoresTheNumbersShown) {
+  const struct {
+    const char* name;
+    double cost;
+    double price;
+    const char* costShown;
+    const char* priceShown;
+  } cases[] = {
+      {"Kalem", 0.00001, 123456789012345, "0,00001", "123456789012345"},
+      {"Defter", -0.00000025, 1234.5, "-0,00000025", "1234,5"},
+      {"Bant", 1e-20, 99999999999999.9, "0,00000000000000000001", "99999999999999,9"},
+  };
+  RecordScreensDriver form;
+  {  // the items are written as the program writes them, through the store
+    const std::shared_ptr<store::RecordSet> set = form.host().dataStok().Recordset();
+    ASSERT_TRUE(set);
+    int code = 0;
+    for (const auto& c : cases) {
+      set->AddNew();
+      set->SetField(store::stok::kStokKod, QStringLiteral("S%1").arg(code++));
+      set->SetField(store::stok::kStokAd, QString::fromUtf8(c.name));
+      set->SetField(store::stok::kMaliyet, c.cost);
+      set->SetField(store::stok::kFiyat, c.price);
+      set->Update();
+    }
+  }
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.name);
+    form.Open(Screen::kStockItems);
+    form.Type(QString::fromUtf8(c.name).left(2).toUpper());
+    const int entry = ScreenDriver::Entries(form.stokList()).indexOf(QString::fromUtf8(c.name));
+    ASSERT_GE(entry, 0);
+    ScreenDriver::DoubleClick(form.stokList(), entry);
+    EXPECT_EQ(form.Text("Text1(2)"), QString::fromUtf8(c.costShown));
+    EXPECT_EQ(form.Text("Text1(3)"), QString::fromUtf8(c.priceShown));
+    Click(form, "Cmd1(0)");
+    ASSERT_TRUE(form.messages.isEmpty()) << form.messages.join("|").toStdString();
+    bool found = false;
+    for (const shoptest::Row& row : form.ReadTable("DataStok.Mdb", "DataStok")) {
+      if (S(row[0]) != "S" + std::to_string(i)) continue;
+      found = true;
+      EXPECT_EQ(D(row[2]), c.cost);
+      EXPECT_EQ(D(row[3]), c.price);
+    }
+    EXPECT_TRUE(found);
+  }
 }
 
 TEST(StockScreen, EditWithNothingShownSaysSoAndChangesNothing) {

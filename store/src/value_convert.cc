@@ -9,8 +9,8 @@
 #include "jet/value_rules.h"
 #include "messages.h"
 #include "store/store_error.h"
+#include "store/turkish_number.h"
 #include "store/value_text.h"
-#include "turkish_number.h"
 #include "turkish_text.h"
 
 namespace store {
@@ -132,7 +132,7 @@ jet::Value TextInto(const QString& s, const jet::Column& c) {
     if (t == u"evet" || t == u"true" || t == u"doğru") return true;
     if (t == u"hayır" || t == u"false" || t == u"yanlış") return false;
   }
-  const auto n = ParseTurkishNumber(s);
+  const auto n = ParseTurkishNumber(s, {DigitGrouping::kBetweenDigits});
   if (!n) throw StoreError(msg::NotANumber(Name(c), s));
   return NumberInto(n->ToDouble(), &*n, c);
 }
@@ -250,7 +250,7 @@ jet::Value Convert(const QVariant& v, const jet::Column& c) {
   bool ok = false;
   const double x = v.toDouble(&ok);
   if (!ok) return TextInto(v.toString(), c);
-  if (IsText(c.type)) return TextInto(FormatGeneralNumber(x), c);
+  if (IsText(c.type)) return TextInto(FormatTurkishNumber(x), c);
   return NumberInto(x, nullptr, c);
 }
 

@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QLocale>
 
-#include "turkish_number.h"
+#include "store/turkish_number.h"
 
 namespace store {
 
@@ -23,7 +23,7 @@ QString ValueText(const QVariant& value) {
     }
     case QMetaType::Double:
     case QMetaType::Float:
-      return FormatGeneralNumber(value.toDouble());
+      return FormatTurkishNumber(value.toDouble());
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:

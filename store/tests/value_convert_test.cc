@@ -7,7 +7,6 @@
 
 #include "store/store_error.h"
 #include "store/value_text.h"
-#include "turkish_number.h"
 #include "value_convert.h"
 
 namespace store {
@@ -91,6 +90,8 @@ TEST(ValueTexts, ShowNumbersInTheTurkishGeneralFormat) {
   EXPECT_EQ(ValueText(1234.5), "1234,5");
   EXPECT_EQ(ValueText(-3.0), "-3");
   EXPECT_EQ(ValueText(0.1 + 0.2), "0,3");
+  EXPECT_EQ(ValueText(0.00001), "0,00001");  // never an exponent
+  EXPECT_EQ(ValueText(QVariant::fromValue(0.5f)), "0,5");
   EXPECT_EQ(ValueText(QVariant::fromValue<qlonglong>(4000000000LL)), "4000000000");
   EXPECT_EQ(ValueText(u"O'Neil"_qs), "O'Neil");
   EXPECT_EQ(ValueText(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))), "05.03.2024 14:07:09");

@@ -46,7 +46,3 @@ using MessageHook = std::function<void(const QString& text)>;
 void SetMessageHook(MessageHook hook);  // empty hook: real message boxes again
 
 }  // namespace toolkit
-
-// The toolkit's earlier name, still spelled by callers written before it had a room of its
-// own; new code says toolkit::.
-namespace ui = toolkit;
