@@ -1,17 +1,11 @@
 #include "field_rules.h"
 
-#include "records/numbers.h"
 #include "screens/run_handler.h"
 #include "store/data_source.h"
 #include "store/store_error.h"
 #include "toolkit/ui.h"
 
 namespace records {
-
-void KeepNumeric(toolkit::TextBox& box) {
-  const QString text = box.text();
-  if (!text.isEmpty() && !IsNumericText(text)) box.setText(text.chopped(1));
-}
 
 void MarkFocusedField(screens::ScreenHost& host, toolkit::TextBox& box, int index) {
   host.state().focusedField = index;
