@@ -2,7 +2,11 @@
 // typing numbers, saving sales and purchases, deleting rows, and what the grid shows.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -526,6 +530,61 @@ TEST_F(MovementScreenTest, TheSavedTimeHasNoFractionOfASecond) {
   const QStringList exported = form_->folder().Export("DataStok.Mdb", "StokHareket");
   ASSERT_EQ(exported.size(), 1);
   EXPECT_TRUE(exported[0].contains("\"2026-03-02T14:05:09\"")) << exported[0].toStdString();
+}
+
+// At the design size the grid shows four rows or more and all seven columns side by side:
+// no horizontal scroll bar, also when the rows need a vertical one. A layout file (found
+// whatever the letter case of its name) keeps its widths and is the one a save writes.
+TEST_F(MovementScreenTest, TheGridShowsFourRowsAndEveryColumnWithoutSidewaysScrolling) {
+  DataFiles files;
+  files.accounts = {{T("C1"), T("Ahmet Yılmaz")}};
+  files.items = {StockRow({"S2", "Şeker", 8, 9.75, 2.0, 1.0})};
+  for (int i = 0; i < 6; ++i) {
+    files.movements.push_back({T("Ahmet Yılmaz"), T("Şeker"), N(i + 1), N(9.75), N(8),
+                               N(9.75 * (i + 1)), jet::DateTime{46083.5 + i}, N(1), T("S2")});
+  }
+  start(files);
+  form_->Open(kScreen);
+  pickStock("Şek");
+  QCoreApplication::processEvents();
+  ASSERT_EQ(grid()->model()->rowCount(), 6);
+
+  const auto expectAllColumnsAndFourRows = [&](const char* when) {
+    SCOPED_TRACE(when);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(grid()->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(grid()->verticalScrollBar()->isVisible()) << "six rows do not fit";
+    EXPECT_LE(grid()->rowViewportPosition(3) + grid()->rowHeight(3), grid()->viewport()->height());
+    EXPECT_GE(grid()->rowHeight(0), QFontMetrics(grid()->font()).height()) << "text not cut";
+    for (int i = 0; i < 7; ++i) {
+      EXPECT_FALSE(grid()->isColumnHidden(i)) << i;
+      EXPECT_GE(grid()->columnWidth(i), 60) << i;
+      EXPECT_LE(grid()->columnViewportPosition(i) + grid()->columnWidth(i),
+                grid()->viewport()->width())
+          << i;
+    }
+  };
+  expectAllColumnsAndFourRows("design widths");
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(grid()->columnWidth(i), toolkit::Px(grid()->columns().column(i).width)) << i;
+
+  const QByteArray saved =
+      "2400,#TRUE#\r\n1500,#TRUE#\r\n3600,#TRUE#\r\n1500,#TRUE#\r\n1650,#TRUE#\r\n1800,#"
+      "TRUE#\r\n1500,#TRUE#\r\n";
+  const QString lowerCase = form_->folder().filePath("stokhargrid.dat");
+  QFile f(lowerCase);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(saved);
+  f.close();
+  form_->Activate();
+  expectAllColumnsAndFourRows("widths of the layout file");
+  const int savedPx[] = {160, 100, 240, 100, 110, 120, 100};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(grid()->columnWidth(i), savedPx[i]) << i;
+  grid()->SaveGridLayout();
+  EXPECT_EQ(
+      QDir(form_->applicationFolder())
+          .entryList({"*.dat"}, QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase),
+      QStringList{"stokhargrid.dat"});
 }
 
 TEST_F(MovementScreenTest, AnEmptyMovementTableKeepsSatirSilDisabled) {
