@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -25,6 +29,35 @@ using shoptest::Item;
 using shoptest::N;
 using shoptest::ScreenDriver;
 using shoptest::T;
+
+// WCAG 2 relative luminance and contrast ratio.
+double Luminance(const QColor& c) {
+  const auto channel = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+double Contrast(const QColor& a, const QColor& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour filling most of `area` of `image`, and the one standing out most against it.
+struct Painted {
+  QColor back, ink;
+};
+Painted PaintedIn(const QImage& image, const QRect& area) {
+  std::map<QRgb, int> counts;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) ++counts[image.pixel(x, y)];
+  const auto most = std::max_element(counts.begin(), counts.end(),
+                                     [](auto& a, auto& b) { return a.second < b.second; });
+  Painted p{QColor(most->first), QColor(most->first)};
+  for (const auto& [rgb, n] : counts)
+    if (Contrast(QColor(rgb), p.back) > Contrast(p.ink, p.back)) p.ink = QColor(rgb);
+  return p;
+}
 
 class InMainWindow : public ::testing::Test {
  protected:
@@ -89,6 +122,41 @@ TEST_F(InMainWindow, CustomerTakeAndEditSave) {
   window_->deck().searchBox(Screen::kCustomers)->setText("B");
   DoubleClick(window_->deck().cariList(), "B1");
   EXPECT_EQ(Find<toolkit::TextBox>("Text0(2)")->text(), "Cumhuriyet Cad. 5");
+}
+
+// The pick list over the dark red panel: its entries read at 4.5:1 or better, computed from
+// the palette the list paints with, and the chosen entry stands out from the others.
+TEST_F(InMainWindow, PickListEntriesAreReadableAndTheChosenOneIsMarked) {
+  window_->menuClick(0);
+  window_->deck().searchBox(Screen::kCustomers)->setText("B");
+  screens::PickList& list = window_->deck().cariList();
+  ASSERT_FALSE(list.isHidden());
+  ASSERT_EQ(list.SelectedText(), "B1");
+  const QPalette palette = list.palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    EXPECT_GE(Contrast(palette.color(group, QPalette::Text), palette.color(group, QPalette::Base)),
+              4.5);
+    EXPECT_GE(Contrast(palette.color(group, QPalette::HighlightedText),
+                       palette.color(group, QPalette::Highlight)),
+              4.5);
+    EXPECT_GE(
+        Contrast(palette.color(group, QPalette::Highlight), palette.color(group, QPalette::Base)),
+        3.0)
+        << "the chosen entry is clearly marked";
+  }
+
+  // What the list really paints uses those colours.
+  QCoreApplication::processEvents();
+  const QImage image = list.viewport()->grab().toImage();
+  const int chosen = list.SelectedRow();
+  for (int row = 0; row < list.model()->rowCount(); ++row) {
+    SCOPED_TRACE(row);
+    const QRect area = list.visualRect(list.model()->index(row, 0)) & image.rect();
+    const Painted painted = PaintedIn(image, area);
+    EXPECT_EQ(painted.back.rgb(),
+              palette.color(row == chosen ? QPalette::Highlight : QPalette::Base).rgb());
+    EXPECT_GE(Contrast(painted.ink, painted.back), 4.5);
+  }
 }
 
 }  // namespace
