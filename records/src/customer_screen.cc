@@ -50,7 +50,9 @@ std::vector<toolkit::TextBox*> CustomerScreen::BuildControls() {
     box->onGotFocus([this, i] { BoxGotFocus(i); });
     ConnectFocusLostColour(*box);
   }
-  boxes_[cari::kAdres]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // A long address shows whole, from its start, over the box's lines (the keyboard has no
+  // Enter key: the text stays one line).
+  boxes_[cari::kAdres]->setWrapping(true);
 
   newRecord_ = toolkit::MakeButton(panel, names::kCustomerNew, QStringLiteral("Yeni Kayıt"),
                                    {7680, 150, 2415, 1065});

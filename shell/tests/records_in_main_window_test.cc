@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "screens/keyboard.h"
 #include "screens/pick_list.h"
 #include "screens/screen_deck.h"
 #include "shell/ana_menu.h"
@@ -29,6 +30,10 @@ using shoptest::Item;
 using shoptest::N;
 using shoptest::ScreenDriver;
 using shoptest::T;
+
+const QString kLongAddress = QStringLiteral(
+    "Atatürk Mahallesi, Cumhuriyet Caddesi, Gül Sokak No: 12 Daire: 4, Kat: 2, "
+    "Yeşilyurt Apartmanı karşısı, Çarşı içi, Merkez, 06100 Çankaya, Ankara, Türkiye");
 
 // WCAG 2 relative luminance and contrast ratio.
 double Luminance(const QColor& c) {
@@ -64,7 +69,9 @@ class InMainWindow : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     DataFiles files;
-    files.accounts = {Account("A1", "Ali", "555"), Account("B1", "Bora")};
+    files.accounts = {Account("A1", "Ali", "555"),
+                      Account("B1", "Bora"),
+                      {T("C1"), T("Cem"), T(kLongAddress.toUtf8().constData())}};
     files.items = {Item("S1", T("Vida"), 1.5, 2, N(7)), Item("S2", T("Somun"), 3, 4)};
     shoptest::WriteDataFiles(dir_.path(), files);
     toolkit::SetMessageHook([this](const QString& text) { messages_ << text; });
@@ -157,6 +164,25 @@ TEST_F(InMainWindow, PickListEntriesAreReadableAndTheChosenOneIsMarked) {
               palette.color(row == chosen ? QPalette::Highlight : QPalette::Base).rgb());
     EXPECT_GE(Contrast(painted.ink, painted.back), 4.5);
   }
+}
+
+// A long address shows from its start over the box's lines after a take; typing at its end
+// shows the line being typed.
+TEST_F(InMainWindow, ALongAddressWrapsAndShowsItsStartAfterATake) {
+  window_->menuClick(0);
+  window_->deck().searchBox(Screen::kCustomers)->setText("C");
+  DoubleClick(window_->deck().cariList(), "C1");
+  auto* address = Find<toolkit::TextBox>("Text0(2)");
+  ASSERT_EQ(address->text(), kLongAddress);
+  const QStringList shown = address->shownLines();
+  ASSERT_GE(shown.size(), 2);
+  EXPECT_TRUE(kLongAddress.startsWith(shown.join(QString()))) << shown.join("|").toStdString();
+  EXPECT_TRUE(shown.front().startsWith("Atatürk"));
+
+  ASSERT_TRUE(toolkit::RequestFocus(address));
+  window_->deck().keyboard().typeText("X");
+  EXPECT_TRUE(address->shownLines().last().endsWith("TürkiyeX"))
+      << address->shownLines().join("|").toStdString();
 }
 
 }  // namespace
