@@ -1,8 +1,7 @@
-// What the field boxes of a screen hold compared with the record they show: a take fills
-// them with the stored texts, whole, and counts none of that as the user's; every later
-// change is the user's. The number rule judges only the user's changes, and "Düzelt" writes
-// only the columns whose box the user changed, so an untouched column keeps its value (or
-// its lack of one) exactly as stored.
+// The field boxes of a screen against the record they show: a take fills them with the
+// stored texts, whole, none of it the user's. The number rule judges only the user's later
+// changes, and "Düzelt" writes only the columns whose box the user changed, so an untouched
+// column keeps its value, or its lack of one, exactly as stored.
 #pragma once
 
 #include <QString>

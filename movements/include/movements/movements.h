@@ -3,9 +3,7 @@
 // take on this screen fills the account or the item (and remembers the item the line names),
 // a search disables its two buttons; and its hooks: closing any screen puts its toggle and
 // selectors back, opening it resets the amount to "0 ", and every activation applies the
-// grid layout file "StokHarGrid.Dat" of the application folder. `now` is the screen's clock
-// (the saved lines' time and the guard against a double tap on "Satır Sil"); empty: the
-// system's.
+// grid layout file "StokHarGrid.Dat" of the application folder.
 #pragma once
 
 #include <QDateTime>
@@ -17,6 +15,8 @@ class ScreenHost;
 
 namespace movements {
 
+// The screen's clock: the saved lines' time and the guard against a double tap on
+// "Satır Sil" read it. Empty: the system's.
 using Clock = std::function<QDateTime()>;
 
 void InstallMovementScreen(screens::ScreenHost& host, Clock now = {});
