@@ -1,10 +1,10 @@
 #include "grid_layout.h"
 
-#include <QDir>
 #include <cmath>
 
 #include "grid_columns.h"
 #include "layout_file.h"
+#include "store/folder_files.h"
 
 namespace movements {
 namespace {
@@ -31,7 +31,7 @@ QString Padded(const QString& trimmed, int blanks, int alignment, const QString&
 }  // namespace
 
 QString LayoutFilePath(const QString& applicationFolder) {
-  return QDir(applicationFolder).filePath(QStringLiteral("StokHarGrid.Dat"));
+  return store::FilePathIgnoringCase(applicationFolder, QStringLiteral("StokHarGrid.Dat"));
 }
 
 QString CentredOnLoad(const QString& caption, float width, int alignment,

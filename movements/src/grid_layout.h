@@ -13,6 +13,8 @@ class GridColumns;
 
 using TextWidth = std::function<float(const QString&)>;
 
+// The layout file of the folder whatever the letter case of its name on disk (a save
+// replaces that file, never making a second one beside it); "StokHarGrid.Dat" when none.
 QString LayoutFilePath(const QString& applicationFolder);
 
 // The caption a load gives a visible column `width` twips wide.

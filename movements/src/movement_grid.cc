@@ -1,7 +1,9 @@
 #include "movement_grid.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QScrollBar>
 
 #include "grid_columns.h"
 #include "grid_layout.h"
@@ -11,6 +13,11 @@
 #include "toolkit/ui.h"
 
 namespace movements {
+namespace {
+
+constexpr int kRowPadding = 2;  // pixels above and below a row's text, with its grid line
+
+}  // namespace
 
 MovementGrid::MovementGrid(store::DataSource& source, QString applicationFolder, QWidget* parent)
     : QTableView(parent),
@@ -35,6 +42,9 @@ MovementGrid::MovementGrid(store::DataSource& source, QString applicationFolder,
   connect(columns_, &GridColumns::fontsChanged, this, &MovementGrid::applyFonts);
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, &MovementGrid::onSectionResized);
   connect(rows_, &MovementTableModel::reloaded, this, &MovementGrid::followCurrentRecord);
+  for (auto rowsChanged : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+    connect(rows_, rowsChanged, this, &MovementGrid::fitColumns);
+  connect(rows_, &QAbstractItemModel::modelReset, this, &MovementGrid::fitColumns);
   connect(&source_, &store::DataSource::repositioned, this, &MovementGrid::followCurrentRecord);
   connect(this, &QAbstractItemView::pressed, this, &MovementGrid::onRowTapped);
   applyFonts();
@@ -53,11 +63,47 @@ void MovementGrid::applyColumn(int i) {
   setColumnHidden(i, !c.visible);
   if (c.visible) setColumnWidth(i, toolkit::Px(c.width));
   applying_ = false;
+  fitColumns();
 }
 
 void MovementGrid::applyFonts() {
   setFont(columns_->cellFont());
   horizontalHeader()->setFont(columns_->headFont());
+  verticalHeader()->setMinimumSectionSize(0);
+  verticalHeader()->setDefaultSectionSize(QFontMetrics(columns_->cellFont()).height() +
+                                          2 * kRowPadding);
+  fitColumns();
+}
+
+void MovementGrid::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  fitColumns();
+}
+
+bool MovementGrid::rowsNeedScrolling() const {
+  const int rowRoom = height() - 2 * frameWidth() - horizontalHeader()->sizeHint().height();
+  return rows_->rowCount() * verticalHeader()->defaultSectionSize() > rowRoom;
+}
+
+void MovementGrid::fitColumns() {
+  if (headerPressed_) return;  // the user's drag shows the widths it makes
+  int total = 0;
+  int last = -1;
+  for (int i = 0; i < columns_->columnCount(); ++i) {
+    if (!columns_->column(i).visible) continue;
+    total += toolkit::Px(columns_->column(i).width);
+    last = i;
+  }
+  if (last < 0) return;
+  const int bar = rowsNeedScrolling() ? verticalScrollBar()->sizeHint().width() : 0;
+  const int overflow = total - (width() - 2 * frameWidth() - bar);
+  const int shown = toolkit::Px(columns_->column(last).width);
+  // Columns wider than the grid itself were the user's choice: they scroll.
+  const bool onlyTheBar = bar > 0 && overflow > 0 && overflow <= bar && shown > overflow;
+  const bool was = applying_;
+  applying_ = true;
+  setColumnWidth(last, onlyTheBar ? shown - overflow : shown);
+  applying_ = was;
 }
 
 void MovementGrid::onSectionResized(int i, int oldPx, int newPx) {

@@ -1,8 +1,9 @@
 // The movement grid "StokHarGrid": a read-only table view over DataStokHar whose columns
 // follow the grid's column model (widths in twips shown as round(width / 15) pixels). A
 // column resized by the user saves the layout file once, when the drag ends; widths set by
-// code (the layout load) never do. Row heights are fixed. A tap on a row makes that row
-// DataStokHar's current record, and the highlighted row follows the current record.
+// code (the layout load) never do. Rows are as tall as the cell font needs; every column
+// stays in view without sideways scrolling. A tap on a row makes that row DataStokHar's
+// current record, and the highlighted row follows the current record.
 #pragma once
 
 #include <QTableView>
@@ -30,10 +31,16 @@ class MovementGrid : public QTableView {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void applyColumn(int i);
   void applyFonts();
+  // When only a vertical scroll bar keeps the columns from fitting, the last visible column
+  // is shown that much narrower (its width in the column model stays), so no column is cut
+  // and no horizontal scroll bar shows.
+  void fitColumns();
+  bool rowsNeedScrolling() const;
   void onSectionResized(int i, int oldPx, int newPx);
   void followCurrentRecord();
   void onRowTapped(const QModelIndex& index);

@@ -24,8 +24,10 @@ toolkit::ClickLabel* MakeLabel(QWidget* panel, int i, const QString& caption, co
   return l;
 }
 
+// The account and item boxes hold a whole CariUnvan / StokAd (100 characters), as the
+// movement row stores them; the number boxes 50.
 toolkit::TextBox* MakeBox(QWidget* panel, int i, Twips place, bool number) {
-  toolkit::TextBox* b = toolkit::MakeTextBox(panel, names::Box(i), place, 50);
+  toolkit::TextBox* b = toolkit::MakeTextBox(panel, names::Box(i), place, number ? 50 : 100);
   if (number) {
     b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     b->setText(QStringLiteral("0 "));

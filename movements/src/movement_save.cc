@@ -41,7 +41,7 @@ void SetStockCode(store::RecordSet& set, const QString& code) {
 }  // namespace
 
 bool StoreMovementLine(screens::ScreenHost& host, const MovementPanel& panel,
-                       const TakenStockItem& item) {
+                       const TakenStockItem& item, const QDateTime& now) {
   QWidget* window = host.window();
   if (panel.box[kAccountBox]->text().isEmpty()) {
     toolkit::ShowMessage(window, QStringLiteral("Önce satırın cari hesabını seçin."));
@@ -74,7 +74,7 @@ bool StoreMovementLine(screens::ScreenHost& host, const MovementPanel& panel,
   for (int i = kAccountBox; i <= kCostBox; ++i)
     movements->SetField(i, Stored(panel.box[i]->text()));
   movements->SetField(stokhareket::kTutar, Stored(panel.label[kAmountLabel]->text()));
-  movements->SetField(stokhareket::kTarih, QDateTime::currentDateTime());
+  movements->SetField(stokhareket::kTarih, now.addMSecs(-now.time().msec()));
   movements->SetField(stokhareket::kSatis, sale ? 1 : 0);
   SetStockCode(*movements, item.code());
   movements->Update();
@@ -96,13 +96,16 @@ bool StoreMovementLine(screens::ScreenHost& host, const MovementPanel& panel,
   return true;
 }
 
-void DeleteMovementRow(screens::ScreenHost& host) {
+bool DeleteMovementRow(screens::ScreenHost& host) {
   const std::shared_ptr<store::RecordSet> set = host.dataStokHar().Recordset();
   if (!set || set->RecordCount() == 0 || set->AbsolutePosition() < 0 || set->EOF() || set->BOF()) {
-    return;  // no current row
+    return false;  // no current row
   }
   set->Delete();
-  set->MoveNext();
+  // Moving on in an emptied set would report that no record is current, after a delete
+  // that succeeded.
+  if (set->RecordCount() > 0) set->MoveNext();
+  return true;
 }
 
 }  // namespace movements

@@ -4,6 +4,8 @@
 // caller runs inside screens::RunHandler); a line without an account or an item stores nothing.
 #pragma once
 
+class QDateTime;
+
 namespace screens {
 class ScreenHost;
 }
@@ -13,12 +15,14 @@ namespace movements {
 struct MovementPanel;
 class TakenStockItem;
 
-// Steps up to the commit. False (after a message) when the line names no account or item.
+// Steps up to the commit; the row's Tarih is `now` to the whole second, as the grid shows
+// it. False (after a message) when the line names no account or item.
 bool StoreMovementLine(screens::ScreenHost& host, const MovementPanel& panel,
-                       const TakenStockItem& item);
+                       const TakenStockItem& item, const QDateTime& now);
 
-// Deletes DataStokHar's current row and moves to the next; nothing when there is no
-// current row. No confirmation; the item's totals stay as they are.
-void DeleteMovementRow(screens::ScreenHost& host);
+// Deletes DataStokHar's current row and moves to the next one, if any is left; false and
+// nothing done when there is no current row. No confirmation; the item's totals stay as
+// they are.
+bool DeleteMovementRow(screens::ScreenHost& host);
 
 }  // namespace movements

@@ -22,14 +22,17 @@ namespace {
 
 constexpr screens::Screen kScreen = screens::Screen::kStockMovements;
 const QString kNoAmount = QStringLiteral("0 ");
+// A second tap on "Satır Sil" this soon after a delete is the other half of a double tap on
+// the touch screen, not a wish to delete the next row too.
+constexpr qint64 kDoubleTapMs = 500;
 
 }  // namespace
 
-MovementScreen::MovementScreen(screens::ScreenHost& host, QObject* parent)
+MovementScreen::MovementScreen(screens::ScreenHost& host, Clock now, QObject* parent)
     : QObject(parent),
       host_(host),
-      panel_(
-          BuildMovementPanel(host.panel(kScreen), host.dataStokHar(), host.applicationFolder())) {
+      panel_(BuildMovementPanel(host.panel(kScreen), host.dataStokHar(), host.applicationFolder())),
+      now_(now ? std::move(now) : Clock(&QDateTime::currentDateTime)) {
   for (int i = 0; i < static_cast<int>(panel_.label.size()); ++i) {
     connect(panel_.label[i], &toolkit::ClickLabel::clicked, this, [this, i] { chooseSearch(i); });
   }
@@ -42,8 +45,7 @@ MovementScreen::MovementScreen(screens::ScreenHost& host, QObject* parent)
   }
   connect(panel_.kind, &QPushButton::clicked, this, &MovementScreen::toggleKind);
   connect(panel_.save, &QPushButton::clicked, this, &MovementScreen::save);
-  connect(panel_.deleteRow, &QPushButton::clicked, this,
-          [this] { screens::RunHandler(host_.window(), [this] { DeleteMovementRow(host_); }); });
+  connect(panel_.deleteRow, &QPushButton::clicked, this, &MovementScreen::deleteRow);
   connect(&host_.dataStokHar(), &store::DataSource::repositioned, this,
           &MovementScreen::followMovementCount);
   host_.addTakeHook([this](const screens::Take& take) {
@@ -156,12 +158,23 @@ void MovementScreen::toggleKind() {
 
 void MovementScreen::save() {
   screens::RunHandler(host_.window(), [this] {
-    if (!StoreMovementLine(host_, panel_, item_)) return;
+    if (!StoreMovementLine(host_, panel_, item_, now_())) return;
     setAmount(kNoAmount);
     item_.forget();
     host_.clearAllTextBoxes();
     toolkit::RequestFocus(host_.searchBox(host_.state().currentScreen));
   });
+}
+
+void MovementScreen::deleteRow() {
+  const QDateTime tapped = now_();
+  if (lastDelete_.isValid() && lastDelete_.msecsTo(tapped) >= 0 &&
+      lastDelete_.msecsTo(tapped) < kDoubleTapMs)
+    return;
+  screens::RunHandler(host_.window(), [&] {
+    if (DeleteMovementRow(host_)) lastDelete_ = tapped;
+  });
+  followMovementCount();
 }
 
 // The close button of any screen: a sale again, the account selector chosen.
@@ -186,8 +199,8 @@ bool MovementScreen::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
-void InstallMovementScreen(screens::ScreenHost& host) {
-  new MovementScreen(host, host.panel(kScreen));
+void InstallMovementScreen(screens::ScreenHost& host, Clock now) {
+  new MovementScreen(host, std::move(now), host.panel(kScreen));
 }
 
 }  // namespace movements

@@ -6,10 +6,12 @@
 // activation applies the grid's layout file.
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
 #include "movement_panel.h"
+#include "movements/movements.h"
 #include "taken_stock_item.h"
 
 namespace screens {
@@ -22,7 +24,7 @@ namespace movements {
 class MovementScreen : public QObject {
   Q_OBJECT
  public:
-  MovementScreen(screens::ScreenHost& host, QObject* parent);
+  MovementScreen(screens::ScreenHost& host, Clock now, QObject* parent);
 
   const MovementPanel& panel() const { return panel_; }
 
@@ -38,12 +40,15 @@ class MovementScreen : public QObject {
   void setAmount(const QString& caption);
   void toggleKind();
   void save();
+  void deleteRow();
   void close();
   void followMovementCount();
 
   screens::ScreenHost& host_;
   MovementPanel panel_;
   TakenStockItem item_;
+  Clock now_;
+  QDateTime lastDelete_;  // when "Satır Sil" last deleted a row
 };
 
 }  // namespace movements

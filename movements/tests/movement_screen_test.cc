@@ -2,7 +2,11 @@
 // typing numbers, saving sales and purchases, deleting rows, and what the grid shows.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -17,6 +21,7 @@
 #include "number_text.h"
 #include "records/records.h"
 #include "screens/pick_list.h"
+#include "store/columns.h"
 #include "store/data_source.h"
 #include "store/data_sources.h"
 #include "store/record_set.h"
@@ -42,8 +47,10 @@ constexpr Screen kScreen = Screen::kStockMovements;
 // screen takes its account and item from the pick lists the records' search drives.
 class MovementScreensDriver : public ScreenDriver {
  public:
-  explicit MovementScreensDriver(const DataFiles& files)
-      : ScreenDriver(files, {records::InstallRecordScreens, InstallMovementScreen}) {}
+  explicit MovementScreensDriver(const DataFiles& files, Clock now = {})
+      : ScreenDriver(files, {records::InstallRecordScreens, [now](screens::ScreenHost& host) {
+                               InstallMovementScreen(host, now);
+                             }}) {}
 };
 
 struct Stock {
@@ -85,7 +92,11 @@ class MovementScreenTest : public ::testing::Test {
     files.items = {StockRow({"S1", "Çay", 10, 12.5, 2.0, 5.0}),
                    StockRow({"S2", "Şeker", 8, 9.75, 2.0, 1.0}),
                    StockRow({"S3", "Un", 4, 5, QVariant(), QVariant()})};
-    form_ = std::make_unique<MovementScreensDriver>(files);
+    start(files);
+  }
+  void start(const DataFiles& files) {
+    form_ = std::make_unique<MovementScreensDriver>(
+        files, [this] { return now_.isValid() ? now_ : QDateTime::currentDateTime(); });
   }
 
   // A stock item saved through DataStok's set, as another screen would.
@@ -144,6 +155,7 @@ class MovementScreenTest : public ::testing::Test {
   const QStringList& messages() const { return form_->messages; }
 
   std::unique_ptr<ScreenDriver> form_;
+  QDateTime now_;  // the screen's clock; invalid: the system's
 };
 
 TEST_F(MovementScreenTest, ASaleFromEntryToEnd) {
@@ -448,6 +460,131 @@ TEST_F(MovementScreenTest, SatirSilDeletesTheTappedRowAndLeavesTotals) {
   TableReader items(stokFile(), "DataStok");
   ASSERT_TRUE(items.find("StokKod", "S2"));
   EXPECT_DOUBLE_EQ(items.set().Field(6).toDouble(), 4) << "totals unchanged by a delete";
+}
+
+// One double tap removes one row; a delete that empties the set is a success like any
+// other (no message), after which the button follows the empty set.
+TEST_F(MovementScreenTest, SatirSilIgnoresTheSecondHalfOfADoubleTapAndEndsQuietly) {
+  enterLine("Ahm", "Şek", "1", true);
+  enterLine("Ahm", "Şek", "2", true);
+  form_->Open(kScreen);
+  pickStock("Şek");
+  QCoreApplication::processEvents();
+  ASSERT_EQ(grid()->model()->rowCount(), 2);
+  QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
+                    grid()->visualRect(grid()->model()->index(0, 2)).center());
+  ASSERT_TRUE(satirSil()->isEnabled());
+
+  now_ = QDateTime(QDate(2026, 3, 2), QTime(10, 0, 0));
+  click(satirSil());
+  now_ = now_.addMSecs(300);
+  click(satirSil());  // the same finger, a moment later
+  EXPECT_EQ(TableReader(stokFile(), "StokHareket").set().RecordCount(), 1);
+  EXPECT_TRUE(satirSil()->isEnabled());
+
+  now_ = now_.addMSecs(400);  // a tap of its own: the row left is deleted
+  click(satirSil());
+  EXPECT_TRUE(messages().empty()) << messages().join("|").toStdString();
+  EXPECT_EQ(TableReader(stokFile(), "StokHareket").set().RecordCount(), 0);
+  EXPECT_FALSE(satirSil()->isEnabled());
+  EXPECT_EQ(form_->folder().Export("DataStok.Mdb", "StokHareket"), QStringList());
+}
+
+// Account titles and item names of up to 100 characters, as their columns hold them, fill
+// the boxes whole, name the item the line sells, and are stored whole.
+TEST_F(MovementScreenTest, NamesUpToTheColumnsLengthAreSoldAndStoredWhole) {
+  const QString title =
+      QString("Uzun Ünvanlı Ticaret ve Sanayi Limited Şirketi ").repeated(3).left(100);
+  const QString name =
+      QString("Çelik Vida Takımı, Paslanmaz, 6x40 mm, Yıldız Başlı; ").repeated(2).left(83);
+  ASSERT_EQ(title.size(), 100);
+  DataFiles files;
+  files.accounts = {{T("C1"), T(title.toUtf8().constData())}};
+  files.items = {StockRow({"S1", name.toUtf8().constData(), 3, 4, QVariant(), QVariant()})};
+  start(files);
+  enterLine("Uzun", "Çel", "2", true);
+  EXPECT_TRUE(messages().empty()) << messages().join("|").toStdString();
+
+  const auto rows = form_->folder().ReadThroughStore("DataStok.Mdb", "StokHareket");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][0].toString(), title);
+  EXPECT_EQ(rows[0][1].toString(), name);
+  const QStringList exported = form_->folder().Export("DataStok.Mdb", "StokHareket");
+  ASSERT_EQ(exported.size(), 1);
+  EXPECT_TRUE(exported[0].startsWith(QString("[\"%1\",\"%2\",2,").arg(title, name)))
+      << exported[0].toStdString();
+  TableReader items(stokFile(), "DataStok");
+  ASSERT_TRUE(items.find("StokKod", "S1"));
+  EXPECT_DOUBLE_EQ(items.set().Field(store::stok::kSatisMiktar).toDouble(), 2);
+}
+
+// The grid shows a line's time to the second; the stored time is the same, with no
+// fraction of a second left over to tell the shown value from the stored one.
+TEST_F(MovementScreenTest, TheSavedTimeHasNoFractionOfASecond) {
+  now_ = QDateTime(QDate(2026, 3, 2), QTime(14, 5, 9, 789));
+  enterLine("Ahm", "Şek", "1", true);
+  const auto rows = form_->folder().ReadThroughStore("DataStok.Mdb", "StokHareket");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][store::stokhareket::kTarih].toDateTime(),
+            QDateTime(QDate(2026, 3, 2), QTime(14, 5, 9)));
+  const QStringList exported = form_->folder().Export("DataStok.Mdb", "StokHareket");
+  ASSERT_EQ(exported.size(), 1);
+  EXPECT_TRUE(exported[0].contains("\"2026-03-02T14:05:09\"")) << exported[0].toStdString();
+}
+
+// At the design size the grid shows four rows or more and all seven columns side by side:
+// no horizontal scroll bar, also when the rows need a vertical one. A layout file (found
+// whatever the letter case of its name) keeps its widths and is the one a save writes.
+TEST_F(MovementScreenTest, TheGridShowsFourRowsAndEveryColumnWithoutSidewaysScrolling) {
+  DataFiles files;
+  files.accounts = {{T("C1"), T("Ahmet Yılmaz")}};
+  files.items = {StockRow({"S2", "Şeker", 8, 9.75, 2.0, 1.0})};
+  for (int i = 0; i < 6; ++i) {
+    files.movements.push_back({T("Ahmet Yılmaz"), T("Şeker"), N(i + 1), N(9.75), N(8),
+                               N(9.75 * (i + 1)), jet::DateTime{46083.5 + i}, N(1), T("S2")});
+  }
+  start(files);
+  form_->Open(kScreen);
+  pickStock("Şek");
+  QCoreApplication::processEvents();
+  ASSERT_EQ(grid()->model()->rowCount(), 6);
+
+  const auto expectAllColumnsAndFourRows = [&](const char* when) {
+    SCOPED_TRACE(when);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(grid()->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(grid()->verticalScrollBar()->isVisible()) << "six rows do not fit";
+    EXPECT_LE(grid()->rowViewportPosition(3) + grid()->rowHeight(3), grid()->viewport()->height());
+    EXPECT_GE(grid()->rowHeight(0), QFontMetrics(grid()->font()).height()) << "text not cut";
+    for (int i = 0; i < 7; ++i) {
+      EXPECT_FALSE(grid()->isColumnHidden(i)) << i;
+      EXPECT_GE(grid()->columnWidth(i), 60) << i;
+      EXPECT_LE(grid()->columnViewportPosition(i) + grid()->columnWidth(i),
+                grid()->viewport()->width())
+          << i;
+    }
+  };
+  expectAllColumnsAndFourRows("design widths");
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(grid()->columnWidth(i), toolkit::Px(grid()->columns().column(i).width)) << i;
+
+  const QByteArray saved =
+      "2400,#TRUE#\r\n1500,#TRUE#\r\n3600,#TRUE#\r\n1500,#TRUE#\r\n1650,#TRUE#\r\n1800,#"
+      "TRUE#\r\n1500,#TRUE#\r\n";
+  const QString lowerCase = form_->folder().filePath("stokhargrid.dat");
+  QFile f(lowerCase);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(saved);
+  f.close();
+  form_->Activate();
+  expectAllColumnsAndFourRows("widths of the layout file");
+  const int savedPx[] = {160, 100, 240, 100, 110, 120, 100};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(grid()->columnWidth(i), savedPx[i]) << i;
+  grid()->SaveGridLayout();
+  EXPECT_EQ(
+      QDir(form_->applicationFolder())
+          .entryList({"*.dat"}, QDir::Files | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase),
+      QStringList{"stokhargrid.dat"});
 }
 
 TEST_F(MovementScreenTest, AnEmptyMovementTableKeepsSatirSilDisabled) {

@@ -34,11 +34,10 @@ bool IsNumberBox(int column) { return column >= cari::kGsm; }
 
 }  // namespace
 
-CustomerScreen::CustomerScreen(screens::ScreenHost& host) : QObject(host.window()), host_(host) {
-  BuildControls();
-}
+CustomerScreen::CustomerScreen(screens::ScreenHost& host)
+    : QObject(host.window()), host_(host), edits_(BuildControls()) {}
 
-void CustomerScreen::BuildControls() {
+std::vector<toolkit::TextBox*> CustomerScreen::BuildControls() {
   QWidget* panel = host_.panel(screens::Screen::kCustomers);
   for (int i = 0; i < cari::kColumnCount; ++i) {
     const BoxDesign& d = kBoxes[i];
@@ -51,7 +50,9 @@ void CustomerScreen::BuildControls() {
     box->onGotFocus([this, i] { BoxGotFocus(i); });
     ConnectFocusLostColour(*box);
   }
-  boxes_[cari::kAdres]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // A long address shows whole, from its start, over the box's lines (the keyboard has no
+  // Enter key: the text stays one line).
+  boxes_[cari::kAdres]->setWrapping(true);
 
   newRecord_ = toolkit::MakeButton(panel, names::kCustomerNew, QStringLiteral("Yeni Kayıt"),
                                    {7680, 150, 2415, 1065});
@@ -63,10 +64,16 @@ void CustomerScreen::BuildControls() {
 
   takenItemName_ =
       toolkit::MakeTextBox(panel, names::kTakenItemName, {13410, -930, 1815, 660}, 32767);
+  return {boxes_.begin(), boxes_.end()};
 }
 
 void CustomerScreen::BoxChanged(int column) {
-  if (IsNumberBox(column)) KeepNumeric(*boxes_[column]);
+  if (edits_.UserChanged(column) && IsNumberBox(column)) edits_.KeepNumeric(column);
+}
+
+void CustomerScreen::Forget() {
+  shown_.Forget();
+  edits_.Forget();
 }
 
 void CustomerScreen::BoxGotFocus(int column) {
@@ -84,11 +91,11 @@ void CustomerScreen::SearchMissed() {
   newRecord_->setEnabled(true);
   edit_->setEnabled(false);
   boxes_[cari::kCariKod]->setEnabled(true);
-  shown_.Forget();
+  Forget();
 }
 
 void CustomerScreen::Take(const std::shared_ptr<store::RecordSet>& set) {
-  for (int i = 0; i < cari::kColumnCount; ++i) boxes_[i]->setText(store::ValueText(set->Field(i)));
+  edits_.Fill([&](int column) { return store::ValueText(set->Field(column)); });
   newRecord_->setEnabled(false);
   edit_->setEnabled(true);
   boxes_[cari::kCariKod]->setEnabled(false);
@@ -113,9 +120,12 @@ void CustomerScreen::Save(bool newRecord) {
     } else {
       target = &shown_.BeginEdit();  // the account the boxes show; its code stays
     }
-    for (int i = cari::kUnvan; i < cari::kColumnCount; ++i) target->SetField(i, boxes_[i]->text());
+    for (int i = cari::kUnvan; i < cari::kColumnCount; ++i) {
+      if (newRecord || edits_.changed(i)) target->SetField(i, boxes_[i]->text());
+    }
     target->Update();
     if (newRecord) shown_.RememberAdded(set);
+    edits_.MarkStored();
   });
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "screens/screen_host.h"
+#include "field_edits.h"
 #include "search_screen.h"
 #include "shown_record.h"
 #include "store/columns.h"
@@ -23,7 +24,7 @@ class CustomerScreen : public QObject, public SearchScreen {
   void SearchHit() override {}
   void Take(const std::shared_ptr<store::RecordSet>& set) override;
   // The screen was blanked: no account is shown any more.
-  void Forget() { shown_.Forget(); }
+  void Forget();
   // The close button of any screen: both buttons disabled; the screen's own close also
   // forgets the account shown.
   void Close(bool ownScreen);
@@ -32,7 +33,7 @@ class CustomerScreen : public QObject, public SearchScreen {
   toolkit::TextBox* takenItemName() const { return takenItemName_; }
 
  private:
-  void BuildControls();
+  std::vector<toolkit::TextBox*> BuildControls();
   void BoxChanged(int column);
   void BoxGotFocus(int column);
   void Save(bool newRecord);
@@ -43,6 +44,7 @@ class CustomerScreen : public QObject, public SearchScreen {
   QPushButton* newRecord_ = nullptr;                                  // Cmd0(1) "Yeni Kayıt"
   toolkit::TextBox* takenItemName_ = nullptr;
   ShownRecord shown_;
+  FieldEdits edits_;
 };
 
 }  // namespace records

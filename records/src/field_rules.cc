@@ -7,11 +7,6 @@
 
 namespace records {
 
-void KeepNumeric(toolkit::TextBox& box) {
-  const QString text = box.text();
-  if (!text.isEmpty() && !store::ParseTurkishNumber(text, kBoxNumber)) box.setText(text.chopped(1));
-}
-
 void MarkFocusedField(screens::ScreenHost& host, toolkit::TextBox& box, int index) {
   host.state().focusedField = index;
   box.setBackColor(toolkit::colour::kCyan);

@@ -1,6 +1,6 @@
-// Rules the customer and stock screens share for their field boxes: number boxes keep
-// numeric text only, a focused field is recorded and coloured, and a new-record save that
-// fails leaves its button usable so the typed record can be saved again.
+// Rules the customer and stock screens share for their field boxes: a focused field is
+// recorded and coloured, and a new-record save that fails leaves its button usable so the
+// typed record can be saved again.
 #pragma once
 
 #include <QPushButton>
@@ -20,10 +20,6 @@ namespace records {
 inline constexpr store::NumberRule kBoxNumber{store::DigitGrouping::kInThrees};
 inline constexpr store::NumberRule kSavedBoxNumber{store::DigitGrouping::kInThrees,
                                                    store::EmptyText::kZero};
-
-// Removes the last character while the text is not empty and not numeric (each removal is
-// itself a change, so the box's change handlers run again).
-void KeepNumeric(toolkit::TextBox& box);
 
 // Focus gained by field `index`: FocusedField := index, the box turns cyan.
 void MarkFocusedField(screens::ScreenHost& host, toolkit::TextBox& box, int index);

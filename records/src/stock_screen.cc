@@ -55,11 +55,9 @@ class FlagScope {
 }  // namespace
 
 StockScreen::StockScreen(screens::ScreenHost& host, toolkit::TextBox* takenItemName)
-    : QObject(host.window()), host_(host), takenItemName_(takenItemName) {
-  BuildControls();
-}
+    : QObject(host.window()), host_(host), takenItemName_(takenItemName), edits_(BuildControls()) {}
 
-void StockScreen::BuildControls() {
+std::vector<toolkit::TextBox*> StockScreen::BuildControls() {
   QWidget* panel = host_.panel(kScreen);
   for (int i = 0; i < kBoxCount; ++i) {
     const BoxDesign& d = kBoxes[i];
@@ -99,13 +97,14 @@ void StockScreen::BuildControls() {
                                             QStringLiteral("Resim Sil"), {7680, 3210, 2415, 1065});
   connect(take, &QPushButton::clicked, this, [this] { TakePicture(); });
   connect(remove, &QPushButton::clicked, this, [this] { RemovePicture(); });
+  return {boxes_.begin(), boxes_.end()};
 }
 
 void StockScreen::BoxChanged(int column) {
-  if (IsNumberBox(column)) KeepNumeric(*boxes_[column]);
+  if (!edits_.UserChanged(column)) return;  // a take filling the boxes
+  if (IsNumberBox(column)) edits_.KeepNumeric(column);
   // The name box emptied while it was the field touched last: the screen starts over.
-  if (host_.state().focusedField == stok::kStokAd && boxes_[stok::kStokAd]->text().isEmpty() &&
-      !filling_)
+  if (host_.state().focusedField == stok::kStokAd && boxes_[stok::kStokAd]->text().isEmpty())
     Reset();
 }
 
@@ -116,6 +115,7 @@ void StockScreen::Reset() {
   takenItemName_->setText(QString());
   SetQuantity(QVariant());
   shown_.Forget();
+  edits_.Forget();
   host_.clearAllTextBoxes();
   toolkit::RequestFocus(host_.searchBox(kScreen));
 }
@@ -139,6 +139,7 @@ void StockScreen::SearchMissed() {
   takenItemName_->setText(QString());
   SetQuantity(QVariant());
   shown_.Forget();
+  edits_.Forget();
 }
 
 void StockScreen::SearchHit() {
@@ -149,10 +150,7 @@ void StockScreen::SearchHit() {
 }
 
 void StockScreen::Take(const std::shared_ptr<store::RecordSet>& set) {
-  {
-    FlagScope filling(filling_);
-    for (int i = 0; i < kBoxCount; ++i) boxes_[i]->setText(store::ValueText(set->Field(i)));
-  }
+  edits_.Fill([&](int column) { return store::ValueText(set->Field(column)); });
   SetQuantity(set->Field(stok::kAdet));
   ShowPictureFile(set->Field(stok::kResim));
   boxes_[stok::kStokKod]->setEnabled(false);
@@ -174,6 +172,7 @@ void StockScreen::ShowPictureBox() { picture_->show(); }
 
 void StockScreen::Forget() {
   shown_.Forget();
+  edits_.Forget();
   SetQuantity(QVariant());
   SetPicture(QImage());
 }
@@ -191,8 +190,10 @@ void StockScreen::Save(bool newRecord) {
     } else {
       target = &shown_.BeginEdit();  // the item the boxes show; its code stays
     }
-    target->SetField(stok::kStokAd, boxes_[stok::kStokAd]->text());
+    if (newRecord || edits_.changed(stok::kStokAd))
+      target->SetField(stok::kStokAd, boxes_[stok::kStokAd]->text());
     for (int i : {stok::kMaliyet, stok::kFiyat}) {
+      if (!newRecord && !edits_.changed(i)) continue;  // the stored number stays as it is
       const std::optional<double> number =
           store::ReadTurkishNumber(boxes_[i]->text(), kSavedBoxNumber);
       if (!number)
@@ -200,6 +201,11 @@ void StockScreen::Save(bool newRecord) {
       target->SetField(i, *number);
     }
     target->Update();
+    edits_.MarkStored();
+    // The search compares the current item's name with Cursortxt: after a rename it must
+    // find them equal, or the next keystroke would search for the old name, miss and turn
+    // the screen to a new item with this item's code.
+    if (!newRecord) takenItemName_->setText(store::ValueText(target->Field(stok::kStokAd)));
     toolkit::RequestFocus(host_.searchBox(kScreen));
     if (newRecord) shown_.RememberAdded(set);
   });

@@ -11,6 +11,7 @@
 
 #include "camera/camera_window.h"
 #include "screens/screen_host.h"
+#include "field_edits.h"
 #include "search_screen.h"
 #include "shown_record.h"
 #include "store/columns.h"
@@ -43,7 +44,7 @@ class StockScreen : public QObject, public SearchScreen, public camera::PictureT
   void showPicture(int n, const QImage& picture) override;
 
  private:
-  void BuildControls();
+  std::vector<toolkit::TextBox*> BuildControls();
   void BoxChanged(int column);
   void BoxGotFocus(int column);
   void Reset();
@@ -62,7 +63,7 @@ class StockScreen : public QObject, public SearchScreen, public camera::PictureT
   QLabel* quantity_ = nullptr;                        // Label1(5)
   QLabel* picture_ = nullptr;                         // Picture1
   ShownRecord shown_;
-  bool filling_ = false;    // a take is filling the boxes: the reset waits
+  FieldEdits edits_;        // while a take fills the boxes, the reset waits
   bool resetting_ = false;  // the reset's own clearing changes the boxes again
 };
 

@@ -1,6 +1,7 @@
 #include "screens/pick_list.h"
 
 #include <QFont>
+#include <QPalette>
 #include <QScrollBar>
 
 #include "pick_list_model.h"
@@ -15,6 +16,21 @@ namespace {
 constexpr int kRowHeight = 56;  // pixels: a fingertip with room to spare
 constexpr int kFontPoints = 18;
 constexpr int kScrollBarWidth = 48;
+
+// Black on white reads at 21:1; the entry chosen stands out as white on navy (16:1), in
+// every state of the window, since the focus stays in the search box.
+void SetReadableColours(QListView& list) {
+  QPalette p = list.palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    p.setColor(group, QPalette::Base, Qt::white);
+    p.setColor(group, QPalette::Text, Qt::black);
+    p.setColor(group, QPalette::Highlight, QColor(0, 0, 128));
+    p.setColor(group, QPalette::HighlightedText, Qt::white);
+  }
+  list.setPalette(p);
+  list.setAutoFillBackground(true);
+  list.viewport()->setAutoFillBackground(true);
+}
 
 }  // namespace
 
@@ -36,6 +52,7 @@ PickList::PickList(DataSource& source, const QString& displayField, QWidget* par
   setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setFont(QFont(QStringLiteral("Times New Roman"), kFontPoints));
+  SetReadableColours(*this);
   verticalScrollBar()->setStyleSheet(
       QStringLiteral("QScrollBar:vertical { width: %1px; }").arg(kScrollBarWidth));
   connect(this, &QListView::clicked, this, [this] { Q_EMIT Click(); });

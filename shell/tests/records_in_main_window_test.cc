@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "screens/keyboard.h"
 #include "screens/pick_list.h"
 #include "screens/screen_deck.h"
 #include "shell/ana_menu.h"
@@ -26,12 +31,47 @@ using shoptest::N;
 using shoptest::ScreenDriver;
 using shoptest::T;
 
+const QString kLongAddress = QStringLiteral(
+    "Atatürk Mahallesi, Cumhuriyet Caddesi, Gül Sokak No: 12 Daire: 4, Kat: 2, "
+    "Yeşilyurt Apartmanı karşısı, Çarşı içi, Merkez, 06100 Çankaya, Ankara, Türkiye");
+
+// WCAG 2 relative luminance and contrast ratio.
+double Luminance(const QColor& c) {
+  const auto channel = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+double Contrast(const QColor& a, const QColor& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colour filling most of `area` of `image`, and the one standing out most against it.
+struct Painted {
+  QColor back, ink;
+};
+Painted PaintedIn(const QImage& image, const QRect& area) {
+  std::map<QRgb, int> counts;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) ++counts[image.pixel(x, y)];
+  const auto most = std::max_element(counts.begin(), counts.end(),
+                                     [](auto& a, auto& b) { return a.second < b.second; });
+  Painted p{QColor(most->first), QColor(most->first)};
+  for (const auto& [rgb, n] : counts)
+    if (Contrast(QColor(rgb), p.back) > Contrast(p.ink, p.back)) p.ink = QColor(rgb);
+  return p;
+}
+
 class InMainWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     DataFiles files;
-    files.accounts = {Account("A1", "Ali", "555"), Account("B1", "Bora")};
+    files.accounts = {Account("A1", "Ali", "555"),
+                      Account("B1", "Bora"),
+                      {T("C1"), T("Cem"), T(kLongAddress.toUtf8().constData())}};
     files.items = {Item("S1", T("Vida"), 1.5, 2, N(7)), Item("S2", T("Somun"), 3, 4)};
     shoptest::WriteDataFiles(dir_.path(), files);
     toolkit::SetMessageHook([this](const QString& text) { messages_ << text; });
@@ -89,6 +129,60 @@ TEST_F(InMainWindow, CustomerTakeAndEditSave) {
   window_->deck().searchBox(Screen::kCustomers)->setText("B");
   DoubleClick(window_->deck().cariList(), "B1");
   EXPECT_EQ(Find<toolkit::TextBox>("Text0(2)")->text(), "Cumhuriyet Cad. 5");
+}
+
+// The pick list over the dark red panel: its entries read at 4.5:1 or better, computed from
+// the palette the list paints with, and the chosen entry stands out from the others.
+TEST_F(InMainWindow, PickListEntriesAreReadableAndTheChosenOneIsMarked) {
+  window_->menuClick(0);
+  window_->deck().searchBox(Screen::kCustomers)->setText("B");
+  screens::PickList& list = window_->deck().cariList();
+  ASSERT_FALSE(list.isHidden());
+  ASSERT_EQ(list.SelectedText(), "B1");
+  const QPalette palette = list.palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    EXPECT_GE(Contrast(palette.color(group, QPalette::Text), palette.color(group, QPalette::Base)),
+              4.5);
+    EXPECT_GE(Contrast(palette.color(group, QPalette::HighlightedText),
+                       palette.color(group, QPalette::Highlight)),
+              4.5);
+    EXPECT_GE(
+        Contrast(palette.color(group, QPalette::Highlight), palette.color(group, QPalette::Base)),
+        3.0)
+        << "the chosen entry is clearly marked";
+  }
+
+  // What the list really paints uses those colours.
+  QCoreApplication::processEvents();
+  const QImage image = list.viewport()->grab().toImage();
+  const int chosen = list.SelectedRow();
+  for (int row = 0; row < list.model()->rowCount(); ++row) {
+    SCOPED_TRACE(row);
+    const QRect area = list.visualRect(list.model()->index(row, 0)) & image.rect();
+    const Painted painted = PaintedIn(image, area);
+    EXPECT_EQ(painted.back.rgb(),
+              palette.color(row == chosen ? QPalette::Highlight : QPalette::Base).rgb());
+    EXPECT_GE(Contrast(painted.ink, painted.back), 4.5);
+  }
+}
+
+// A long address shows from its start over the box's lines after a take; typing at its end
+// shows the line being typed.
+TEST_F(InMainWindow, ALongAddressWrapsAndShowsItsStartAfterATake) {
+  window_->menuClick(0);
+  window_->deck().searchBox(Screen::kCustomers)->setText("C");
+  DoubleClick(window_->deck().cariList(), "C1");
+  auto* address = Find<toolkit::TextBox>("Text0(2)");
+  ASSERT_EQ(address->text(), kLongAddress);
+  const QStringList shown = address->shownLines();
+  ASSERT_GE(shown.size(), 2);
+  EXPECT_TRUE(kLongAddress.startsWith(shown.join(QString()))) << shown.join("|").toStdString();
+  EXPECT_TRUE(shown.front().startsWith("Atatürk"));
+
+  ASSERT_TRUE(toolkit::RequestFocus(address));
+  window_->deck().keyboard().typeText("X");
+  EXPECT_TRUE(address->shownLines().last().endsWith("TürkiyeX"))
+      << address->shownLines().join("|").toStdString();
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 #include "testing/shop_folder.h"
 
 #include <QDir>
+#include <QProcess>
 
 #include "jet/database.h"
+#include "store/data_source.h"
+#include "store/data_sources.h"
+#include "store/record_set.h"
 #include "store/table_layouts.h"
 
 namespace shoptest {
@@ -68,6 +72,31 @@ std::vector<Row> ShopFolder::ReadTable(const QString& file, const QString& table
   auto snapshot = (*db)->Read(table.toStdString());
   if (!snapshot.ok()) return {};
   return (*snapshot)->rows;
+}
+
+std::vector<QVariantList> ShopFolder::ReadThroughStore(const QString& file,
+                                                       const QString& table) const {
+  store::DataSource source(QStringLiteral("check"));
+  source.setDatabaseName(filePath(file));
+  source.setRecordSource(store::RecordSource::Table(table));
+  store::RefreshDataSource(source);
+  const std::shared_ptr<store::RecordSet> set = source.Recordset();
+  std::vector<QVariantList> rows;
+  for (int row = 0; row < set->RecordCount(); ++row) {
+    QVariantList values;
+    for (int column = 0; column < set->FieldCount(); ++column) values << set->ValueAt(row, column);
+    rows.push_back(values);
+  }
+  return rows;
+}
+
+QStringList ShopFolder::Export(const QString& file, const QString& table) const {
+  QProcess tool;
+  tool.start(QStringLiteral(PELVORA_MDB), {QStringLiteral("export"), filePath(file), table});
+  if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit ||
+      tool.exitCode() != 0)
+    return {QStringLiteral("failed: ") + QString::fromUtf8(tool.readAllStandardError())};
+  return QString::fromUtf8(tool.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 
 }  // namespace shoptest

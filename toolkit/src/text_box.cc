@@ -1,10 +1,14 @@
 #include "toolkit/text_box.h"
 
 #include <QFocusEvent>
+#include <QPainter>
+#include <QStyleOptionFrame>
+#include <algorithm>
 
 #include "focus_state.h"
 #include "toolkit/handler_seam.h"
 #include "toolkit/ui.h"
+#include "wrapped_text.h"
 
 namespace toolkit {
 
@@ -82,6 +86,46 @@ void TextBox::focusOutEvent(QFocusEvent* e) {
   if (logical != this) return;
   logical = nullptr;
   RunInHandlerSeam(this, [this] { runLostFocus(); });
+}
+
+void TextBox::setWrapping(bool wrapping) {
+  wrapping_ = wrapping;
+  update();
+}
+
+QRect TextBox::wrappedArea() const {
+  constexpr int kMargin = 3;  // pixels between the frame and the text, as a line edit keeps
+  return contentsRect().adjusted(kMargin, kMargin, -kMargin, -kMargin);
+}
+
+int TextBox::firstShownLine(int lineCount, int lineOfCaret, int rows) const {
+  // A take, or any text set while the box is not being typed into, shows from the start.
+  if (focused() != this || lineOfCaret < rows) return 0;
+  return std::min(lineOfCaret, lineCount - 1) - rows + 1;
+}
+
+QStringList TextBox::shownLines() const {
+  if (!wrapping_) return {};
+  const QRect area = wrappedArea();
+  const WrappedText wrapped(text(), font(), area.width());
+  const int rows = std::max(1, area.height() / wrapped.lineHeight());
+  return wrapped.lines(firstShownLine(wrapped.lineCount(), wrapped.lineOf(cursorPosition()), rows),
+                       rows);
+}
+
+void TextBox::paintEvent(QPaintEvent* e) {
+  if (!wrapping_) return QLineEdit::paintEvent(e);
+  QPainter painter(this);
+  QStyleOptionFrame frame;
+  initStyleOption(&frame);
+  style()->drawPrimitive(QStyle::PE_PanelLineEdit, &frame, &painter, this);
+  const QRect area = wrappedArea();
+  const WrappedText wrapped(text(), font(), area.width());
+  const int rows = std::max(1, area.height() / wrapped.lineHeight());
+  const int first = firstShownLine(wrapped.lineCount(), wrapped.lineOf(cursorPosition()), rows);
+  painter.setPen(
+      palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+  wrapped.draw(painter, area.topLeft(), first, rows, focused() == this ? cursorPosition() : -1);
 }
 
 }  // namespace toolkit

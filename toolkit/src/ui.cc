@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "toolkit/text_box.h"
 
@@ -70,7 +71,14 @@ void ShowMessage(QWidget* parent, const QString& text) {
     Hook()(text);
     return;
   }
-  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Pelvora"), text, QMessageBox::Ok, parent);
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Pelvora"), text, QMessageBox::NoButton,
+                  parent);
+  // A dialog is a window of its own: it does not inherit the main window's font.
+  box.setFont(DesignFont(kScreenFontPoints));
+  QPushButton* ok = box.addButton(QStringLiteral("Tamam"), QMessageBox::AcceptRole);
+  ok->setMinimumSize(2 * kTouchButtonHeight, kTouchButtonHeight);
+  box.setDefaultButton(ok);
+  box.setEscapeButton(ok);
   box.exec();
 }
 

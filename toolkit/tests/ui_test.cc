@@ -80,18 +80,33 @@ TEST(UiTest, LettingTheEventLoopRunOnceHandlesPendingEvents) {
   EXPECT_TRUE(ran);
 }
 
-TEST(UiTest, MessageBoxIsTitledWithTheApplicationName) {
+// Titled with the application's name, readable at the screens' font size and closed with
+// one "Tamam" button a finger can hit.
+TEST(UiTest, MessageBoxIsTitledAndSizedForTheTouchScreen) {
   QString title, text;
+  QStringList captions;
+  int fontPoints = 0, textPoints = 0, lowestButton = 1000;
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
     title = box->windowTitle();
     text = box->text();
+    fontPoints = box->font().pointSize();
+    if (auto* label = box->findChild<QLabel*>("qt_msgbox_label"))
+      textPoints = label->font().pointSize();
+    for (QAbstractButton* button : box->buttons()) {
+      captions << button->text();
+      lowestButton = std::min(lowestButton, button->height());
+    }
     box->accept();
   });
   ShowMessage(nullptr, "Yedek alındı.");
   EXPECT_EQ(title, "Pelvora");
   EXPECT_EQ(text, "Yedek alındı.");
+  EXPECT_EQ(fontPoints, kScreenFontPoints);
+  EXPECT_EQ(textPoints, kScreenFontPoints);
+  EXPECT_EQ(captions, QStringList{"Tamam"});
+  EXPECT_GE(lowestButton, 48);
 }
 
 }  // namespace

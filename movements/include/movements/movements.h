@@ -6,12 +6,19 @@
 // grid layout file "StokHarGrid.Dat" of the application folder.
 #pragma once
 
+#include <QDateTime>
+#include <functional>
+
 namespace screens {
 class ScreenHost;
 }  // namespace screens
 
 namespace movements {
 
-void InstallMovementScreen(screens::ScreenHost& host);
+// The screen's clock: the saved lines' time and the guard against a double tap on
+// "Satır Sil" read it. Empty: the system's.
+using Clock = std::function<QDateTime()>;
+
+void InstallMovementScreen(screens::ScreenHost& host, Clock now = {});
 
 }  // namespace movements

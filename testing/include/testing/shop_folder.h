@@ -1,9 +1,12 @@
 // A shop folder for tests: a temporary application folder holding DataCari.Mdb and
 // DataStok.Mdb written by the engine from the rows a test gives (rows in), and every row of
-// a table read back straight from a file (rows out).
+// a table read back from a file, fresh, three ways: by the engine, by the store and by the
+// command-line tool's export (rows out).
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <vector>
@@ -47,6 +50,11 @@ class ShopFolder {
   // Every row of `table` in `file` ("DataStok.Mdb") as the file holds it now; none when it
   // cannot be read.
   std::vector<Row> ReadTable(const QString& file, const QString& table) const;
+  // The same rows through a data source opened on the file now, in storage order.
+  std::vector<QVariantList> ReadThroughStore(const QString& file, const QString& table) const;
+  // The lines `pelvora-mdb export` prints for the table (one JSON array per row); one line
+  // "failed: ..." when the tool fails.
+  QStringList Export(const QString& file, const QString& table) const;
 
  private:
   QTemporaryDir dir_;

@@ -3,11 +3,13 @@
 //    text runs nothing; a text longer than maxLength is cut first;
 //  - RequestFocus runs focus-lost then focus-gained handlers before it returns, whether or
 //    not the window is active, and reports failure on a hidden or disabled box;
-//  - back colour and "locked" as properties.
+//  - back colour and "locked" as properties;
+//  - a wrapping box shows its one-line text broken over as many lines as its height holds.
 #pragma once
 
 #include <QColor>
 #include <QLineEdit>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -33,9 +35,18 @@ class TextBox : public QLineEdit {
   // The box that holds the focus in this window (nullptr when none of ours).
   static TextBox* focused();
 
+  // A wrapping box breaks its text at word boundaries onto the lines its height holds and
+  // shows them from the first, or, while it has the focus, down to the line with the caret.
+  // (The text stays one line: only its showing changes.)
+  void setWrapping(bool wrapping);
+  bool wrapping() const { return wrapping_; }
+  // The lines a wrapping box shows now; empty for a box that does not wrap.
+  QStringList shownLines() const;
+
  protected:
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
 
  private:
   friend bool RequestFocus(QWidget* w);
@@ -46,6 +57,9 @@ class TextBox : public QLineEdit {
   std::vector<std::function<void()>> change_, gotFocus_, lostFocus_;
   QColor back_;
   bool settingText_ = false;  // inside setText: it runs the change handlers itself
+  bool wrapping_ = false;
+  QRect wrappedArea() const;
+  int firstShownLine(int lineCount, int lineOfCaret, int rows) const;
 };
 
 // Moves the focus to w, running the focus handlers of the box losing it and of w before

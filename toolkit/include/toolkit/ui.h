@@ -27,6 +27,11 @@ inline const QColor kKeyGrey{224, 224, 224};
 inline const QColor kPanelDarkRed{128, 0, 0};
 }  // namespace colour
 
+// The point size of the main window's font, which the screens' boxes and labels show.
+constexpr int kScreenFontPoints = 24;
+// The least height of a button a finger taps on the touch screen, in pixels.
+constexpr int kTouchButtonHeight = 56;
+
 // "Times New Roman" at `points`, bold as given (character set 162 is implied: Qt fonts
 // cover Turkish).
 QFont DesignFont(int points, bool bold = false);
@@ -39,8 +44,8 @@ const QCursor& PointingHandCursor();
 // Processes pending events once (the platform's "let the event loop run").
 void LetEventLoopRunOnce();
 
-// Shows a message box titled "Pelvora". Tests install a hook that records the text
-// instead (and returns at once).
+// Shows a message box titled "Pelvora" in the screens' font, with one "Tamam" button sized
+// for a finger. Tests install a hook that records the text instead (and returns at once).
 void ShowMessage(QWidget* parent, const QString& text);
 using MessageHook = std::function<void(const QString& text)>;
 void SetMessageHook(MessageHook hook);  // empty hook: real message boxes again
