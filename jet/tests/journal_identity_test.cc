@@ -215,8 +215,8 @@ TEST(JournalThroughLinks, TwoNamesOfOneFileShareOneJournalOneLockAndOneHandle) {
       fault.StopAt(n);  // the power goes at the n-th write or sync
       ASSERT_FALSE(tx->Commit().ok());
     }
-    const bool journal = std::filesystem::exists(real + "-journal") ||
-                         std::filesystem::exists(link + "-journal");
+    const bool journal =
+        std::filesystem::exists(real + "-journal") || std::filesystem::exists(link + "-journal");
     cutShort = journal && Bytes(real) != original;
     if (!cutShort) {  // the file was not touched yet: start again, stopping later
       std::filesystem::remove(real + "-journal");

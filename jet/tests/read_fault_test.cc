@@ -131,8 +131,12 @@ TEST_F(ReadFaultTest, AFaultAtEachStepOfARollbackLeavesItForTheNextOpen) {
   ASSERT_TRUE(LeaveInterruptedSave(memory_, kPath));
   const std::vector<uint8_t> leftFile = memory_.Contents(kPath);
   const std::vector<uint8_t> journal = memory_.Contents(kJournal);
-  enum class Fault { kFailMutation, kStopAndCrashLosingWrites, kStopAndCrashKeepingWrites,
-                     kFailRead };
+  enum class Fault {
+    kFailMutation,
+    kStopAndCrashLosingWrites,
+    kStopAndCrashKeepingWrites,
+    kFailRead
+  };
   for (Fault kind : {Fault::kFailMutation, Fault::kStopAndCrashLosingWrites,
                      Fault::kStopAndCrashKeepingWrites, Fault::kFailRead}) {
     int faults = 0;
