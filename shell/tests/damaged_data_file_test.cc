@@ -72,11 +72,16 @@ TEST_F(DamagedDataFile, IsNamedWithItsReasonInOneMessageAtStart) {
     std::function<void(const QString& cari, const QString& stok)> damage;
     QStringList named, notNamed;
   } cases[] = {
-      {"stock file cut short", [](auto&, auto& stok) { Truncate(stok); },
-       {"DataStok.Mdb okunamıyor: veri dosyası bozuk."}, {"DataCari.Mdb"}},
-      {"account file garbled", [](auto& cari, auto&) { Garble(cari); },
-       {"DataCari.Mdb okunamıyor: veri dosyası bozuk."}, {"DataStok.Mdb"}},
-      {"both", [](auto& cari, auto& stok) { Garble(cari), Truncate(stok); },
+      {"stock file cut short",
+       [](auto&, auto& stok) { Truncate(stok); },
+       {"DataStok.Mdb okunamıyor: veri dosyası bozuk."},
+       {"DataCari.Mdb"}},
+      {"account file garbled",
+       [](auto& cari, auto&) { Garble(cari); },
+       {"DataCari.Mdb okunamıyor: veri dosyası bozuk."},
+       {"DataStok.Mdb"}},
+      {"both",
+       [](auto& cari, auto& stok) { Garble(cari), Truncate(stok); },
        {"DataCari.Mdb okunamıyor", "DataStok.Mdb okunamıyor", "Bu dosyalara hiçbir şey yazılmaz"},
        {}},
   };
