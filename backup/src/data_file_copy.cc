@@ -44,13 +44,16 @@ jet::Result<DataFileCopy> CopyDataFile(jet::FileSystem* fs, const std::string& p
   if (!locked.ok()) return Unreadable(path, locked);
   // With the shared lock held no transaction is running, so a journal that is still there
   // was left by one that stopped half-way: the file may be torn until it is rolled back.
-  auto journal = fs->Stat(JournalPathFor(path));
+  // The journal lies beside the file's real path (a data file may be a symbolic link).
+  auto real = fs->RealPath(path);
+  if (!real.ok()) return Unreadable(path, real.status());
+  auto journal = fs->Stat(JournalPathFor(*real));
   if (journal.ok() && journal->size > 0) {
     return jet::Status::Corruption(
         QStringLiteral("%1 yarım kalmış bir kayıt işlemi taşıyor (%2 dosyası duruyor). "
                        "Programı kapatıp yeniden açın; açılışta işlem geri alınır. "
                        "Sonra yedeği yeniden alın.")
-            .arg(NameOf(path), NameOf(JournalPathFor(path)))
+            .arg(NameOf(path), NameOf(JournalPathFor(*real)))
             .toStdString());
   }
   auto size = (*file)->Size();

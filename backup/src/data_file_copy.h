@@ -19,7 +19,7 @@ struct DataFileCopy {
   int64_t modifiedSecs = 0;  // seconds since the epoch
 };
 
-// The rollback journal a database keeps while a transaction writes it.
+// The rollback journal a database keeps while a transaction writes it, for its real path.
 inline std::string JournalPathFor(const std::string& path) { return path + "-journal"; }
 
 // kBusy: a writer held the file beyond `lockWait`; kCorruption: a rollback journal stands

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "jet/database.h"
+#include "jet/fault_file_system.h"
 #include "test_files.h"
 
 namespace backup {
@@ -187,7 +188,7 @@ TEST_F(ZipArchiverTest, AnArchiveThatFailsItsCheckIsRemovedAndTheEarlierOneStays
   const QByteArray earlier = ReadFile(Archive());
   Put("DataCari.Mdb", SomeBytes(120000, 9));
 
-  testing::FlakyFileSystem fs;
+  jet::FaultFileSystem fs(jet::FileSystem::Default());
   fs.GarbleReadsOf(".ZIP.tmp");  // the bytes on disk differ from what was packed
   EXPECT_EQ(Make(&fs), jet::Code::kCorruption);
   EXPECT_TRUE(failure_.contains("doğrulanamadı")) << failure_.toStdString();
@@ -205,10 +206,11 @@ TEST_F(ZipArchiverTest, EachFailingWriteStepLeavesTheEarlierArchiveOrACheckedNew
   const QByteArray earlier = ReadFile(Archive());
   Put("DataStok.Mdb", SomeBytes(250000, 7));
 
-  testing::FlakyFileSystem fs;
+  jet::FaultFileSystem fs(jet::FileSystem::Default());
   int failures = 0;
   for (int n = 1; n < 100; ++n) {
-    fs.FailMutation(n);
+    fs.Reset();
+    fs.FailAt(n);
     const jet::Code result = Make(&fs);
     EXPECT_EQ(FilesUnder(Out()), QStringList{"140509Data.ZIP"}) << "step " << n;
     if (result == jet::Code::kOk) break;
@@ -217,7 +219,7 @@ TEST_F(ZipArchiverTest, EachFailingWriteStepLeavesTheEarlierArchiveOrACheckedNew
     EXPECT_TRUE(failure_.contains("injected")) << failure_.toStdString();
     if (ReadFile(Archive()) != earlier) ExpectHoldsAppFiles();  // renamed, folder sync failed
   }
-  EXPECT_EQ(failures, 5);  // remove a stale temporary, write, sync, rename, folder sync
+  EXPECT_EQ(failures, 6);  // remove a stale temporary, create, write, sync, rename, folder sync
   ExpectHoldsAppFiles();
 }
 

@@ -154,7 +154,8 @@ int Fail(const Status& s, const std::string& prefix) {
     ReportError(prefix + s.message());
   }
   bool environment = s.code() == Code::kIoError || s.code() == Code::kBusy ||
-                     s.code() == Code::kCannotLock || s.code() == Code::kInterruptedSave;
+                     s.code() == Code::kCannotLock || s.code() == Code::kInterruptedSave ||
+                     s.code() == Code::kForeignJournal || s.code() == Code::kOutOfMemory;
   return environment ? kExitError : kExitProblems;
 }
 

@@ -37,6 +37,10 @@ int ReportError(const Status& status) {
   if (status.code() == Code::kInterruptedSave) {
     return ReportError("yarım kalmış bir kayıt geri alınmalı: " + status.message());
   }
+  if (status.code() == Code::kForeignJournal) {
+    return ReportError("kayıt günlüğü bu dosyaya ait değil; uygulanmadı, saklandı: " +
+                       status.message());
+  }
   return ReportError(status.message());
 }
 

@@ -45,6 +45,9 @@ void ScreenDeck::buildDataSources() {
   for (int i = 0; i < 3; ++i) {
     const QString name = QString::fromLatin1(kDataSourceBars[i].name);
     *sources[i] = new store::DataSource(name, window_);
+    connect(*sources[i], &store::DataSource::reset, this, [this] {
+      if (!openingDataSources_) reportUnreadableFiles();
+    });
     auto* bar = new QLabel(name, window_);
     bar->setObjectName(name + QStringLiteral("Bar"));
     bar->setFont(toolkit::DesignFont(8));
@@ -101,7 +104,21 @@ void ScreenDeck::buildStepButtons() {
 }
 
 void ScreenDeck::openDataSources() {
+  openingDataSources_ = true;  // one message for all three, after them
   store::OpenDataSources(folder_, *dataCari_, *dataStok_, *dataStokHar_);
+  openingDataSources_ = false;
+  unreadableSaid_.clear();
+  reportUnreadableFiles();
+}
+
+void ScreenDeck::reportUnreadableFiles() {
+  const QStringList now = store::UnreadableDataFiles({dataCari_, dataStok_, dataStokHar_});
+  QStringList news;
+  for (const QString& line : now) {
+    if (!unreadableSaid_.contains(line)) news.append(line);
+  }
+  unreadableSaid_ = now;
+  if (!news.isEmpty()) toolkit::ShowMessage(window_, store::UnreadableDataFilesMessage(news));
 }
 
 QWidget* ScreenDeck::panel(Screen screen) { return panels_[IndexOf(screen)]; }

@@ -1,5 +1,7 @@
 #include "store/data_source.h"
 
+#include <QFileInfo>
+
 #include "jet_record_set.h"
 #include "messages.h"
 #include "snapshot_view.h"
@@ -31,16 +33,26 @@ struct DataSource::Impl final : RecordSetObserver {
 
   // Opens the set for the current file and record source; throws only for a record
   // source naming a column the table lacks (after leaving an empty set behind).
-  std::shared_ptr<JetRecordSet> Open(QString& error) const {
+  std::shared_ptr<JetRecordSet> Open(QString& error) {
+    fileProblem.clear();
     if (databaseName.isEmpty()) return std::make_shared<JetRecordSet>(msg::DatabaseNotSet());
     auto db = OpenDatabase(databaseName);
-    if (!db.ok()) return std::make_shared<JetRecordSet>(msg::CannotOpen(databaseName, db.status()));
+    if (!db.ok()) {
+      // No file of that name is no damage: the shop has not made one yet.
+      if (db.status().code() != jet::Code::kNotFound || QFileInfo::exists(databaseName)) {
+        fileProblem = msg::Unreadable(databaseName, db.status());
+      }
+      return std::make_shared<JetRecordSet>(msg::CannotOpen(databaseName, db.status()));
+    }
     if (source.table.isEmpty())
       return std::make_shared<JetRecordSet>(msg::UnknownTable(source.table));
     const std::string table = source.table.toStdString();
     auto snapshot = (*db)->Read(table);
     if (!snapshot.ok()) {
-      return std::make_shared<JetRecordSet>(snapshot.status().code() == jet::Code::kNotFound
+      const bool noTable = snapshot.status().code() == jet::Code::kNotFound;
+      fileProblem = noTable ? msg::Unreadable(databaseName, msg::UnknownTable(source.table))
+                            : msg::Unreadable(databaseName, snapshot.status());
+      return std::make_shared<JetRecordSet>(noTable
                                                 ? msg::UnknownTable(source.table)
                                                 : msg::CannotOpen(databaseName, snapshot.status()));
     }
@@ -59,6 +71,7 @@ struct DataSource::Impl final : RecordSetObserver {
   QString name;
   QString databaseName;
   RecordSource source;
+  QString fileProblem;  // why the last Refresh could not read the file; empty when it could
   std::shared_ptr<JetRecordSet> set = std::make_shared<JetRecordSet>(msg::DatabaseNotSet());
 };
 
@@ -76,6 +89,7 @@ void DataSource::setDatabaseName(const QString& path) { d_->databaseName = path;
 RecordSource DataSource::recordSource() const { return d_->source; }
 void DataSource::setRecordSource(const RecordSource& source) { d_->source = source; }
 std::shared_ptr<RecordSet> DataSource::Recordset() const { return d_->set; }
+QString DataSource::fileProblem() const { return d_->fileProblem; }
 
 void DataSource::Refresh() {
   QString error;

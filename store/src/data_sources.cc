@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "messages.h"
 #include "store/data_source.h"
 #include "store/folder_files.h"
 #include "store/store_error.h"
@@ -40,6 +41,21 @@ void OpenDataSources(const QString& appFolder, DataSource& cari, DataSource& sto
   RefreshDataSource(cari);
   RefreshDataSource(stok);
   RefreshDataSource(stokHar);
+}
+
+QStringList UnreadableDataFiles(const std::vector<const DataSource*>& sources) {
+  QStringList files, lines;
+  for (const DataSource* source : sources) {
+    const QString problem = source->fileProblem();
+    if (problem.isEmpty() || files.contains(source->DatabaseName())) continue;
+    files.append(source->DatabaseName());
+    lines.append(problem);
+  }
+  return lines;
+}
+
+QString UnreadableDataFilesMessage(const QStringList& lines) {
+  return msg::DataFilesUnreadable(lines);
 }
 
 }  // namespace store

@@ -1,6 +1,7 @@
 #include "messages.h"
 
 #include <QFileInfo>
+#include <QLocale>
 
 namespace store::msg {
 namespace {
@@ -35,6 +36,18 @@ QString Reason(const jet::Status& why) {
           "Yarım kalmış bir kayıt geri alınmalı, ama veri dosyasının "
           "klasörüne yazılamıyor. Programı bu klasöre yazabilen bir "
           "kullanıcıyla açın.");
+    case jet::Code::kForeignJournal: {
+      const std::string& m = why.message();
+      const QString kept = QFileInfo(QString::fromStdString(m.substr(m.rfind(' ') + 1))).fileName();
+      return QStringLiteral(
+                 "Yanında bulunan yarım kalmış kayıt günlüğü bu dosyaya ait değil (dosya "
+                 "yedekten geri konmuş ya da değiştirilmiş olabilir). Günlük uygulanmadı, "
+                 "\"%1\" adıyla saklandı; veri dosyası olduğu gibi duruyor. İşlemi yeniden "
+                 "deneyin.")
+          .arg(kept);
+    }
+    case jet::Code::kOutOfMemory:
+      return QStringLiteral("Bellek yetmedi; hiçbir şey değiştirilmedi.");
   }
   return {};
 }
@@ -80,6 +93,21 @@ QString UnknownTable(const QString& name) {
 }
 QString CannotOpen(const QString& fileName, const jet::Status& why) {
   return QStringLiteral("%1 açılamadı. %2").arg(QFileInfo(fileName).fileName(), Reason(why));
+}
+QString Unreadable(const QString& fileName, const jet::Status& why) {
+  return Unreadable(fileName, Reason(why));
+}
+QString Unreadable(const QString& fileName, const QString& why) {
+  // The reason goes on after a colon, so its first letter is made small (the Turkish way).
+  const QString reason = QLocale(QLocale::Turkish).toLower(why.left(1)) + why.mid(1);
+  return QStringLiteral("%1 okunamıyor: %2").arg(QFileInfo(fileName).fileName(), reason);
+}
+QString DataFilesUnreadable(const QStringList& lines) {
+  return lines.join(QLatin1Char('\n')) + QLatin1Char('\n') +
+         (lines.size() == 1 ? QStringLiteral("Bu dosyaya hiçbir şey yazılmaz; ilgili ekranlar boş "
+                                             "görünür.")
+                            : QStringLiteral("Bu dosyalara hiçbir şey yazılmaz; ilgili ekranlar "
+                                             "boş görünür."));
 }
 QString SaveFailed(const jet::Status& why) {
   return QStringLiteral("Kayıt kaydedilemedi. %1").arg(Reason(why));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "jet/status.h"
 
@@ -24,6 +25,12 @@ QString DatabaseNotSet();
 QString UnknownTable(const QString& name);  // a record source naming no table
 // The data file could not be opened (missing, unreadable, not a database).
 QString CannotOpen(const QString& fileName, const jet::Status& why);
+// A data file that exists but cannot be read, named with the reason (the engine's, or a
+// sentence of the store's such as UnknownTable).
+QString Unreadable(const QString& fileName, const jet::Status& why);
+QString Unreadable(const QString& fileName, const QString& why);
+// The one message that names every unreadable data file (lines from Unreadable).
+QString DataFilesUnreadable(const QStringList& lines);
 // The engine refused a save or a delete; the sentence ends with the reason.
 QString SaveFailed(const jet::Status& why);
 QString DeleteFailed(const jet::Status& why);

@@ -10,6 +10,8 @@
 #include "store/record_set.h"
 #include "store/store_error.h"
 #include "store/table_layouts.h"
+#include "jet/database.h"
+#include "jet/fault_file_system.h"
 #include "store_fixture.h"
 
 namespace store::testing {
@@ -24,6 +26,58 @@ class DataFilesTest : public StoreTest {
   }
   QStringList Files() const { return QDir(Folder()).entryList(QDir::Files, QDir::Name); }
 };
+
+QByteArray Bytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A save cut short leaves its journal; then the shop puts back DataStok.Mdb from a backup.
+// The journal is not the restored copy's: it is kept aside, the copy is read as it stands,
+// and the one message names the data file and the journal's new name.
+TEST_F(DataFilesTest, AJournalMadeForAnotherCopyIsKeptAsideAndSaidOnce) {
+  InsertStok({{"S1", "Çay"}});
+  const QByteArray backup = Bytes(StokFile());
+  InsertStok({{"S2", "Şeker"}});
+  {
+    jet::FaultFileSystem fault(jet::FileSystem::Default());
+    auto db = jet::Database::Open(StokFile().toStdString(), &fault);
+    ASSERT_TRUE(db.ok());
+    auto tx = (*db)->Begin();
+    ASSERT_TRUE(tx.ok());
+    ASSERT_TRUE((*tx)
+                    ->Insert("DataStok", {std::string("S3"), std::string("Un"), 1.5, 2.5,
+                                          jet::Null{}, jet::Null{}, jet::Null{}, jet::Null{}})
+                    .ok());
+    fault.StopAt(5);  // create, write and sync the journal, sync the folder: stop at the file
+    ASSERT_FALSE((*tx)->Commit().ok());
+  }
+  ASSERT_TRUE(QFile::exists(StokFile() + "-journal"));
+  {
+    QFile f(StokFile());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(backup), backup.size());
+  }
+
+  DataSource cari("DataCari"), stok("DataStok"), har("DataStokHar");
+  OpenDataSources(Folder(), cari, stok, har);
+  const QStringList said = UnreadableDataFiles({&cari, &stok, &har});
+  ASSERT_EQ(said.size(), 1) << said.join("|").toStdString();
+  EXPECT_TRUE(
+      said[0].startsWith("DataStok.Mdb okunamıyor: yanında bulunan yarım kalmış kayıt "
+                         "günlüğü bu dosyaya ait değil"))
+      << said[0].toStdString();
+  const QStringList kept = QDir(Folder()).entryList({"DataStok.Mdb-journal.*"}, QDir::Files);
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_TRUE(said[0].contains("\"" + kept[0] + "\" adıyla saklandı")) << said[0].toStdString();
+  EXPECT_FALSE(QFile::exists(StokFile() + "-journal"));
+  EXPECT_EQ(Bytes(StokFile()), backup);
+
+  stok.Refresh();  // read as it stands from now on
+  EXPECT_TRUE(stok.fileProblem().isEmpty()) << stok.fileProblem().toStdString();
+  EXPECT_EQ(stok.Recordset()->RecordCount(), 1);
+  EXPECT_EQ(Bytes(StokFile()), backup);
+}
 
 TEST_F(DataFilesTest, DataFilesNamedInAnotherLetterCaseAreOpenedAndSavedInto) {
   InsertCari({{"1", "Ayşe"}});

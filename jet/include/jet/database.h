@@ -1,11 +1,14 @@
 // A Jet 4 (.mdb, Access 2000) database file: open, read tables, change them in
 // all-or-nothing transactions, or create a new file.
 //
-// One Database per file per process: Open hands out the handle already open for a path.
+// One Database per file per process: Open hands out the handle already open for a path,
+// or for another name of the same file (symbolic links are resolved; path() is the real one).
 // Reads take the file's shared lock for their duration; a Transaction holds the exclusive
 // lock from its first read or change to Commit or Rollback. A rollback journal beside the file
 // ("<file>-journal") makes every commit atomic and durable; a hot journal found at open is
-// rolled back first.
+// rolled back first, when it was made for this file; one made for another file (a copy put
+// back from a backup) is set aside under a dated name and the open fails once with
+// ForeignJournal.
 #pragma once
 
 #include <memory>

@@ -47,6 +47,10 @@ class FileSystem {
   virtual Status Rename(const std::string& from, const std::string& to) = 0;
   virtual Status SyncDirectory(const std::string& dir) = 0;
   virtual Result<FileStamp> Stat(const std::string& path) = 0;
+  // The path with every symbolic link resolved, so that two names of one file share one
+  // handle, one lock and one journal. A path that does not exist is returned as given;
+  // file systems without links return every path as given.
+  virtual Result<std::string> RealPath(const std::string& path) { return path; }
 
   // The process-wide POSIX file system.
   static FileSystem* Default();

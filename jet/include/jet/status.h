@@ -21,6 +21,9 @@ enum class Code {
   kConstraint,       // a unique index would get a duplicate or missing key
   kCannotLock,       // the file system cannot lock the file: it may be read, never changed
   kInterruptedSave,  // a save was cut short and must be undone first, which this reader cannot
+  kForeignJournal,   // the journal beside the file was made for another file: set aside, unused
+                     // (the message ends with the path it is kept under)
+  kOutOfMemory,      // an allocation failed; nothing was changed
 };
 
 class [[nodiscard]] Status {
@@ -40,6 +43,10 @@ class [[nodiscard]] Status {
   static Status InterruptedSave(std::string m) {
     return Status(Code::kInterruptedSave, std::move(m));
   }
+  static Status ForeignJournal(std::string m) {
+    return Status(Code::kForeignJournal, std::move(m));
+  }
+  static Status OutOfMemory(std::string m) { return Status(Code::kOutOfMemory, std::move(m)); }
 
   bool ok() const { return code_ == Code::kOk; }
   Code code() const { return code_; }
@@ -115,6 +122,12 @@ inline std::string Status::ToString() const {
       break;
     case Code::kInterruptedSave:
       kind = "interrupted save";
+      break;
+    case Code::kForeignJournal:
+      kind = "foreign journal";
+      break;
+    case Code::kOutOfMemory:
+      kind = "out of memory";
       break;
   }
   return std::string(kind) + ": " + message_;

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "out_of_memory.h"
 #include "catalog.h"
 #include "database_header_reader.h"
 #include "read_section.h"
@@ -34,9 +35,18 @@ std::map<uint32_t, std::string> GivenAway(const UsageMap& global, uint32_t pageC
   return out;
 }
 
+Result<std::vector<std::string>> CheckFile(const std::string& given, FileSystem* fs);
+
 }  // namespace
 
-Result<std::vector<std::string>> CheckDatabase(const std::string& path, FileSystem* fs) {
+Result<std::vector<std::string>> CheckDatabase(const std::string& given, FileSystem* fs) {
+  return CatchOutOfMemory([&] { return CheckFile(given, fs); });
+}
+
+namespace {
+
+Result<std::vector<std::string>> CheckFile(const std::string& given, FileSystem* fs) {
+  JET_ASSIGN_OR_RETURN(const std::string path, fs->RealPath(given));  // its journal, its lock
   FileLockState locks(fs, path);
   ReadSection reading(fs, path, locks);
   JET_RETURN_IF_ERROR(reading.status());
@@ -80,4 +90,5 @@ Result<std::vector<std::string>> CheckDatabase(const std::string& path, FileSyst
   return problems;
 }
 
+}  // namespace
 }  // namespace jet

@@ -5,6 +5,7 @@
 
 #include "jet/database.h"
 #include "new_database_builder.h"
+#include "out_of_memory.h"
 #include "rollback_journal.h"
 #include "text_encoder.h"
 
@@ -136,11 +137,11 @@ double NowAsAccessDate() {
 }
 
 Status WriteNewFile(const std::string& path, const std::vector<Page>& pages, FileSystem* fs) {
-  JET_ASSIGN_OR_RETURN(auto file, fs->Open(path, OpenMode::kCreateNew));
   std::vector<uint8_t> bytes;
   bytes.reserve(pages.size() * kPageSize);
   for (const Page& p : pages) bytes.insert(bytes.end(), p.begin(), p.end());
-  Status s = file->Write(0, bytes);
+  JET_ASSIGN_OR_RETURN(auto file, fs->Open(path, OpenMode::kCreateNew));
+  Status s = CatchOutOfMemory([&] { return file->Write(0, bytes); });  // the file is removed
   if (s.ok()) s = file->Sync();
   file.reset();
   if (s.ok()) s = fs->SyncDirectory(FolderOf(path));
@@ -154,9 +155,11 @@ Result<std::shared_ptr<Database>> Database::Create(const std::string& path,
                                                    const std::vector<TableSchema>& tables,
                                                    FileSystem* fs) {
   if (fs->Exists(path)) return Status::InvalidArgument(path + " already exists");
-  JET_RETURN_IF_ERROR(CheckTables(tables));
-  JET_ASSIGN_OR_RETURN(std::vector<Page> pages, BuildNewDatabase(tables, NowAsAccessDate()));
-  JET_RETURN_IF_ERROR(WriteNewFile(path, pages, fs));
+  JET_RETURN_IF_ERROR(CatchOutOfMemory([&]() -> Status {
+    JET_RETURN_IF_ERROR(CheckTables(tables));
+    JET_ASSIGN_OR_RETURN(std::vector<Page> pages, BuildNewDatabase(tables, NowAsAccessDate()));
+    return WriteNewFile(path, pages, fs);
+  }));
   return Database::Open(path, fs);
 }
 

@@ -4,6 +4,7 @@
 
 #include "database_header_reader.h"
 #include "file_page_source.h"
+#include "out_of_memory.h"
 #include "read_section.h"
 #include "table_def_reader.h"
 #include "table_reader.h"
@@ -28,15 +29,19 @@ std::map<std::pair<FileSystem*, std::string>, std::weak_ptr<Database>>& Registry
 
 }  // namespace
 
-Result<std::shared_ptr<Database>> Database::Open(const std::string& path, FileSystem* fs) {
-  std::lock_guard<std::mutex> lock(registryMutex);
-  auto& registry = Registry();
-  std::erase_if(registry, [](const auto& entry) { return entry.second.expired(); });
-  auto& slot = registry[{fs, path}];
-  if (auto existing = slot.lock()) return existing;
-  JET_ASSIGN_OR_RETURN(auto db, FileDatabase::OpenFile(path, fs));
-  slot = db;
-  return std::shared_ptr<Database>(std::move(db));
+Result<std::shared_ptr<Database>> Database::Open(const std::string& given, FileSystem* fs) {
+  return CatchOutOfMemory([&]() -> Result<std::shared_ptr<Database>> {
+    // Two names of one file (a symbolic link and its target) get one handle, lock and journal.
+    JET_ASSIGN_OR_RETURN(const std::string path, fs->RealPath(given));
+    std::lock_guard<std::mutex> lock(registryMutex);
+    auto& registry = Registry();
+    std::erase_if(registry, [](const auto& entry) { return entry.second.expired(); });
+    auto& slot = registry[{fs, path}];
+    if (auto existing = slot.lock()) return existing;
+    JET_ASSIGN_OR_RETURN(auto db, FileDatabase::OpenFile(path, fs));
+    slot = db;
+    return std::shared_ptr<Database>(std::move(db));
+  });
 }
 
 Result<std::shared_ptr<FileDatabase>> FileDatabase::OpenFile(const std::string& path,
@@ -88,49 +93,57 @@ Result<const TableDef*> FileDatabase::FindTableLocked(const std::string& table) 
 }
 
 Result<std::vector<std::string>> FileDatabase::TableNames() {
-  std::lock_guard<std::mutex> lock(mu_);
-  ReadSection reading(fs_, path_, *locks_);
-  JET_RETURN_IF_ERROR(reading.status());
-  JET_RETURN_IF_ERROR(RefreshLocked());
-  std::vector<std::string> names;
-  for (const auto& t : catalog_) {
-    if (!t.system) names.push_back(t.name);
-  }
-  return names;
+  return CatchOutOfMemory([&]() -> Result<std::vector<std::string>> {
+    std::lock_guard<std::mutex> lock(mu_);
+    ReadSection reading(fs_, path_, *locks_);
+    JET_RETURN_IF_ERROR(reading.status());
+    JET_RETURN_IF_ERROR(RefreshLocked());
+    std::vector<std::string> names;
+    for (const auto& t : catalog_) {
+      if (!t.system) names.push_back(t.name);
+    }
+    return names;
+  });
 }
 
 Result<TableSchema> FileDatabase::Schema(const std::string& table) {
-  std::lock_guard<std::mutex> lock(mu_);
-  ReadSection reading(fs_, path_, *locks_);
-  JET_RETURN_IF_ERROR(reading.status());
-  JET_ASSIGN_OR_RETURN(const TableDef* def, FindTableLocked(table));
-  return def->Schema();
+  return CatchOutOfMemory([&]() -> Result<TableSchema> {
+    std::lock_guard<std::mutex> lock(mu_);
+    ReadSection reading(fs_, path_, *locks_);
+    JET_RETURN_IF_ERROR(reading.status());
+    JET_ASSIGN_OR_RETURN(const TableDef* def, FindTableLocked(table));
+    return def->Schema();
+  });
 }
 
 Result<std::shared_ptr<const TableSnapshot>> FileDatabase::Read(const std::string& table) {
-  std::lock_guard<std::mutex> lock(mu_);
-  ReadSection reading(fs_, path_, *locks_);
-  JET_RETURN_IF_ERROR(reading.status());
-  JET_ASSIGN_OR_RETURN(const TableDef* def, FindTableLocked(table));
-  auto cached = snapshots_.find(def->page);
-  if (cached != snapshots_.end()) return cached->second;
-  auto snapshot = std::make_shared<TableSnapshot>();
-  snapshot->schema = def->Schema();
-  JET_RETURN_IF_ERROR(ReadRows(*source_, *def, snapshot->ids, snapshot->rows));
-  std::shared_ptr<const TableSnapshot> shared = std::move(snapshot);
-  snapshots_[def->page] = shared;
-  return shared;
+  return CatchOutOfMemory([&]() -> Result<std::shared_ptr<const TableSnapshot>> {
+    std::lock_guard<std::mutex> lock(mu_);
+    ReadSection reading(fs_, path_, *locks_);
+    JET_RETURN_IF_ERROR(reading.status());
+    JET_ASSIGN_OR_RETURN(const TableDef* def, FindTableLocked(table));
+    auto cached = snapshots_.find(def->page);
+    if (cached != snapshots_.end()) return cached->second;
+    auto snapshot = std::make_shared<TableSnapshot>();
+    snapshot->schema = def->Schema();
+    JET_RETURN_IF_ERROR(ReadRows(*source_, *def, snapshot->ids, snapshot->rows));
+    std::shared_ptr<const TableSnapshot> shared = std::move(snapshot);
+    snapshots_[def->page] = shared;
+    return shared;
+  });
 }
 
 Result<std::unique_ptr<Transaction>> FileDatabase::Begin() {
-  // A commit drops every cached page, definition and snapshot: the next read sees it even
-  // when the file's size and time stamp did not change.
-  std::weak_ptr<Database> self = weak_from_this();
-  return BeginWriteTransaction(shared_from_this(), fs_, locks_, [this, self] {
-    if (auto alive = self.lock()) {
-      std::lock_guard<std::mutex> lock(mu_);
-      ForgetLocked();
-    }
+  return CatchOutOfMemory([&]() -> Result<std::unique_ptr<Transaction>> {
+    // A commit drops every cached page, definition and snapshot: the next read sees it even
+    // when the file's size and time stamp did not change.
+    std::weak_ptr<Database> self = weak_from_this();
+    return BeginWriteTransaction(shared_from_this(), fs_, locks_, [this, self] {
+      if (auto alive = self.lock()) {
+        std::lock_guard<std::mutex> lock(mu_);
+        ForgetLocked();
+      }
+    });
   });
 }
 

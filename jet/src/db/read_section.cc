@@ -1,12 +1,15 @@
 #include "read_section.h"
 
+#include "out_of_memory.h"
 #include "pager.h"
 
 namespace jet {
 
 ReadSection::ReadSection(FileSystem* fs, const std::string& path, FileLockState& locks)
     : locks_(locks) {
-  status_ = locks.held() ? locks.BeginRead() : Enter(fs, path);
+  // Built inside a door that catches a failed allocation, but a constructor that throws
+  // runs no destructor: the section must not be left holding its lock.
+  status_ = locks.held() ? locks.BeginRead() : CatchOutOfMemory([&] { return Enter(fs, path); });
 }
 
 ReadSection::~ReadSection() {
@@ -20,7 +23,7 @@ Status ReadSection::Enter(FileSystem* fs, const std::string& path) {
   for (int attempt = 0; attempt < 3; ++attempt) {
     JET_RETURN_IF_ERROR(Pager::RecoverInterruptedSave(fs, path));
     JET_RETURN_IF_ERROR(locks_.BeginRead());
-    auto hot = Pager::HasHotJournal(fs, path);
+    auto hot = CatchOutOfMemory([&] { return Pager::HasHotJournal(fs, path); });
     if (hot.ok() && !*hot) return Status::Ok();
     locks_.EndRead();
     JET_RETURN_IF_ERROR(hot.status());

@@ -5,6 +5,7 @@
 #include "catalog.h"
 #include "file_lock.h"
 #include "index_maintainer.h"
+#include "out_of_memory.h"
 #include "pager.h"
 #include "table_def_reader.h"
 #include "table_reader.h"
@@ -51,23 +52,27 @@ class WriteTransaction final : public Transaction {
 
   Result<std::shared_ptr<const TableSnapshot>> Read(const std::string& table) override {
     JET_RETURN_IF_ERROR(Start());
-    JET_ASSIGN_OR_RETURN(TableDef * def, Table(table));
-    auto snapshot = std::make_shared<TableSnapshot>();
-    snapshot->schema = def->Schema();
-    JET_RETURN_IF_ERROR(ReadRows(pager_, *def, snapshot->ids, snapshot->rows));
-    return std::shared_ptr<const TableSnapshot>(std::move(snapshot));
+    return CatchOutOfMemory([&]() -> Result<std::shared_ptr<const TableSnapshot>> {
+      JET_ASSIGN_OR_RETURN(TableDef * def, Table(table));
+      auto snapshot = std::make_shared<TableSnapshot>();
+      snapshot->schema = def->Schema();
+      JET_RETURN_IF_ERROR(ReadRows(pager_, *def, snapshot->ids, snapshot->rows));
+      return std::shared_ptr<const TableSnapshot>(std::move(snapshot));
+    });
   }
   Result<std::vector<Value>> ReadRow(const std::string& table, RowId id) override {
     JET_RETURN_IF_ERROR(Start());
-    JET_ASSIGN_OR_RETURN(TableDef * def, Table(table));
-    return TableWriter(pager_, *def).Read(id);
+    return CatchOutOfMemory([&]() -> Result<std::vector<Value>> {
+      JET_ASSIGN_OR_RETURN(TableDef * def, Table(table));
+      return TableWriter(pager_, *def).Read(id);
+    });
   }
 
   Status Commit() override {
     if (finished_) return Status::InvalidArgument(owner_->path() + ": the transaction has ended");
     finished_ = true;
     if (!locked_) return Status::Ok();
-    Status s = pager_.Commit();
+    Status s = CatchOutOfMemory([&] { return pager_.Commit(); });
     Unlock();
     if (committed_) committed_();
     return s;
@@ -91,11 +96,12 @@ class WriteTransaction final : public Transaction {
   Status Start() {
     if (finished_) return Status::InvalidArgument(owner_->path() + ": the transaction has ended");
     if (locked_) return Status::Ok();
-    Status s = LockWithin(*file_, owner_->path(), LockMode::kExclusive);
+    Status s =
+        CatchOutOfMemory([&] { return LockWithin(*file_, owner_->path(), LockMode::kExclusive); });
     JET_RETURN_IF_ERROR(s);
     locked_ = true;
     if (locks_) locks_->SetOwnWriter(true);
-    s = pager_.Begin();  // rolls back a save cut short, by whichever program
+    s = CatchOutOfMemory([&] { return pager_.Begin(); });  // rolls back a save cut short
     if (!s.ok()) Unlock();
     return s;
   }
@@ -130,15 +136,19 @@ class WriteTransaction final : public Transaction {
   template <class Op>
   Status Apply(const std::string& table, Op op) {
     JET_RETURN_IF_ERROR(Start());
+    return CatchOutOfMemory([&] { return ApplyStarted(table, op); });
+  }
+  template <class Op>
+  Status ApplyStarted(const std::string& table, Op& op) {
     Pager::Savepoint mark = pager_.Mark();
     std::map<std::string, TableDef> defsBefore = defs_;
-    Status s = [&]() -> Status {
+    Status s = CatchOutOfMemory([&]() -> Status {
       JET_ASSIGN_OR_RETURN(TableDef * def, Table(table));
       JET_RETURN_IF_ERROR(Writable(*def));
       IndexMaintainer indexes(pager_, *def);
       TableWriter writer(pager_, *def, def->realIndexes.empty() ? nullptr : &indexes);
       return op(writer);
-    }();
+    });
     if (!s.ok()) {  // undo this operation only; earlier ones stay pending
       pager_.RestoreTo(std::move(mark));
       defs_ = std::move(defsBefore);

@@ -1,4 +1,4 @@
-// FaultFileSystem: a thin wrapper whose files route every mutation through Step().
+// FaultFileSystem: a thin wrapper whose files route every call through Step() or ReadStep().
 #include "jet/fault_file_system.h"
 
 namespace jet {
@@ -6,10 +6,15 @@ namespace {
 
 class FaultFile final : public File {
  public:
-  FaultFile(std::unique_ptr<File> base, FaultFileSystem* fs, std::string path)
-      : base_(std::move(base)), fs_(fs), path_(std::move(path)) {}
+  FaultFile(std::unique_ptr<File> base, FaultFileSystem* fs, std::string path, bool garble)
+      : base_(std::move(base)), fs_(fs), path_(std::move(path)), garble_(garble) {}
 
-  Status Read(uint64_t offset, std::span<uint8_t> out) override { return base_->Read(offset, out); }
+  Status Read(uint64_t offset, std::span<uint8_t> out) override {
+    JET_RETURN_IF_ERROR(fs_->ReadStep("read " + path_));
+    Status s = base_->Read(offset, out);
+    if (s.ok() && garble_ && !out.empty()) out[out.size() / 2] ^= 0x20;
+    return s;
+  }
   Status Write(uint64_t offset, std::span<const uint8_t> data) override {
     JET_RETURN_IF_ERROR(fs_->Step("write " + path_));
     return base_->Write(offset, data);
@@ -18,15 +23,20 @@ class FaultFile final : public File {
     JET_RETURN_IF_ERROR(fs_->Step("sync " + path_));
     return base_->Sync();
   }
-  Result<uint64_t> Size() override { return base_->Size(); }
+  Result<uint64_t> Size() override {
+    JET_RETURN_IF_ERROR(fs_->ReadStep("stat " + path_));
+    return base_->Size();
+  }
   Status Truncate(uint64_t size) override {
     JET_RETURN_IF_ERROR(fs_->Step("truncate " + path_));
     return base_->Truncate(size);
   }
   Status Lock(LockMode mode) override {
-    if (fs_->locksUnavailable() && mode != LockMode::kUnlocked) {
+    if (mode == LockMode::kUnlocked) return base_->Lock(mode);
+    if (fs_->locksUnavailable()) {
       return Status::CannotLock("cannot lock " + path_ + ": No locks available");
     }
+    JET_RETURN_IF_ERROR(fs_->ReadStep("lock " + path_));
     return base_->Lock(mode);
   }
 
@@ -34,6 +44,7 @@ class FaultFile final : public File {
   std::unique_ptr<File> base_;
   FaultFileSystem* fs_;
   std::string path_;
+  bool garble_;
 };
 
 }  // namespace
@@ -49,10 +60,21 @@ Status FaultFileSystem::Step(const std::string& what) {
   return Status::Ok();
 }
 
+Status FaultFileSystem::ReadStep(const std::string& what) {
+  if (++readCount_ == failReadAt_) return Status::IoError("cannot " + what + ": injected failure");
+  return Status::Ok();
+}
+
+bool FaultFileSystem::Garbles(const std::string& path) const {
+  return !garbleSuffix_.empty() && path.size() >= garbleSuffix_.size() &&
+         path.compare(path.size() - garbleSuffix_.size(), garbleSuffix_.size(), garbleSuffix_) == 0;
+}
+
 Result<std::unique_ptr<File>> FaultFileSystem::Open(const std::string& path, OpenMode mode) {
   if (mode == OpenMode::kCreateNew) JET_RETURN_IF_ERROR(Step("create " + path));
+  JET_RETURN_IF_ERROR(ReadStep("open " + path));
   JET_ASSIGN_OR_RETURN(auto file, base_->Open(path, mode));
-  return std::unique_ptr<File>(new FaultFile(std::move(file), this, path));
+  return std::unique_ptr<File>(new FaultFile(std::move(file), this, path, Garbles(path)));
 }
 
 Status FaultFileSystem::Remove(const std::string& path) {
@@ -68,6 +90,16 @@ Status FaultFileSystem::Rename(const std::string& from, const std::string& to) {
 Status FaultFileSystem::SyncDirectory(const std::string& dir) {
   JET_RETURN_IF_ERROR(Step("sync folder " + dir));
   return base_->SyncDirectory(dir);
+}
+
+Result<FileStamp> FaultFileSystem::Stat(const std::string& path) {
+  JET_RETURN_IF_ERROR(ReadStep("stat " + path));
+  return base_->Stat(path);
+}
+
+Result<std::string> FaultFileSystem::RealPath(const std::string& path) {
+  JET_RETURN_IF_ERROR(ReadStep("resolve " + path));
+  return base_->RealPath(path);
 }
 
 }  // namespace jet

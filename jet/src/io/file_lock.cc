@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "out_of_memory.h"
+
 namespace jet {
 
 Status LockWithin(File& file, const std::string& path, LockMode mode,
@@ -24,17 +26,21 @@ Status LockWithin(File& file, const std::string& path, LockMode mode,
 }
 
 Status FileLockState::BeginRead() {
-  if (depth_++ > 0 || ownWriter_) return Status::Ok();
-  auto file = fs_->Open(path_, OpenMode::kReadOnly);
-  Status s = file.ok() ? LockWithin(**file, path_, LockMode::kShared) : file.status();
-  // Without working locks nobody can change the file (writers need the exclusive lock),
-  // so it is read unlocked.
-  if (s.code() == Code::kCannotLock) s = Status::Ok();
-  if (!s.ok()) {
-    --depth_;
-    return s;
+  if (depth_ > 0 || ownWriter_) {
+    ++depth_;
+    return Status::Ok();
   }
-  file_ = std::move(*file);
+  // The depth counts a read section only once its lock is held, whatever fails on the way.
+  JET_RETURN_IF_ERROR(CatchOutOfMemory([&]() -> Status {
+    auto file = fs_->Open(path_, OpenMode::kReadOnly);
+    Status s = file.ok() ? LockWithin(**file, path_, LockMode::kShared) : file.status();
+    // Without working locks nobody can change the file (writers need the exclusive lock),
+    // so it is read unlocked.
+    if (s.code() == Code::kCannotLock) s = Status::Ok();
+    if (s.ok()) file_ = std::move(*file);
+    return s;
+  }));
+  ++depth_;
   return Status::Ok();
 }
 

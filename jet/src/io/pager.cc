@@ -1,6 +1,7 @@
 #include "pager.h"
 
 #include "file_lock.h"
+#include "out_of_memory.h"
 #include "rollback_journal.h"
 
 namespace jet {
@@ -25,6 +26,7 @@ Status Pager::RecoverInterruptedSave(FileSystem* fs, const std::string& path) {
   if (!s.ok()) return pending("the file cannot be locked: " + s.message());
   s = Pager(fs, path, file->get()).RollBackHotJournal();
   (void)(*file)->Lock(LockMode::kUnlocked);
+  if (s.code() == Code::kForeignJournal) return s;
   if (!s.ok()) return pending("undoing it failed: " + s.message());
   return Status::Ok();
 }
@@ -35,7 +37,7 @@ Result<bool> Pager::HasHotJournal(FileSystem* fs, const std::string& path) {
 
 Status Pager::RollBackHotJournal() {
   Status s = RollbackJournal::RollBackIfPresent(fs_, path_, *file_);
-  broken_ = !s.ok();
+  broken_ = !s.ok() && s.code() != Code::kForeignJournal;  // set aside: the file is whole
   return s;
 }
 
@@ -92,18 +94,22 @@ uint32_t Pager::AppendPage() {
 Status Pager::Commit() {
   if (broken_) return Status::IoError(path_ + ": an earlier save failed and is not undone yet");
   if (dirty_.empty()) return Status::Ok();
-  std::map<uint32_t, Page> originals;
-  for (const auto& [number, page] : dirty_) {
-    if (number < filePages_) originals[number] = clean_.at(number);
-  }
-  auto journal = RollbackJournal::Write(fs_, path_, filePages_, originals);
+  auto journal = CatchOutOfMemory([&]() -> Result<RollbackJournal> {
+    std::map<uint32_t, Page> originals;
+    for (const auto& [number, page] : dirty_) {
+      if (number < filePages_) originals[number] = clean_.at(number);
+    }
+    return RollbackJournal::Write(fs_, path_, filePages_, pageCount_, originals, dirty_);
+  });
   if (!journal.ok()) {
-    (void)fs_->Remove(RollbackJournal::PathFor(path_));  // the file itself is untouched
-    Rollback();
+    (void)CatchOutOfMemory([&] { return fs_->Remove(RollbackJournal::PathFor(path_)); });
+    Rollback();  // the file itself is untouched
     return journal.status();
   }
-  Status s = WriteBack();
-  if (!s.ok()) return UndoCommit(*journal, originals, s);
+  // From here the file changes: a failed allocation is one more failed step, so that the
+  // originals go back at once and the outcome reported is the one in the file.
+  Status s = CatchOutOfMemory([&] { return WriteBack(); });
+  if (!s.ok()) return UndoCommit(*journal, s);
   s = journal->Invalidate();  // the commit point
   if (!s.ok()) {
     if (!journal->Revalidate().ok()) {
@@ -113,22 +119,28 @@ Status Pager::Commit() {
                              "); whether this save is in the file shows when "
                              "the file is next opened");
     }
-    return UndoCommit(*journal, originals, s);
+    return UndoCommit(*journal, s);
   }
-  (void)RollbackJournal::Remove(fs_, path_);  // housekeeping: a cold journal is harmless
-  for (auto& [number, page] : dirty_) clean_[number] = page;
+  // The save stands; nothing after this may report otherwise.
+  (void)CatchOutOfMemory([&] { return RollbackJournal::Remove(fs_, path_); });
+  try {
+    for (auto& [number, page] : dirty_) clean_[number] = page;
+  } catch (const std::bad_alloc&) {
+    clean_.clear();  // only a cache of the file's pages
+  }
   dirty_.clear();
   filePages_ = pageCount_;
   return Status::Ok();
 }
 
-Status Pager::UndoCommit(RollbackJournal& journal, const std::map<uint32_t, Page>& originals,
-                         Status cause) {
-  Rollback();
+Status Pager::UndoCommit(RollbackJournal& journal, Status cause) {
   Status s = Status::Ok();
-  for (const auto& [number, page] : originals) {
-    if (s.ok()) s = file_->Write(uint64_t(number) * kPageSize, page);
+  for (const auto& [number, page] : dirty_) {
+    if (s.ok() && number < filePages_) {
+      s = file_->Write(uint64_t(number) * kPageSize, clean_.at(number));
+    }
   }
+  Rollback();
   if (s.ok()) s = file_->Truncate(uint64_t(filePages_) * kPageSize);
   if (s.ok()) s = file_->Sync();
   if (s.ok()) s = journal.Invalidate();
@@ -136,7 +148,7 @@ Status Pager::UndoCommit(RollbackJournal& journal, const std::map<uint32_t, Page
     broken_ = true;  // the journal is still hot: Begin plays it back
     return cause;
   }
-  (void)RollbackJournal::Remove(fs_, path_);
+  (void)CatchOutOfMemory([&] { return RollbackJournal::Remove(fs_, path_); });
   return cause;
 }
 

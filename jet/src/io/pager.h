@@ -17,15 +17,17 @@
 //            half written, so every Commit is refused until Begin has rolled it back.
 //
 // Invariants of a commit, in this order, each step finished before the next starts:
-//   1. The journal gets the original bytes of every page about to be overwritten and
-//      the file's original page count.
+//   1. The journal gets the original bytes of every page about to be overwritten, the
+//      bytes the commit puts there, and the file's page count before and after (so that
+//      it is played back only over the file it was made for).
 //   2. The journal is synced, then its folder: it is durable before the file is touched.
 //   3. The changed and new pages are written to the database file.
 //   4. The database file is synced: every page is durable before the journal goes cold.
 //   5. The journal's header is zeroed and the journal synced. This is the commit point,
 //      one synced write whose outcome is known: before it a crash leaves a hot journal,
 //      and the next Begin or RecoverInterruptedSave puts the original pages back and
-//      cuts the file to its original length; after it the save stands.
+//      cuts the file to its original length; after it the save stands. A hot journal
+//      that meets another file is set aside (ForeignJournal), never played back.
 //   6. The journal is removed and its folder synced: housekeeping, whose failure changes
 //      nothing (a cold journal holds nothing to undo) and is not reported.
 //   A failure in steps 3 or 4 puts the originals back at once (BROKEN if it cannot). A
@@ -88,11 +90,11 @@ class Pager final : public PageSource {
  private:
   // Puts the originals in a hot journal back, if there is one; BROKEN when that fails.
   Status RollBackHotJournal();
-  // After a commit failed with `cause` while its journal was hot: puts `originals` back,
-  // cuts the file to its old length and syncs it, then invalidates the journal. Returns
-  // `cause`; BROKEN when the undo fails too.
-  Status UndoCommit(RollbackJournal& journal, const std::map<uint32_t, Page>& originals,
-                    Status cause);
+  // After a commit failed with `cause` while its journal was hot: puts the original of
+  // every changed page back (from the clean cache, so that nothing is allocated), cuts the
+  // file to its old length and syncs it, then invalidates the journal and forgets the
+  // changes. Returns `cause`; BROKEN when the undo fails too.
+  Status UndoCommit(RollbackJournal& journal, Status cause);
   Status WriteBack();
 
   FileSystem* fs_;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "jet/file_system.h"
@@ -139,6 +140,17 @@ class PosixFileSystem final : public FileSystem {
     ::close(fd);
     if (rc != 0) return Status::IoError(Describe("cannot sync folder", dir, err));
     return Status::Ok();
+  }
+
+  Result<std::string> RealPath(const std::string& path) override {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) {
+      if (errno == ENOENT) return path;
+      return Status::IoError(Describe("cannot resolve", path, errno));
+    }
+    std::string real(resolved);
+    std::free(resolved);
+    return real;
   }
 
   Result<FileStamp> Stat(const std::string& path) override {

@@ -1,11 +1,19 @@
 // Journal layout (all little-endian; our own file, not part of the Access format):
-//   header, 32 bytes: magic "PvJrnl01", u32 page size, u32 original page count,
-//                     u32 record count, u32 nonce, u32 header checksum, 4 zero bytes
-//   record:           u32 page number, 4096 page bytes, u32 checksum (seeded by the nonce)
+//   header, 36 bytes: magic "PvJrnl02", u32 page size, u32 original page count,
+//                     u32 record count, u32 nonce, u32 page count after the commit,
+//                     u32 header checksum, 4 zero bytes
+//   record:           u32 page number, 4096 original bytes, 4096 bytes the commit writes,
+//                     u32 checksum (seeded by the nonce)
+// Journals of the earlier layout ("PvJrnl01": a 32-byte header without the page count
+// after the commit, records without the commit's bytes) may still lie beside a file when
+// the program is updated; they are played back as before, but only over a file no shorter
+// than the length they restore.
 #include "rollback_journal.h"
 
+#include <array>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <vector>
 
@@ -14,19 +22,27 @@
 namespace jet {
 namespace {
 
-constexpr char kMagic[8] = {'P', 'v', 'J', 'r', 'n', 'l', '0', '1'};
+constexpr char kMagic[8] = {'P', 'v', 'J', 'r', 'n', 'l', '0', '2'};
+constexpr char kOldMagic[8] = {'P', 'v', 'J', 'r', 'n', 'l', '0', '1'};
 // Each field follows the one before; both checksums cover every byte before them.
 constexpr size_t kHeaderPageSize = sizeof kMagic;
 constexpr size_t kHeaderOriginalPages = kHeaderPageSize + 4;
 constexpr size_t kHeaderRecordCount = kHeaderOriginalPages + 4;
 constexpr size_t kHeaderNonce = kHeaderRecordCount + 4;
-constexpr size_t kHeaderChecksum = kHeaderNonce + 4;
+constexpr size_t kHeaderNewPages = kHeaderNonce + 4;
+constexpr size_t kHeaderChecksum = kHeaderNewPages + 4;
 constexpr size_t kHeaderSize = kHeaderChecksum + 4 + 4;  // 4 zero bytes end it
 constexpr size_t kRecordPageNumber = 0;
-constexpr size_t kRecordPage = kRecordPageNumber + 4;
-constexpr size_t kRecordChecksum = kRecordPage + kPageSize;
+constexpr size_t kRecordOriginal = kRecordPageNumber + 4;
+constexpr size_t kRecordChanged = kRecordOriginal + kPageSize;
+constexpr size_t kRecordChecksum = kRecordChanged + kPageSize;
 constexpr size_t kRecordSize = kRecordChecksum + 4;
-static_assert(kHeaderSize == 32, "journals written before stay readable");
+// The earlier layout: the header ends after the nonce's checksum, records after the original.
+constexpr size_t kOldHeaderChecksum = kHeaderNonce + 4;
+constexpr size_t kOldHeaderSize = kOldHeaderChecksum + 4 + 4;
+constexpr size_t kOldRecordChecksum = kRecordOriginal + kPageSize;
+constexpr size_t kOldRecordSize = kOldRecordChecksum + 4;
+static_assert(kHeaderSize <= 64, "Invalidate zeroes the header from a fixed buffer");
 
 uint32_t Checksum(uint32_t seed, const uint8_t* data, size_t n) {
   uint32_t h = 2166136261u ^ seed;  // FNV-1a, seeded so an old journal's records never pass
@@ -34,54 +50,71 @@ uint32_t Checksum(uint32_t seed, const uint8_t* data, size_t n) {
   return h;
 }
 
-}  // namespace
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return std::string();
-  return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-Result<RollbackJournal> RollbackJournal::Write(FileSystem* fs, const std::string& dbPath,
-                                               uint32_t originalPageCount,
-                                               const std::map<uint32_t, Page>& originals) {
-  const std::string path = PathFor(dbPath);
-  if (fs->Exists(path)) JET_RETURN_IF_ERROR(fs->Remove(path));  // cold: the caller holds the lock
-  std::vector<uint8_t> bytes(kHeaderSize + originals.size() * kRecordSize);
-  uint32_t nonce = uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()) | 1u;
-  std::memcpy(bytes.data(), kMagic, sizeof kMagic);
-  Put32(&bytes[kHeaderPageSize], kPageSize);
-  Put32(&bytes[kHeaderOriginalPages], originalPageCount);
-  Put32(&bytes[kHeaderRecordCount], uint32_t(originals.size()));
-  Put32(&bytes[kHeaderNonce], nonce);
-  Put32(&bytes[kHeaderChecksum], Checksum(0, bytes.data(), kHeaderChecksum));
-  uint8_t* out = bytes.data() + kHeaderSize;
-  for (const auto& [number, page] : originals) {
-    Put32(out + kRecordPageNumber, number);
-    std::memcpy(out + kRecordPage, page.data(), kPageSize);
-    Put32(out + kRecordChecksum, Checksum(nonce, out, kRecordChecksum));
-    out += kRecordSize;
+// Where the parts of a hot journal lie, in either layout.
+struct Layout {
+  bool current = true;  // false: the earlier layout, without the commit's bytes
+  uint32_t originalPages = 0;
+  uint32_t newPages = 0;
+  uint32_t records = 0;
+  size_t headerSize = kHeaderSize;
+  size_t recordSize = kRecordSize;
+  const uint8_t* Record(const std::vector<uint8_t>& bytes, uint32_t i) const {
+    return &bytes[headerSize + size_t(i) * recordSize];
   }
-  JET_ASSIGN_OR_RETURN(auto file, fs->Open(path, OpenMode::kCreateNew));
-  JET_RETURN_IF_ERROR(file->Write(0, bytes));
-  JET_RETURN_IF_ERROR(file->Sync());
-  JET_RETURN_IF_ERROR(fs->SyncDirectory(FolderOf(dbPath)));
-  return RollbackJournal(std::move(file),
-                         std::vector<uint8_t>(bytes.begin(), bytes.begin() + kHeaderSize));
+};
+
+// The layout of a hot journal; none for a cold one.
+std::optional<Layout> HotLayout(const std::vector<uint8_t>& bytes) {
+  if (bytes.size() < kOldHeaderSize || Get32(&bytes[kHeaderPageSize]) != kPageSize) return {};
+  Layout l;
+  size_t checksumAt = kHeaderChecksum;
+  size_t recordChecksumAt = kRecordChecksum;
+  if (std::memcmp(bytes.data(), kOldMagic, sizeof kOldMagic) == 0) {
+    l.current = false;
+    l.headerSize = kOldHeaderSize;
+    l.recordSize = kOldRecordSize;
+    checksumAt = kOldHeaderChecksum;
+    recordChecksumAt = kOldRecordChecksum;
+  } else if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0 || bytes.size() < kHeaderSize) {
+    return {};
+  }
+  if (Get32(&bytes[checksumAt]) != Checksum(0, bytes.data(), checksumAt)) return {};
+  l.originalPages = Get32(&bytes[kHeaderOriginalPages]);
+  l.records = Get32(&bytes[kHeaderRecordCount]);
+  l.newPages = l.current ? Get32(&bytes[kHeaderNewPages]) : 0;
+  if (bytes.size() < l.headerSize + uint64_t(l.records) * l.recordSize) return {};
+  const uint32_t nonce = Get32(&bytes[kHeaderNonce]);
+  for (uint32_t i = 0; i < l.records; ++i) {
+    const uint8_t* rec = l.Record(bytes, i);
+    if (Get32(rec + recordChecksumAt) != Checksum(nonce, rec, recordChecksumAt)) return {};
+  }
+  return l;
 }
 
-Status RollbackJournal::Invalidate() {
-  const std::vector<uint8_t> zeros(header_.size(), 0);
-  JET_RETURN_IF_ERROR(file_->Write(0, zeros));
-  return file_->Sync();
+// Whether `db` is the file the journal was made for, in some state a commit cut short (or
+// a rollback cut short) can leave: no shorter than before the commit, no longer than after
+// it, and every journaled page holding at each byte the original or the commit's byte.
+// Another file, or an earlier or later copy of this one, fails on the length or on the
+// bytes of the pages the commit changed.
+Result<bool> MadeFor(const Layout& l, const std::vector<uint8_t>& bytes, File& db) {
+  JET_ASSIGN_OR_RETURN(uint64_t size, db.Size());
+  if (size < uint64_t(l.originalPages) * kPageSize) return false;
+  if (!l.current) return true;
+  if (size > uint64_t(l.newPages) * kPageSize) return false;
+  Page found;
+  for (uint32_t i = 0; i < l.records; ++i) {
+    const uint8_t* rec = l.Record(bytes, i);
+    const uint64_t at = uint64_t(Get32(rec + kRecordPageNumber)) * kPageSize;
+    if (at + kPageSize > size) return false;
+    JET_RETURN_IF_ERROR(db.Read(at, found));
+    const uint8_t* original = rec + kRecordOriginal;
+    const uint8_t* changed = rec + kRecordChanged;
+    for (size_t b = 0; b < kPageSize; ++b) {
+      if (found[b] != original[b] && found[b] != changed[b]) return false;
+    }
+  }
+  return true;
 }
-
-Status RollbackJournal::Revalidate() {
-  JET_RETURN_IF_ERROR(file_->Write(0, header_));
-  return file_->Sync();
-}
-
-namespace {
 
 // A journal's whole contents, or none when there is no journal.
 Result<std::optional<std::vector<uint8_t>>> ReadJournal(FileSystem* fs, const std::string& path) {
@@ -97,53 +130,112 @@ Result<std::optional<std::vector<uint8_t>>> ReadJournal(FileSystem* fs, const st
   return std::optional<std::vector<uint8_t>>(std::move(bytes));
 }
 
-bool Hot(const std::vector<uint8_t>& bytes) {
-  if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0 ||
-      Get32(&bytes[kHeaderPageSize]) != kPageSize ||
-      Get32(&bytes[kHeaderChecksum]) != Checksum(0, bytes.data(), kHeaderChecksum)) {
-    return false;
+Status SetAside(FileSystem* fs, const std::string& dbPath) {
+  const std::string journal = RollbackJournal::PathFor(dbPath);
+  const std::string aside = RollbackJournal::AsideName(fs, dbPath);
+  Status s = fs->Rename(journal, aside);
+  if (!s.ok()) {
+    return Status::IoError(dbPath + ": the journal beside it was made for another file, and " +
+                           "it cannot be set aside: " + s.message());
   }
-  const uint64_t records = Get32(&bytes[kHeaderRecordCount]);
-  if (bytes.size() < kHeaderSize + records * kRecordSize) return false;
-  const uint32_t nonce = Get32(&bytes[kHeaderNonce]);
-  for (uint64_t i = 0; i < records; ++i) {
-    const uint8_t* rec = &bytes[kHeaderSize + i * kRecordSize];
-    if (Get32(rec + kRecordChecksum) != Checksum(nonce, rec, kRecordChecksum)) return false;
-  }
-  return true;
+  (void)fs->SyncDirectory(FolderOf(dbPath));  // should the rename be lost, it is done again
+  return Status::ForeignJournal(dbPath + ": the journal beside it (" + journal +
+                                ") was made for another file or another copy of this one; "
+                                "it was not applied and is kept as " +
+                                aside);
 }
 
 }  // namespace
 
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return std::string();
+  return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string RollbackJournal::AsideName(FileSystem* fs, const std::string& dbPath) {
+  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H-%M-%S", &local);
+  const std::string base = PathFor(dbPath) + "." + stamp;
+  std::string name = base;
+  for (int n = 2; fs->Exists(name); ++n) name = base + "-" + std::to_string(n);
+  return name;
+}
+
+Result<RollbackJournal> RollbackJournal::Write(FileSystem* fs, const std::string& dbPath,
+                                               uint32_t originalPageCount, uint32_t newPageCount,
+                                               const std::map<uint32_t, Page>& originals,
+                                               const std::map<uint32_t, Page>& changed) {
+  const std::string path = PathFor(dbPath);
+  if (fs->Exists(path)) JET_RETURN_IF_ERROR(fs->Remove(path));  // cold: the caller holds the lock
+  std::vector<uint8_t> bytes(kHeaderSize + originals.size() * kRecordSize);
+  uint32_t nonce = uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()) | 1u;
+  std::memcpy(bytes.data(), kMagic, sizeof kMagic);
+  Put32(&bytes[kHeaderPageSize], kPageSize);
+  Put32(&bytes[kHeaderOriginalPages], originalPageCount);
+  Put32(&bytes[kHeaderRecordCount], uint32_t(originals.size()));
+  Put32(&bytes[kHeaderNonce], nonce);
+  Put32(&bytes[kHeaderNewPages], newPageCount);
+  Put32(&bytes[kHeaderChecksum], Checksum(0, bytes.data(), kHeaderChecksum));
+  uint8_t* out = bytes.data() + kHeaderSize;
+  for (const auto& [number, page] : originals) {
+    Put32(out + kRecordPageNumber, number);
+    std::memcpy(out + kRecordOriginal, page.data(), kPageSize);
+    std::memcpy(out + kRecordChanged, changed.at(number).data(), kPageSize);
+    Put32(out + kRecordChecksum, Checksum(nonce, out, kRecordChecksum));
+    out += kRecordSize;
+  }
+  JET_ASSIGN_OR_RETURN(auto file, fs->Open(path, OpenMode::kCreateNew));
+  JET_RETURN_IF_ERROR(file->Write(0, bytes));
+  JET_RETURN_IF_ERROR(file->Sync());
+  JET_RETURN_IF_ERROR(fs->SyncDirectory(FolderOf(dbPath)));
+  return RollbackJournal(std::move(file),
+                         std::vector<uint8_t>(bytes.begin(), bytes.begin() + kHeaderSize));
+}
+
+Status RollbackJournal::Invalidate() {
+  static constexpr std::array<uint8_t, 64> kZeros{};  // nothing to allocate at the commit point
+  JET_RETURN_IF_ERROR(file_->Write(0, std::span<const uint8_t>(kZeros.data(), header_.size())));
+  return file_->Sync();
+}
+
+Status RollbackJournal::Revalidate() {
+  JET_RETURN_IF_ERROR(file_->Write(0, header_));
+  return file_->Sync();
+}
+
 Result<bool> RollbackJournal::IsHot(FileSystem* fs, const std::string& dbPath) {
   JET_ASSIGN_OR_RETURN(auto bytes, ReadJournal(fs, PathFor(dbPath)));
-  return bytes && Hot(*bytes);
+  return bytes && HotLayout(*bytes).has_value();
 }
 
 Status RollbackJournal::RollBackIfPresent(FileSystem* fs, const std::string& dbPath, File& db) {
   JET_ASSIGN_OR_RETURN(auto bytes, ReadJournal(fs, PathFor(dbPath)));
   if (!bytes) return Status::Ok();
-  if (!Hot(*bytes)) {
+  const std::optional<Layout> layout = HotLayout(*bytes);
+  if (!layout) {
     (void)Remove(fs, dbPath);  // holds nothing to undo; a later journal replaces it anyway
     return Status::Ok();
   }
-  const uint32_t originalPages = Get32(&(*bytes)[kHeaderOriginalPages]);
-  const uint32_t records = Get32(&(*bytes)[kHeaderRecordCount]);
-  for (uint32_t i = 0; i < records; ++i) {
-    const uint8_t* rec = &(*bytes)[kHeaderSize + size_t(i) * kRecordSize];
+  JET_ASSIGN_OR_RETURN(bool ours, MadeFor(*layout, *bytes, db));
+  if (!ours) return SetAside(fs, dbPath);
+  for (uint32_t i = 0; i < layout->records; ++i) {
+    const uint8_t* rec = layout->Record(*bytes, i);
     JET_RETURN_IF_ERROR(db.Write(uint64_t(Get32(rec + kRecordPageNumber)) * kPageSize,
-                                 std::span<const uint8_t>(rec + kRecordPage, kPageSize)));
+                                 std::span<const uint8_t>(rec + kRecordOriginal, kPageSize)));
   }
+  const uint64_t originalSize = uint64_t(layout->originalPages) * kPageSize;
   JET_ASSIGN_OR_RETURN(uint64_t dbSize, db.Size());
-  if (dbSize > uint64_t(originalPages) * kPageSize) {
-    JET_RETURN_IF_ERROR(db.Truncate(uint64_t(originalPages) * kPageSize));
-  }
+  if (dbSize > originalSize) JET_RETURN_IF_ERROR(db.Truncate(originalSize));
   JET_RETURN_IF_ERROR(db.Sync());
   // Cold before it goes, so that should its removal not last, it is never played again
   // over a later commit.
   JET_ASSIGN_OR_RETURN(auto journal, fs->Open(PathFor(dbPath), OpenMode::kReadWrite));
   JET_RETURN_IF_ERROR(
-      RollbackJournal(std::move(journal), std::vector<uint8_t>(kHeaderSize)).Invalidate());
+      RollbackJournal(std::move(journal), std::vector<uint8_t>(layout->headerSize)).Invalidate());
   (void)Remove(fs, dbPath);
   return Status::Ok();
 }

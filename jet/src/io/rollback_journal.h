@@ -1,9 +1,13 @@
 // The rollback journal beside a database file ("<file>-journal"): the original bytes of
-// every page a transaction overwrites, plus the file's original length. A journal is "hot"
-// when its header is valid and every record it announces is intact: only then was it
-// synced whole, and only then may the database hold a half-written commit, which rolling
-// back undoes. Any other journal (empty, header-less, torn) was cut short before its sync,
-// so the database was never touched: it is "cold", holds nothing to undo, and is removed.
+// every page a transaction overwrites, the bytes the commit writes there, and the file's
+// length before and after. A journal is "hot" when its header is valid and every record it
+// announces is intact: only then was it synced whole, and only then may the database hold
+// a half-written commit, which rolling back undoes. Any other journal (empty, header-less,
+// torn) was cut short before its sync: it is "cold", holds nothing to undo, and is removed.
+// A hot journal is played back only over the file it was made for: one whose journaled
+// pages each hold, byte by byte, the original or the commit's bytes, and whose length lies
+// between the two lengths. A journal that meets any other file (a copy put back from a
+// backup, a file replaced) is set aside under a dated name, never applied.
 #pragma once
 
 #include <cstdint>
@@ -21,12 +25,14 @@ class RollbackJournal {
  public:
   static std::string PathFor(const std::string& dbPath) { return dbPath + "-journal"; }
 
-  // Creates the journal (in place of a cold one), writes `originals` (page number -> bytes
-  // before the change) and the original page count, and makes it durable (file sync, then
-  // folder sync). The journal stays open for Invalidate.
+  // Creates the journal (in place of a cold one), writes for each page in `originals`
+  // (page number -> bytes before the change) its bytes before and after (`changed` holds
+  // every such page), and the file's page count before and after the commit, and makes it
+  // durable (file sync, then folder sync). The journal stays open for Invalidate.
   static Result<RollbackJournal> Write(FileSystem* fs, const std::string& dbPath,
-                                       uint32_t originalPageCount,
-                                       const std::map<uint32_t, Page>& originals);
+                                       uint32_t originalPageCount, uint32_t newPageCount,
+                                       const std::map<uint32_t, Page>& originals,
+                                       const std::map<uint32_t, Page>& changed);
 
   // Zeroes the header and syncs the journal: from then on it is cold. As the commit point
   // it is one synced write whose outcome is known: when it succeeds the commit stands
@@ -39,14 +45,21 @@ class RollbackJournal {
   // Whether a hot journal lies beside the database; an error when it cannot be read.
   static Result<bool> IsHot(FileSystem* fs, const std::string& dbPath);
 
-  // When a journal exists: if hot, copies its pages back into `db`, truncates `db` to the
-  // original length and syncs it, then invalidates the journal (the rollback's end) and
-  // removes it. A cold journal is only removed; failing to remove a journal is no error.
-  // `db` must be open for writing and exclusively locked by the caller.
+  // When a journal exists: if hot and made for `db`, copies its pages back into `db`,
+  // truncates `db` to the original length and syncs it, then invalidates the journal (the
+  // rollback's end) and removes it. A hot journal made for another file is renamed to
+  // AsideName and reported with ForeignJournal. A cold journal is only removed; failing
+  // to remove a journal is no error. `db` must be open for writing and exclusively locked
+  // by the caller.
   static Status RollBackIfPresent(FileSystem* fs, const std::string& dbPath, File& db);
 
   // Removes the journal of a finished commit or rollback and makes the removal durable.
   static Status Remove(FileSystem* fs, const std::string& dbPath);
+
+  // The name a journal that met another file is kept under: the journal's name, a dot and
+  // the local time it was set aside ("DataStok.Mdb-journal.2026-12-16T10-30-00"), with
+  // "-2", "-3", ... added should that name be taken.
+  static std::string AsideName(FileSystem* fs, const std::string& dbPath);
 
  private:
   RollbackJournal(std::unique_ptr<File> file, std::vector<uint8_t> header)

@@ -52,7 +52,9 @@ class ScreenDeck : public QObject, public ScreenHost {
 
   Keyboard& keyboard() { return *keyboard_; }
 
-  // Binds the data sources to the data files of the application folder and refreshes them.
+  // Binds the data sources to the data files of the application folder and refreshes them;
+  // a data file that cannot be read is then named, with the reason, in one message. A
+  // later refresh that first meets an unreadable file says so too.
   void openDataSources();
 
   // The first steps of every menu click: every text box is emptied while the state says
@@ -75,6 +77,8 @@ class ScreenDeck : public QObject, public ScreenHost {
   void buildDataSources();
   void buildPanels();
   void buildStepButtons();
+  // After a refresh: says which data files became unreadable since it last said so.
+  void reportUnreadableFiles();
   template <class... Args, class... Given>
   static void RunHooks(const std::vector<std::function<void(Args...)>>& hooks,
                        const Given&... args);
@@ -89,6 +93,8 @@ class ScreenDeck : public QObject, public ScreenHost {
   store::DataSource* dataCari_ = nullptr;
   store::DataSource* dataStok_ = nullptr;
   store::DataSource* dataStokHar_ = nullptr;
+  QStringList unreadableSaid_;  // the files' lines the last message (or refresh) named
+  bool openingDataSources_ = false;
   PickList* cariList_ = nullptr;
   PickList* stokList_ = nullptr;
   std::array<QPushButton*, 2> cariSteps_{}, stokSteps_{};  // by Step

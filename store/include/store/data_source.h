@@ -32,6 +32,10 @@ class DataSource : public QObject {
   void Refresh();
   // Never null: before the first Refresh, an empty set.
   std::shared_ptr<RecordSet> Recordset() const;
+  // Why the last Refresh could not read the file (damaged, unreadable, lacking the table),
+  // as one Turkish sentence naming it ("DataStok.Mdb okunamıyor: veri dosyası bozuk.");
+  // empty when it read the file, and when no file of that name exists.
+  QString fileProblem() const;
 
  Q_SIGNALS:
   void repositioned();  // the current record changed (also after Refresh)

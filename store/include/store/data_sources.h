@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 namespace store {
 
@@ -19,5 +21,12 @@ void RefreshDataSource(DataSource& source);
 // without a message, bound to the usual name.
 void OpenDataSources(const QString& appFolder, DataSource& cari, DataSource& stok,
                      DataSource& stokHar);
+
+// The data files the last Refresh of `sources` could not read, one Turkish line each
+// ("DataStok.Mdb okunamıyor: veri dosyası bozuk."), a file named once however many
+// sources read it; empty when every file was read or is missing.
+QStringList UnreadableDataFiles(const std::vector<const DataSource*>& sources);
+// The one message that names them, and says that nothing is written to them.
+QString UnreadableDataFilesMessage(const QStringList& lines);
 
 }  // namespace store

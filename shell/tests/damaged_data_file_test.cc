@@ -1,0 +1,131 @@
+// A data file that cannot be read is said at start-up, in one message naming each such
+// file with its reason, and again when a later refresh first meets one; the screens stay
+// empty and nothing is written to the file.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "screens/screen_deck.h"
+#include "shell/ana_menu.h"
+#include "testing/shop_folder.h"
+#include "toolkit/text_box.h"
+#include "toolkit/ui.h"
+
+namespace shell {
+namespace {
+
+using shoptest::Account;
+using shoptest::DataFiles;
+using shoptest::Item;
+using shoptest::T;
+
+QByteArray Read(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+void Write(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ASSERT_EQ(f.write(bytes), bytes.size());
+}
+// As a disk or a copy cut short leaves it.
+void Truncate(const QString& path) { Write(path, Read(path).left(3000)); }
+// The header page overwritten, as by another program's bytes.
+void Garble(const QString& path) {
+  QByteArray bytes = Read(path);
+  bytes.replace(0, 512, QByteArray(512, 'x'));
+  Write(path, bytes);
+}
+
+class DamagedDataFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    DataFiles files;
+    files.accounts = {Account("A1", "Ali", "555")};
+    files.items = {Item("S1", T("Vida"), 1.5, 2)};
+    shoptest::WriteDataFiles(dir_.path(), files);
+    toolkit::SetMessageHook([this](const QString& text) { messages_ << text; });
+  }
+  void TearDown() override {
+    window_.reset();
+    toolkit::SetMessageHook({});
+  }
+  QString File(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+  void Start() {
+    window_ = std::make_unique<AnaMenu>(dir_.path());
+    window_->show();
+    QApplication::setActiveWindow(window_.get());
+  }
+
+  QTemporaryDir dir_;
+  QStringList messages_;
+  std::unique_ptr<AnaMenu> window_;
+};
+
+TEST_F(DamagedDataFile, IsNamedWithItsReasonInOneMessageAtStart) {
+  const struct {
+    const char* what;
+    std::function<void(const QString& cari, const QString& stok)> damage;
+    QStringList named, notNamed;
+  } cases[] = {
+      {"stock file cut short",
+       [](auto&, auto& stok) { Truncate(stok); },
+       {"DataStok.Mdb okunamıyor: veri dosyası bozuk."},
+       {"DataCari.Mdb"}},
+      {"account file garbled",
+       [](auto& cari, auto&) { Garble(cari); },
+       {"DataCari.Mdb okunamıyor: veri dosyası bozuk."},
+       {"DataStok.Mdb"}},
+      {"both",
+       [](auto& cari, auto& stok) { Garble(cari), Truncate(stok); },
+       {"DataCari.Mdb okunamıyor", "DataStok.Mdb okunamıyor", "Bu dosyalara hiçbir şey yazılmaz"},
+       {}},
+  };
+  DataFiles sound;
+  sound.accounts = {Account("A1", "Ali", "555")};
+  sound.items = {Item("S1", T("Vida"), 1.5, 2)};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    window_.reset();
+    messages_.clear();
+    QFile::remove(File("DataCari.Mdb"));
+    QFile::remove(File("DataStok.Mdb"));
+    shoptest::WriteDataFiles(dir_.path(), sound);
+    c.damage(File("DataCari.Mdb"), File("DataStok.Mdb"));
+    const QByteArray cari = Read(File("DataCari.Mdb")), stok = Read(File("DataStok.Mdb"));
+
+    Start();
+    ASSERT_EQ(messages_.size(), 1) << messages_.join("|").toStdString();
+    for (const QString& text : c.named) {
+      EXPECT_TRUE(messages_[0].contains(text)) << messages_[0].toStdString();
+    }
+    for (const QString& text : c.notNamed) {
+      EXPECT_FALSE(messages_[0].contains(text)) << messages_[0].toStdString();
+    }
+    window_->menuClick(1);  // the stock screen: its search reads the files again
+    window_->deck().searchBox(screens::Screen::kStockItems)->setText("V");
+    EXPECT_EQ(messages_.size(), 1) << "said again: " << messages_.join("|").toStdString();
+    window_.reset();
+    EXPECT_EQ(Read(File("DataCari.Mdb")), cari);
+    EXPECT_EQ(Read(File("DataStok.Mdb")), stok);
+  }
+}
+
+TEST_F(DamagedDataFile, ARefreshThatMeetsAFileDamagedSinceStartSaysSo) {
+  Start();
+  ASSERT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+  Truncate(File("DataStok.Mdb"));
+  window_->menuClick(1);
+  window_->deck().searchBox(screens::Screen::kStockItems)->setText("V");
+  ASSERT_EQ(messages_.size(), 1) << messages_.join("|").toStdString();
+  EXPECT_TRUE(messages_[0].startsWith("DataStok.Mdb okunamıyor: veri dosyası bozuk."))
+      << messages_[0].toStdString();
+  EXPECT_FALSE(messages_[0].contains("DataCari.Mdb"));
+}
+
+}  // namespace
+}  // namespace shell
