@@ -1,12 +1,17 @@
 #include "pager.h"
 
+#include <algorithm>
+
 #include "file_lock.h"
 #include "rollback_journal.h"
 
 namespace jet {
 
-Pager::Pager(FileSystem* fs, std::string path, File* file)
-    : fs_(fs), path_(std::move(path)), file_(file) {}
+Pager::Pager(FileSystem* fs, std::string path, File* file, size_t cachedPages)
+    : fs_(fs),
+      path_(std::move(path)),
+      file_(file),
+      cachedPages_(std::max<size_t>(cachedPages, 1)) {}
 
 Status Pager::RecoverInterruptedSave(FileSystem* fs, const std::string& path) {
   JET_ASSIGN_OR_RETURN(bool hot, HasHotJournal(fs, path));
@@ -41,7 +46,11 @@ Status Pager::RollBackHotJournal() {
 
 Status Pager::Begin() {
   clean_.clear();
+  cacheOrder_.clear();
+  originals_.clear();
   dirty_.clear();
+  beforeMark_.clear();
+  marked_ = false;
   JET_RETURN_IF_ERROR(RollBackHotJournal());
   JET_ASSIGN_OR_RETURN(uint64_t size, file_->Size());
   if (size % kPageSize != 0) {
@@ -66,8 +75,18 @@ Status Pager::ReadPage(uint32_t number, Page& out) {
                               ": beyond the end of the file");
   }
   JET_RETURN_IF_ERROR(file_->Read(uint64_t(number) * kPageSize, out));
-  clean_[number] = out;
+  Cache(number, out);
   return Status::Ok();
+}
+
+void Pager::Cache(uint32_t number, const Page& page) {
+  auto [it, added] = clean_.insert_or_assign(number, page);
+  if (!added) return;
+  cacheOrder_.push_back(number);
+  while (clean_.size() > cachedPages_) {
+    clean_.erase(cacheOrder_.front());
+    cacheOrder_.pop_front();
+  }
 }
 
 Status Pager::WritePage(uint32_t number, const Page& page) {
@@ -75,18 +94,46 @@ Status Pager::WritePage(uint32_t number, const Page& page) {
     return Status::Corruption(path_ + ", page " + std::to_string(number) +
                               ": write outside the file");
   }
-  if (number < filePages_ && !clean_.count(number) && !dirty_.count(number)) {
+  if (number < filePages_ && !originals_.count(number)) {
     Page original;  // the journal needs the original bytes
     JET_RETURN_IF_ERROR(ReadPage(number, original));
+    originals_.emplace(number, original);
   }
+  RememberForMark(number);
   dirty_[number] = page;
   return Status::Ok();
 }
 
 uint32_t Pager::AppendPage() {
   uint32_t number = pageCount_++;
+  RememberForMark(number);
   dirty_[number] = Page{};
   return number;
+}
+
+void Pager::RememberForMark(uint32_t number) {
+  if (!marked_ || beforeMark_.count(number)) return;
+  auto it = dirty_.find(number);
+  beforeMark_.emplace(number, it == dirty_.end() ? std::nullopt : std::optional<Page>(it->second));
+}
+
+Pager::Savepoint Pager::Mark() {
+  beforeMark_.clear();
+  marked_ = true;
+  return {pageCount_};
+}
+
+void Pager::RestoreTo(Savepoint mark) {
+  for (auto& [number, before] : beforeMark_) {
+    if (before) {
+      dirty_[number] = *before;
+    } else {
+      dirty_.erase(number);
+    }
+  }
+  beforeMark_.clear();
+  marked_ = false;
+  pageCount_ = mark.pageCount;
 }
 
 Status Pager::Commit() {
@@ -94,7 +141,7 @@ Status Pager::Commit() {
   if (dirty_.empty()) return Status::Ok();
   std::map<uint32_t, Page> originals;
   for (const auto& [number, page] : dirty_) {
-    if (number < filePages_) originals[number] = clean_.at(number);
+    if (number < filePages_) originals[number] = originals_.at(number);
   }
   auto journal = RollbackJournal::Write(fs_, path_, filePages_, originals);
   if (!journal.ok()) {
@@ -116,8 +163,11 @@ Status Pager::Commit() {
     return UndoCommit(*journal, originals, s);
   }
   (void)RollbackJournal::Remove(fs_, path_);  // housekeeping: a cold journal is harmless
-  for (auto& [number, page] : dirty_) clean_[number] = page;
+  for (auto& [number, page] : dirty_) Cache(number, page);
   dirty_.clear();
+  originals_.clear();
+  beforeMark_.clear();
+  marked_ = false;
   filePages_ = pageCount_;
   return Status::Ok();
 }
@@ -149,6 +199,9 @@ Status Pager::WriteBack() {
 
 void Pager::Rollback() {
   dirty_.clear();
+  originals_.clear();
+  beforeMark_.clear();
+  marked_ = false;
   pageCount_ = filePages_;
 }
 
