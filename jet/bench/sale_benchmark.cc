@@ -61,7 +61,7 @@ void Must(const jet::Status& s) {
 }
 
 std::vector<jet::Value> Movement(int n, const std::vector<jet::Value>& item) {
-  return {std::string("PERAKENDE SATIŞ"), item[1], 1.0, item[3], item[2], item[3],
+  return {std::string("PERAKENDE SATIŞ"),      item[1],    1.0,    item[3], item[2], item[3],
           jet::DateTime{46000.5 + n / 1000.0}, int64_t(1), item[0]};
 }
 
@@ -82,9 +82,8 @@ size_t CountRows(jet::Database& db, const std::string& table, size_t step,
 }
 
 void Report(const char* engine, const Counts& c, int sales, double cpu, double wall) {
-  std::printf("%s movements=%zu items=%zu sales=%d cpu_ms=%.3f wall_ms=%.3f peak_kb=%ld\n",
-              engine, c.movements, c.items, sales, 1000 * cpu / sales, 1000 * wall / sales,
-              PeakKb());
+  std::printf("%s movements=%zu items=%zu sales=%d cpu_ms=%.3f wall_ms=%.3f peak_kb=%ld\n", engine,
+              c.movements, c.items, sales, 1000 * cpu / sales, 1000 * wall / sales, PeakKb());
 }
 
 void EngineSales(const std::string& path, int sales) {
@@ -180,8 +179,7 @@ void SqliteSales(const std::string& mdb, const std::string& path, int sales) {
   if (c.items == 0) Die(mdb + " has no stock items");
   sqlite3_stmt* insert = s.Prepare("INSERT INTO StokHareket VALUES (?,?,?,?,?,?,?,?,?)");
   sqlite3_stmt* read = s.Prepare("SELECT * FROM DataStok WHERE rowid = ?");
-  sqlite3_stmt* update =
-      s.Prepare("UPDATE DataStok SET Adet = ?, SatisMiktar = ? WHERE rowid = ?");
+  sqlite3_stmt* update = s.Prepare("UPDATE DataStok SET Adet = ?, SatisMiktar = ? WHERE rowid = ?");
   const int64_t step = int64_t(std::max<size_t>(1, c.items / kItemsUsed));
   double cpu = CpuSeconds();
   auto start = Clock::now();
