@@ -18,14 +18,23 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
+GNU_TIME = "/usr/bin/time"
+
+
 def best_times(cmd, runs):
-    """Best wall-clock and best CPU (user + system) seconds, and the output."""
-    best_wall = best_cpu = None
+    """Best wall-clock and best CPU (user + system) seconds, the lowest peak memory in KB
+    (None when GNU time is missing), and the output. The peak is measured by GNU time:
+    the ru_maxrss that wait4 gives keeps the peak of this Python process, from before the
+    reader's exec."""
+    best_wall = best_cpu = peak = None
     out = b""
     for _ in range(runs):
-        with tempfile.TemporaryFile() as sink:
+        with tempfile.TemporaryFile() as sink, tempfile.NamedTemporaryFile() as mem:
+            measured = cmd
+            if os.path.exists(GNU_TIME):
+                measured = [GNU_TIME, "-f", "%M", "-o", mem.name] + cmd
             start = time.perf_counter()
-            p = subprocess.Popen(cmd, stdout=sink, stderr=subprocess.DEVNULL)
+            p = subprocess.Popen(measured, stdout=sink, stderr=subprocess.DEVNULL)
             _, status, usage = os.wait4(p.pid, 0)
             wall = time.perf_counter() - start
             p.returncode = os.waitstatus_to_exitcode(status)
@@ -33,10 +42,13 @@ def best_times(cmd, runs):
                 raise RuntimeError("%s failed with exit %d" % (cmd[0], p.returncode))
             sink.seek(0)
             out = sink.read()
+            kb = mem.read().split()
+            if kb:
+                peak = int(kb[-1]) if peak is None else min(peak, int(kb[-1]))
         cpu = usage.ru_utime + usage.ru_stime
         best_wall = wall if best_wall is None else min(best_wall, wall)
         best_cpu = cpu if best_cpu is None else min(best_cpu, cpu)
-    return best_wall, best_cpu, out
+    return best_wall, best_cpu, peak, out
 
 
 def main():
@@ -60,15 +72,16 @@ def main():
 
         print("%s, table %s, best of %d runs" % (os.path.basename(source), table, runs))
         print("(CPU time counts when the machine is shared; wall time includes waiting)")
-        print("%-12s %7s %9s %12s %9s %12s" %
-              ("reader", "rows", "wall s", "rows/s wall", "CPU s", "rows/s CPU"))
+        print("%-12s %7s %9s %12s %9s %12s %8s" %
+              ("reader", "rows", "wall s", "rows/s wall", "CPU s", "rows/s CPU", "peak MB"))
         for name, cmd in readers:
-            wall, cpu, out = best_times(cmd, runs)
+            wall, cpu, peak, out = best_times(cmd, runs)
             rows = out.count(b"\n")
             if name == "mdb-export":
                 rows -= 1  # its header line
-            print("%-12s %7d %9.3f %12.0f %9.3f %12.0f" %
-                  (name, rows, wall, rows / wall, cpu, rows / max(cpu, 1e-6)))
+            print("%-12s %7d %9.3f %12.0f %9.3f %12.0f %8s" %
+                  (name, rows, wall, rows / wall, cpu, rows / max(cpu, 1e-6),
+                   "-" if peak is None else "%.1f" % (peak / 1024)))
 
 
 if __name__ == "__main__":

@@ -1,8 +1,11 @@
 // Reading through the public Database door: typed values, row ids of relocated rows,
-// one handle per file, snapshots reused until the file changes.
+// one handle per file, snapshots reused until the file changes, and the row-at-a-time
+// doors (a scan, one row by its id) agreeing with the snapshot.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
 
 #include "jet/database.h"
 #include "sample_copy.h"
@@ -76,6 +79,62 @@ TEST(DatabaseRead, OneHandlePerFileAndSnapshotsReusedUntilTheFileChanges) {
   EXPECT_EQ((*c)->rows.size(), 512u);
   EXPECT_EQ((*a)->rows.size(), 7u) << "a snapshot already handed out stays as it was";
 }
+
+// Files with relocated rows and deleted rows.
+class RowDoorsTest : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(RowDoorsTest, ScanAndReadRowGiveWhatTheSnapshotHolds) {
+  SampleCopy copy(GetParam().first);
+  const std::string table = GetParam().second;
+  auto db = Database::Open(copy.path());
+  ASSERT_TRUE(db.ok()) << db.status().ToString();
+  auto snap = (*db)->Read(table);
+  ASSERT_TRUE(snap.ok()) << snap.status().ToString();
+  ASSERT_GT((*snap)->ids.size(), 3u);
+
+  std::vector<RowId> ids;
+  std::vector<std::vector<Value>> rows;
+  Status s = (*db)->Scan(table, [&](RowId id, std::vector<Value>& row) -> Result<bool> {
+    ids.push_back(id);
+    rows.push_back(std::move(row));
+    return true;
+  });
+  ASSERT_TRUE(s.ok()) << s.ToString();
+  EXPECT_EQ(ids, (*snap)->ids);
+  EXPECT_EQ(rows, (*snap)->rows);
+
+  size_t seen = 0;
+  s = (*db)->Scan(table, [&](RowId, std::vector<Value>&) -> Result<bool> { return ++seen < 3; });
+  ASSERT_TRUE(s.ok());
+  EXPECT_EQ(seen, 3u) << "a visitor that answers false is not called again";
+
+  // Every slot of the table's pages, and a few past them: the row the snapshot holds
+  // there, or NotFound (deleted slots, relocated bodies, slots past the page's last).
+  std::map<RowId, const std::vector<Value>*> live;
+  for (size_t i = 0; i < ids.size(); ++i) live[ids[i]] = &(*snap)->rows[i];
+  std::vector<RowId> probes = {RowId{0, 0}, RowId{1, 0}, RowId{0xFFFFFF, 0}};
+  std::set<uint32_t> pages;
+  for (const RowId& id : ids) pages.insert(id.page);
+  for (uint32_t page : pages) {
+    for (uint16_t slot = 0; slot < 260; ++slot) probes.push_back(RowId{page, slot});
+  }
+  for (const RowId& id : probes) {
+    auto row = (*db)->ReadRow(table, id);
+    auto it = live.find(id);
+    if (it != live.end()) {
+      ASSERT_TRUE(row.ok()) << id.page << "/" << id.slot << ": " << row.status().ToString();
+      EXPECT_EQ(*row, *it->second) << id.page << "/" << id.slot;
+    } else {
+      EXPECT_EQ(row.status().code(), Code::kNotFound) << id.page << "/" << id.slot;
+    }
+  }
+  EXPECT_EQ((*db)->ReadRow("NoSuchTable", ids[0]).status().code(), Code::kNotFound);
+  EXPECT_EQ((*db)->Scan("NoSuchTable", {}).code(), Code::kNotFound);
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, RowDoorsTest,
+                         ::testing::Values(std::pair{"overflowTestV2000.mdb", "Table1"},
+                                           std::pair{"shop/DataCari.Mdb", "DataCari"}));
 
 }  // namespace
 }  // namespace jet

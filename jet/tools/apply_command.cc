@@ -19,9 +19,11 @@ namespace jet::tool {
 namespace {
 
 // A table as this transaction sees it (read under its lock, then kept up with its own
-// changes, as nobody else can change it until Commit).
+// changes, as nobody else can change it until Commit). Its rows are read only when a
+// "where" must be matched: inserts alone read nothing of the table.
 struct TableView {
   TableSchema schema;
+  bool rowsRead = false;
   std::vector<RowId> ids;
   std::vector<std::vector<Value>> rows;
 };
@@ -50,9 +52,21 @@ class Applier {
       return Status::InvalidArgument("the table name must be text");
     auto it = views_.find(name.text);
     if (it != views_.end()) return &it->second;
-    JET_ASSIGN_OR_RETURN(auto snapshot, tx_.Read(name.text));
-    TableView view{snapshot->schema, snapshot->ids, snapshot->rows};
+    JET_ASSIGN_OR_RETURN(TableSchema schema, tx_.Schema(name.text));
+    TableView view;
+    view.schema = std::move(schema);
     return &(views_[name.text] = std::move(view));
+  }
+
+  // The view with its rows, for matching a "where".
+  Result<TableView*> ViewWithRows(const JsonValue& name) {
+    JET_ASSIGN_OR_RETURN(TableView * v, View(name));
+    if (v->rowsRead) return v;
+    JET_ASSIGN_OR_RETURN(auto snapshot, tx_.Read(v->schema.name));
+    v->ids = snapshot->ids;
+    v->rows = snapshot->rows;
+    v->rowsRead = true;
+    return v;
   }
 
   static Result<size_t> ColumnIndex(const TableView& v, const std::string& name) {
@@ -104,16 +118,18 @@ class Applier {
       values.push_back(std::move(value));
     }
     JET_ASSIGN_OR_RETURN(RowId id, tx_.Insert(v->schema.name, values));
-    JET_ASSIGN_OR_RETURN(values, tx_.ReadRow(v->schema.name, id));  // as stored
-    v->ids.push_back(id);
-    v->rows.push_back(std::move(values));
+    if (v->rowsRead) {
+      JET_ASSIGN_OR_RETURN(values, tx_.ReadRow(v->schema.name, id));  // as stored
+      v->ids.push_back(id);
+      v->rows.push_back(std::move(values));
+    }
     ++counts.inserted;
     return Status::Ok();
   }
 
   Status Update(const JsonValue& table, const JsonValue* where, const JsonValue* set,
                 Counts& counts) {
-    JET_ASSIGN_OR_RETURN(TableView * v, View(table));
+    JET_ASSIGN_OR_RETURN(TableView * v, ViewWithRows(table));
     JET_ASSIGN_OR_RETURN(auto match, Cells(*v, where, "where"));
     JET_ASSIGN_OR_RETURN(auto changes, Cells(*v, set, "set"));
     for (size_t r = 0; r < v->rows.size(); ++r) {
@@ -128,7 +144,7 @@ class Applier {
   }
 
   Status Delete(const JsonValue& table, const JsonValue* where, Counts& counts) {
-    JET_ASSIGN_OR_RETURN(TableView * v, View(table));
+    JET_ASSIGN_OR_RETURN(TableView * v, ViewWithRows(table));
     JET_ASSIGN_OR_RETURN(auto match, Cells(*v, where, "where"));
     for (size_t r = 0; r < v->rows.size();) {
       if (!Matches(v->rows[r], match)) {

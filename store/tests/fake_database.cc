@@ -14,6 +14,10 @@ class FailingTransaction : public jet::Transaction {
   jet::Result<std::vector<jet::Value>> ReadRow(const std::string& t, jet::RowId id) override {
     return real_->ReadRow(t, id);
   }
+  jet::Status Scan(const std::string& t, const jet::RowScanVisitor& visit) override {
+    return real_->Scan(t, visit);
+  }
+  jet::Result<jet::TableSchema> Schema(const std::string& t) override { return real_->Schema(t); }
   jet::Result<jet::RowId> Insert(const std::string& t, const std::vector<jet::Value>& r) override {
     if (db_.failChange) return jet::Status::IoError("disk full");
     return real_->Insert(t, r);

@@ -21,6 +21,12 @@ class FailingDatabase : public jet::Database {
   jet::Result<std::shared_ptr<const jet::TableSnapshot>> Read(const std::string& t) override {
     return real_->Read(t);
   }
+  jet::Status Scan(const std::string& t, const jet::RowScanVisitor& visit) override {
+    return real_->Scan(t, visit);
+  }
+  jet::Result<std::vector<jet::Value>> ReadRow(const std::string& t, jet::RowId id) override {
+    return real_->ReadRow(t, id);
+  }
   jet::Result<std::unique_ptr<jet::Transaction>> Begin() override;
 
  private:

@@ -11,6 +11,7 @@
 // ForeignJournal.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ struct TableSnapshot {
   std::vector<RowId> ids;
   std::vector<std::vector<Value>> rows;  // rows[i] belongs to ids[i]; one Value per column
 };
+
+// A row handed over by a scan, which the visitor may move from. Answers whether to go on.
+using RowScanVisitor = std::function<Result<bool>(RowId id, std::vector<Value>& row)>;
 
 class Transaction;
 
@@ -52,6 +56,13 @@ class Database : public std::enable_shared_from_this<Database> {
   // Cheap when the file has not changed since the last read of this table: the same
   // snapshot comes back without decoding a page. A change by another process is seen.
   virtual Result<std::shared_ptr<const TableSnapshot>> Read(const std::string& table) = 0;
+  // Every live row in storage order, decoded one at a time as the table is read page by page
+  // under one shared lock: memory holds a page and a row, whatever the table holds. `visit`
+  // runs while this handle is busy and must not call it.
+  virtual Status Scan(const std::string& table, const RowScanVisitor& visit) = 0;
+  // One live row by its id, reading only its page (and a moved row's body); NotFound when
+  // the table has no live row there.
+  virtual Result<std::vector<Value>> ReadRow(const std::string& table, RowId id) = 0;
 
   // Starts a write transaction (waits about two seconds at most for the exclusive lock).
   virtual Result<std::unique_ptr<Transaction>> Begin() = 0;
@@ -69,6 +80,10 @@ class Transaction {
   // NotFound when the row is gone.
   virtual Result<std::shared_ptr<const TableSnapshot>> Read(const std::string& table) = 0;
   virtual Result<std::vector<Value>> ReadRow(const std::string& table, RowId id) = 0;
+  // As Database::Scan, with this transaction's changes and under its exclusive lock;
+  // `visit` must not change the table.
+  virtual Status Scan(const std::string& table, const RowScanVisitor& visit) = 0;
+  virtual Result<TableSchema> Schema(const std::string& table) = 0;
   virtual Result<RowId> Insert(const std::string& table, const std::vector<Value>& row) = 0;
   virtual Status Update(const std::string& table, RowId id, const std::vector<Value>& row) = 0;
   virtual Status Delete(const std::string& table, RowId id) = 0;

@@ -133,6 +133,22 @@ Result<std::shared_ptr<const TableSnapshot>> FileDatabase::Read(const std::strin
   });
 }
 
+Status FileDatabase::Scan(const std::string& table, const RowScanVisitor& visit) {
+  std::lock_guard<std::mutex> lock(mu_);
+  ReadSection reading(fs_, path_, *locks_);
+  JET_RETURN_IF_ERROR(reading.status());
+  JET_ASSIGN_OR_RETURN(const TableDef* def, FindTableLocked(table));
+  return ScanRows(*source_, *def, visit);
+}
+
+Result<std::vector<Value>> FileDatabase::ReadRow(const std::string& table, RowId id) {
+  std::lock_guard<std::mutex> lock(mu_);
+  ReadSection reading(fs_, path_, *locks_);
+  JET_RETURN_IF_ERROR(reading.status());
+  JET_ASSIGN_OR_RETURN(const TableDef* def, FindTableLocked(table));
+  return ReadLiveRow(*source_, *def, id);
+}
+
 Result<std::unique_ptr<Transaction>> FileDatabase::Begin() {
   return CatchOutOfMemory([&]() -> Result<std::unique_ptr<Transaction>> {
     // A commit drops every cached page, definition and snapshot: the next read sees it even

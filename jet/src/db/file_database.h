@@ -1,7 +1,7 @@
 // The Database for a file on a FileSystem: opens it read-only, lists its user tables and
-// reads them. Decoded tables are kept as snapshots and handed out again while the file's
-// stamp (size, modification time, inode) is unchanged; any change re-reads page 0 and
-// the catalog. Decoding lives in the catalog, table_def_reader and table_reader units.
+// reads them, whole or a row at a time. Decoded tables are kept as snapshots and handed out again
+// while the file's stamp (size, modification time, inode) is unchanged; any change re-reads page 0
+// and the catalog. Decoding lives in the catalog, table_def_reader and table_reader units.
 #pragma once
 
 #include <map>
@@ -27,6 +27,8 @@ class FileDatabase : public Database {
   Result<std::vector<std::string>> TableNames() override;
   Result<TableSchema> Schema(const std::string& table) override;
   Result<std::shared_ptr<const TableSnapshot>> Read(const std::string& table) override;
+  Status Scan(const std::string& table, const RowScanVisitor& visit) override;
+  Result<std::vector<Value>> ReadRow(const std::string& table, RowId id) override;
   Result<std::unique_ptr<Transaction>> Begin() override;
 
  protected:

@@ -67,6 +67,16 @@ class WriteTransaction final : public Transaction {
       return TableWriter(pager_, *def).Read(id);
     });
   }
+  Status Scan(const std::string& table, const RowScanVisitor& visit) override {
+    JET_RETURN_IF_ERROR(Start());
+    JET_ASSIGN_OR_RETURN(TableDef * def, Table(table));
+    return ScanRows(pager_, *def, visit);
+  }
+  Result<TableSchema> Schema(const std::string& table) override {
+    JET_RETURN_IF_ERROR(Start());
+    JET_ASSIGN_OR_RETURN(TableDef * def, Table(table));
+    return def->Schema();
+  }
 
   Status Commit() override {
     if (finished_) return Status::InvalidArgument(owner_->path() + ": the transaction has ended");

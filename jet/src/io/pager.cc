@@ -1,13 +1,18 @@
 #include "pager.h"
 
+#include <algorithm>
+
 #include "file_lock.h"
 #include "out_of_memory.h"
 #include "rollback_journal.h"
 
 namespace jet {
 
-Pager::Pager(FileSystem* fs, std::string path, File* file)
-    : fs_(fs), path_(std::move(path)), file_(file) {}
+Pager::Pager(FileSystem* fs, std::string path, File* file, size_t cachedPages)
+    : fs_(fs),
+      path_(std::move(path)),
+      file_(file),
+      cachedPages_(std::max<size_t>(cachedPages, 1)) {}
 
 Status Pager::RecoverInterruptedSave(FileSystem* fs, const std::string& path) {
   JET_ASSIGN_OR_RETURN(bool hot, HasHotJournal(fs, path));
@@ -43,7 +48,11 @@ Status Pager::RollBackHotJournal() {
 
 Status Pager::Begin() {
   clean_.clear();
+  cacheOrder_.clear();
+  originals_.clear();
   dirty_.clear();
+  beforeMark_.clear();
+  marked_ = false;
   JET_RETURN_IF_ERROR(RollBackHotJournal());
   JET_ASSIGN_OR_RETURN(uint64_t size, file_->Size());
   if (size % kPageSize != 0) {
@@ -68,8 +77,18 @@ Status Pager::ReadPage(uint32_t number, Page& out) {
                               ": beyond the end of the file");
   }
   JET_RETURN_IF_ERROR(file_->Read(uint64_t(number) * kPageSize, out));
-  clean_[number] = out;
+  Cache(number, out);
   return Status::Ok();
+}
+
+void Pager::Cache(uint32_t number, const Page& page) {
+  auto [it, added] = clean_.insert_or_assign(number, page);
+  if (!added) return;
+  cacheOrder_.push_back(number);
+  while (clean_.size() > cachedPages_) {
+    clean_.erase(cacheOrder_.front());
+    cacheOrder_.pop_front();
+  }
 }
 
 Status Pager::WritePage(uint32_t number, const Page& page) {
@@ -77,18 +96,46 @@ Status Pager::WritePage(uint32_t number, const Page& page) {
     return Status::Corruption(path_ + ", page " + std::to_string(number) +
                               ": write outside the file");
   }
-  if (number < filePages_ && !clean_.count(number) && !dirty_.count(number)) {
+  if (number < filePages_ && !originals_.count(number)) {
     Page original;  // the journal needs the original bytes
     JET_RETURN_IF_ERROR(ReadPage(number, original));
+    originals_.emplace(number, original);
   }
+  RememberForMark(number);
   dirty_[number] = page;
   return Status::Ok();
 }
 
 uint32_t Pager::AppendPage() {
   uint32_t number = pageCount_++;
+  RememberForMark(number);
   dirty_[number] = Page{};
   return number;
+}
+
+void Pager::RememberForMark(uint32_t number) {
+  if (!marked_ || beforeMark_.count(number)) return;
+  auto it = dirty_.find(number);
+  beforeMark_.emplace(number, it == dirty_.end() ? std::nullopt : std::optional<Page>(it->second));
+}
+
+Pager::Savepoint Pager::Mark() {
+  beforeMark_.clear();
+  marked_ = true;
+  return {pageCount_};
+}
+
+void Pager::RestoreTo(Savepoint mark) {
+  for (auto& [number, before] : beforeMark_) {
+    if (before) {
+      dirty_[number] = *before;
+    } else {
+      dirty_.erase(number);
+    }
+  }
+  beforeMark_.clear();
+  marked_ = false;
+  pageCount_ = mark.pageCount;
 }
 
 Status Pager::Commit() {
@@ -97,7 +144,7 @@ Status Pager::Commit() {
   auto journal = CatchOutOfMemory([&]() -> Result<RollbackJournal> {
     std::map<uint32_t, Page> originals;
     for (const auto& [number, page] : dirty_) {
-      if (number < filePages_) originals[number] = clean_.at(number);
+      if (number < filePages_) originals[number] = originals_.at(number);
     }
     return RollbackJournal::Write(fs_, path_, filePages_, pageCount_, originals, dirty_);
   });
@@ -124,11 +171,15 @@ Status Pager::Commit() {
   // The save stands; nothing after this may report otherwise.
   (void)CatchOutOfMemory([&] { return RollbackJournal::Remove(fs_, path_); });
   try {
-    for (auto& [number, page] : dirty_) clean_[number] = page;
+    for (auto& [number, page] : dirty_) Cache(number, page);
   } catch (const std::bad_alloc&) {
     clean_.clear();  // only a cache of the file's pages
+    cacheOrder_.clear();
   }
   dirty_.clear();
+  originals_.clear();
+  beforeMark_.clear();
+  marked_ = false;
   filePages_ = pageCount_;
   return Status::Ok();
 }
@@ -137,7 +188,7 @@ Status Pager::UndoCommit(RollbackJournal& journal, Status cause) {
   Status s = Status::Ok();
   for (const auto& [number, page] : dirty_) {
     if (s.ok() && number < filePages_) {
-      s = file_->Write(uint64_t(number) * kPageSize, clean_.at(number));
+      s = file_->Write(uint64_t(number) * kPageSize, originals_.at(number));
     }
   }
   Rollback();
@@ -161,6 +212,9 @@ Status Pager::WriteBack() {
 
 void Pager::Rollback() {
   dirty_.clear();
+  originals_.clear();
+  beforeMark_.clear();
+  marked_ = false;
   pageCount_ = filePages_;
 }
 

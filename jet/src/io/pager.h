@@ -12,7 +12,9 @@
 //       └───── Begin rolls the journal back ─ BROKEN (Commit refused)
 //
 //   OPEN     no changes held; pages are read from the file.
-//   WRITING  changes held in memory only; the file is not touched before Commit.
+//   WRITING  changes held in memory only; the file is not touched before Commit. Pages
+//            read from the file are kept in a bounded cache; the changed pages and their
+//            originals are held until Commit.
 //   BROKEN   a failed commit left a hot journal it could not play back: the file may be
 //            half written, so every Commit is refused until Begin has rolled it back.
 //
@@ -37,9 +39,12 @@
 //   A save is reported as failed only when it is not in the file, but for that last case.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "jet/file_system.h"
 #include "page_source.h"
@@ -49,9 +54,12 @@ namespace jet {
 
 class Pager final : public PageSource {
  public:
+  // Pages read from the file that the pager keeps at most (4 MB).
+  static constexpr size_t kCachedPages = 1024;
+
   // `file` is the database opened for writing; the caller holds its exclusive lock
-  // for as long as the pager has changes.
-  Pager(FileSystem* fs, std::string path, File* file);
+  // for as long as the pager has changes. `cachedPages` bounds the cache of read pages.
+  Pager(FileSystem* fs, std::string path, File* file, size_t cachedPages = kCachedPages);
 
   // For a reader about to take the shared lock: when a hot journal lies beside the file,
   // a save was cut short; the file is opened for writing and locked exclusively while the
@@ -77,15 +85,14 @@ class Pager final : public PageSource {
   void Rollback();  // forgets every change
 
   // The changes so far, to return to when one operation of a transaction fails halfway.
+  // Only the latest mark can be returned to; the pager remembers what each page held
+  // before its first change since that mark, so a mark costs what the operation changes,
+  // not what the transaction has changed before it.
   struct Savepoint {
-    std::map<uint32_t, Page> dirty;
     uint32_t pageCount = 0;
   };
-  Savepoint Mark() const { return {dirty_, pageCount_}; }
-  void RestoreTo(Savepoint mark) {
-    dirty_ = std::move(mark.dirty);
-    pageCount_ = mark.pageCount;
-  }
+  Savepoint Mark();
+  void RestoreTo(Savepoint mark);
 
  private:
   // Puts the originals in a hot journal back, if there is one; BROKEN when that fails.
@@ -96,15 +103,28 @@ class Pager final : public PageSource {
   // changes. Returns `cause`; BROKEN when the undo fails too.
   Status UndoCommit(RollbackJournal& journal, Status cause);
   Status WriteBack();
+  // Remembers what page `number` held before its first change since the mark.
+  void RememberForMark(uint32_t number);
+  // Keeps page `number` as the file holds it, forgetting the longest-held page when full.
+  void Cache(uint32_t number, const Page& page);
 
   FileSystem* fs_;
   std::string path_;
   File* file_;
-  uint32_t filePages_ = 0;          // pages in the file when the transaction began
-  uint32_t pageCount_ = 0;          // including appended pages
-  std::map<uint32_t, Page> clean_;  // pages read from the file in this transaction
+  uint32_t filePages_ = 0;  // pages in the file when the transaction began
+  uint32_t pageCount_ = 0;  // including appended pages
+  // Pages as the file holds them: a bounded cache, so reading a table of any size inside a
+  // transaction holds a few MB.
+  size_t cachedPages_;
+  std::unordered_map<uint32_t, Page> clean_;
+  std::deque<uint32_t> cacheOrder_;  // clean_'s pages, longest held first
+  // The original bytes of every file page this transaction changed, for the journal.
+  std::map<uint32_t, Page> originals_;
   std::map<uint32_t, Page> dirty_;  // changed and appended pages (WRITING when not empty)
   bool broken_ = false;             // BROKEN: a failed commit left a hot journal
+  bool marked_ = false;             // a savepoint is set
+  // Since the mark: each changed page's earlier change (none: the page was clean).
+  std::map<uint32_t, std::optional<Page>> beforeMark_;
 };
 
 }  // namespace jet

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "jet/status.h"
@@ -28,5 +29,12 @@ struct UsageMap {
 
 // `pointer` is the row pointer (row byte, 3-byte page) to the map's row.
 Result<UsageMap> ReadUsageMap(PageSource& src, uint32_t pointer);
+
+// Answers whether to go on to the next marked page.
+using MarkedPageVisitor = std::function<Result<bool>(uint32_t page)>;
+// The pages the map marks, in ascending order, one at a time, until `visit` answers false:
+// a writer looking for one page with room reads no further than the page it takes.
+// Bitmap pages past the one where the visitor stopped are not read.
+Status ForEachMarkedPage(PageSource& src, uint32_t pointer, const MarkedPageVisitor& visit);
 
 }  // namespace jet

@@ -45,6 +45,33 @@ Result<std::vector<Value>> ReadStoredRow(PageSource& src, const TableDef& def, R
   return DecodeRow(src, def, slot.bytes, at);
 }
 
+Result<RowSlot> LiveRowSlot(PageSource& src, const TableDef& def, RowId id, Page& page) {
+  auto missing = [&] {
+    return Status::NotFound(src.path() + ": table " + def.name + " has no row at page " +
+                            std::to_string(id.page) + ", slot " + std::to_string(id.slot));
+  };
+  if (id.page == 0 || id.page >= src.PageCount()) return missing();
+  JET_RETURN_IF_ERROR(src.ReadPage(id.page, page));
+  ByteReader r(page);
+  if (page[fmt::kPageType] != fmt::kPageData || r.U32(fmt::kDataOwner) != def.page)
+    return missing();
+  JET_ASSIGN_OR_RETURN(uint16_t count, DataPageSlotCount(src, id.page, page));
+  if (id.slot >= count) return missing();
+  JET_ASSIGN_OR_RETURN(RowSlot slot, DataPageSlot(src, id.page, page, id.slot));
+  if (slot.flags & fmt::kSlotMoved) return missing();  // deleted, or a moved row's body
+  return slot;
+}
+
+Result<std::vector<Value>> ReadLiveRow(PageSource& src, const TableDef& def, RowId id) {
+  Page page;
+  Page body;
+  JET_ASSIGN_OR_RETURN(RowSlot slot, LiveRowSlot(src, def, id, page));
+  uint32_t at = id.page;
+  JET_ASSIGN_OR_RETURN(bool live, FollowRelocation(src, def, slot, at, body));
+  if (!live) return Status::NotFound(src.path() + ": the row is deleted");
+  return DecodeRow(src, def, slot.bytes, at);
+}
+
 Status ForEachRow(PageSource& src, const TableDef& def, const RowVisitor& visit) {
   JET_ASSIGN_OR_RETURN(UsageMap owned, ReadUsageMap(src, def.ownedMap));
   if (owned.pagesPastEnd > 0) {
@@ -68,22 +95,35 @@ Status ForEachRow(PageSource& src, const TableDef& def, const RowVisitor& visit)
       if (row.flags & fmt::kSlotMoved) continue;  // deleted, or a body read via its pointer
       uint32_t at = number;
       JET_ASSIGN_OR_RETURN(bool live, FollowRelocation(src, def, row, at, body));
-      if (live) JET_RETURN_IF_ERROR(visit(RowId{number, slot}, row.bytes, at));
+      if (!live) continue;
+      JET_ASSIGN_OR_RETURN(bool more, visit(RowId{number, slot}, row.bytes, at));
+      if (!more) return Status::Ok();
     }
   }
   return Status::Ok();
 }
 
+Status ScanRows(PageSource& src, const TableDef& def, const DecodedRowVisitor& visit,
+                const std::vector<bool>* wanted) {
+  ValueBudget budget(src);
+  return ForEachRow(src, def,
+                    [&](RowId id, std::span<const uint8_t> bytes, uint32_t at) -> Result<bool> {
+                      JET_ASSIGN_OR_RETURN(auto values, DecodeRow(src, def, bytes, at, wanted));
+                      JET_RETURN_IF_ERROR(budget.Spend(src, at, values));
+                      return visit(id, values);
+                    });
+}
+
 Status ReadRows(PageSource& src, const TableDef& def, std::vector<RowId>& ids,
                 std::vector<std::vector<Value>>& rows, const std::vector<bool>* wanted) {
-  ValueBudget budget(src);
-  return ForEachRow(src, def, [&](RowId id, std::span<const uint8_t> bytes, uint32_t at) {
-    JET_ASSIGN_OR_RETURN(auto values, DecodeRow(src, def, bytes, at, wanted));
-    JET_RETURN_IF_ERROR(budget.Spend(src, at, values));
-    ids.push_back(id);
-    rows.push_back(std::move(values));
-    return Status::Ok();
-  });
+  return ScanRows(
+      src, def,
+      [&](RowId id, std::vector<Value>& values) -> Result<bool> {
+        ids.push_back(id);
+        rows.push_back(std::move(values));
+        return true;
+      },
+      wanted);
 }
 
 }  // namespace jet

@@ -15,9 +15,12 @@
 
 namespace jet {
 
-// `bytes` is valid during the call only; `bodyPage` is the page that holds them.
+// `bytes` is valid during the call only; `bodyPage` is the page that holds them. Answers
+// whether to go on to the next row.
 using RowVisitor =
-    std::function<Status(RowId id, std::span<const uint8_t> bytes, uint32_t bodyPage)>;
+    std::function<Result<bool>(RowId id, std::span<const uint8_t> bytes, uint32_t bodyPage)>;
+// A decoded row, which the visitor may move from; answers whether to go on.
+using DecodedRowVisitor = std::function<Result<bool>(RowId id, std::vector<Value>& row)>;
 
 // Follows the pointer of a relocated row (flag 0x4000) to its body; `row` and `at` (its
 // page) then describe the body, held in `body`. False when the body is deleted.
@@ -28,7 +31,19 @@ Result<bool> FollowRelocation(PageSource& src, const TableDef& def, RowSlot& row
 // slot is deleted.
 Result<std::vector<Value>> ReadStoredRow(PageSource& src, const TableDef& def, RowId id);
 
+// The slot of row `id` on `page` (read into it), checked to be a live row of this table:
+// NotFound when the page is not one of the table's data pages or the slot is missing,
+// deleted or a relocated body. Only the row's own page is read.
+Result<RowSlot> LiveRowSlot(PageSource& src, const TableDef& def, RowId id, Page& page);
+// The values of live row `id` of this table, found by its id alone; NotFound as above.
+Result<std::vector<Value>> ReadLiveRow(PageSource& src, const TableDef& def, RowId id);
+
+// Walks the rows page by page: memory holds one data page (and a relocated row's body) at
+// a time, whatever the table holds.
 Status ForEachRow(PageSource& src, const TableDef& def, const RowVisitor& visit);
+// The live rows decoded one at a time, as ForEachRow walks them; `wanted` as for DecodeRow.
+Status ScanRows(PageSource& src, const TableDef& def, const DecodedRowVisitor& visit,
+                const std::vector<bool>* wanted = nullptr);
 
 // The live rows of a table, decoded; `wanted` as for DecodeRow.
 Status ReadRows(PageSource& src, const TableDef& def, std::vector<RowId>& ids,

@@ -35,19 +35,8 @@ Result<std::vector<uint8_t>> TableWriter::Encode(const std::vector<Value>& row) 
 }
 
 Result<TableWriter::Located> TableWriter::Locate(RowId id) {
-  auto missing = [&] {
-    return Status::NotFound(pager_.path() + ": table " + def_.name + " has no row at page " +
-                            std::to_string(id.page) + ", slot " + std::to_string(id.slot));
-  };
-  if (id.page == 0 || id.page >= pager_.PageCount()) return missing();
   Located at;
-  JET_RETURN_IF_ERROR(pager_.ReadPage(id.page, at.page));
-  if (at.page[fmt::kPageType] != fmt::kPageData || Get32(&at.page[fmt::kDataOwner]) != def_.page)
-    return missing();
-  JET_ASSIGN_OR_RETURN(uint16_t count, DataPageSlotCount(pager_, id.page, at.page));
-  if (id.slot >= count) return missing();
-  JET_ASSIGN_OR_RETURN(RowSlot slot, DataPageSlot(pager_, id.page, at.page, id.slot));
-  if (slot.flags & fmt::kSlotMoved) return missing();  // deleted, or a moved row's body
+  JET_ASSIGN_OR_RETURN(RowSlot slot, LiveRowSlot(pager_, def_, id, at.page));
   if ((slot.flags & fmt::kSlotPointer) &&
       slot.bytes.size() < fmt::kMovedRowPointer + fmt::kRowPointerSize) {
     return Status::Corruption(pager_.path() + ", page " + std::to_string(id.page) +
@@ -59,23 +48,26 @@ Result<TableWriter::Located> TableWriter::Locate(RowId id) {
 }
 
 Result<RowId> TableWriter::Place(const std::vector<uint8_t>& row, uint16_t flags) {
-  JET_ASSIGN_OR_RETURN(UsageMap free, ReadUsageMap(pager_, def_.freeMap));
+  // The free-space map leads to a page with room; the table itself is never walked.
   Page page;
-  for (uint32_t number : free.pages) {
+  std::optional<RowId> placed;
+  JET_RETURN_IF_ERROR(ForEachMarkedPage(pager_, def_.freeMap, [&](uint32_t number) -> Result<bool> {
     JET_RETURN_IF_ERROR(pager_.ReadPage(number, page));
     if (page[fmt::kPageType] != fmt::kPageData || Get32(&page[fmt::kDataOwner]) != def_.page)
-      continue;
+      return true;
     JET_RETURN_IF_ERROR(DataPageSlotCount(pager_, number, page).status());
     DataPageWriter editor(page);
     if (!editor.CanAdd(row.size())) {
       // Full for this row: leave the free-space map, as Jet does; a delete brings it back.
       JET_RETURN_IF_ERROR(RemoveFromUsageMap(pager_, def_.freeMap, number));
-      continue;
+      return true;
     }
     uint16_t slot = editor.Add(row, flags);
     JET_RETURN_IF_ERROR(pager_.WritePage(number, page));
-    return RowId{number, slot};
-  }
+    placed = RowId{number, slot};
+    return false;
+  }));
+  if (placed) return *placed;
   JET_ASSIGN_OR_RETURN(uint32_t number, AllocatePage(pager_));
   DataPageWriter::Init(page, def_.page);
   uint16_t slot = DataPageWriter(page).Add(row, flags);
@@ -143,10 +135,7 @@ Status TableWriter::TellObserver(RowId id, std::optional<std::vector<Value>> bef
   return observer_->RowChanged(id, before, after);
 }
 
-Result<std::vector<Value>> TableWriter::Read(RowId id) {
-  JET_RETURN_IF_ERROR(Locate(id).status());
-  return ReadStoredRow(pager_, def_, id);
-}
+Result<std::vector<Value>> TableWriter::Read(RowId id) { return ReadLiveRow(pager_, def_, id); }
 
 Result<std::optional<std::vector<Value>>> TableWriter::ObservedValues(RowId id) {
   if (!observer_) return std::optional<std::vector<Value>>();
