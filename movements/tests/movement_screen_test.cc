@@ -513,6 +513,10 @@ TEST_F(MovementScreenTest, NamesUpToTheColumnsLengthAreSoldAndStoredWhole) {
   ASSERT_EQ(exported.size(), 1);
   EXPECT_TRUE(exported[0].startsWith(QString("[\"%1\",\"%2\",2,").arg(title, name)))
       << exported[0].toStdString();
+  std::string why;
+  if (shoptest::ShopFolder::OraclesInstalled(&why)) {
+    EXPECT_EQ(form_->folder().OracleDifference("DataStok.Mdb", "StokHareket"), "");
+  }
   TableReader items(stokFile(), "DataStok");
   ASSERT_TRUE(items.find("StokKod", "S1"));
   EXPECT_DOUBLE_EQ(items.set().Field(store::stok::kSatisMiktar).toDouble(), 2);
@@ -530,6 +534,10 @@ TEST_F(MovementScreenTest, TheSavedTimeHasNoFractionOfASecond) {
   const QStringList exported = form_->folder().Export("DataStok.Mdb", "StokHareket");
   ASSERT_EQ(exported.size(), 1);
   EXPECT_TRUE(exported[0].contains("\"2026-03-02T14:05:09\"")) << exported[0].toStdString();
+  std::string why;
+  if (shoptest::ShopFolder::OraclesInstalled(&why)) {
+    EXPECT_EQ(form_->folder().OracleDifference("DataStok.Mdb", "StokHareket"), "");
+  }
 }
 
 // At the design size the grid shows four rows or more and all seven columns side by side:

@@ -3,6 +3,8 @@
 // file holds them; a renamed item stays the item the screen shows.
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <QPushButton>
 
 #include "record_screens_driver.h"
@@ -32,6 +34,16 @@ DataFiles AccountWrittenElsewhere() {
   return files;
 }
 
+// The independent readers find in the file exactly what the screen stored.
+void ExpectOraclesAgree(RecordScreensDriver& form, const QString& file, const QString& table) {
+  std::string why;
+  if (!shoptest::ShopFolder::OraclesInstalled(&why)) {
+    std::cout << "not checked by the independent readers: " << why << "\n";
+    return;
+  }
+  EXPECT_EQ(form.folder().OracleDifference(file, table), "") << table.toStdString();
+}
+
 TEST(EditKeepsStored, TakeShowsTextsWholeAndEditWritesOnlyTheChangedColumn) {
   RecordScreensDriver form(AccountWrittenElsewhere());
   TakeAccount(form, "A");
@@ -52,6 +64,7 @@ TEST(EditKeepsStored, TakeShowsTextsWholeAndEditWritesOnlyTheChangedColumn) {
   EXPECT_EQ(stored[0][5].toString(), "Ayşe Kaya");
   EXPECT_EQ(form.folder().Export("DataCari.Mdb", "DataCari"),
             QStringList{R"(["A1","Ali Usta",null,"0532 111 22 33","212","Ayşe Kaya"])"});
+  ExpectOraclesAgree(form, "DataCari.Mdb", "DataCari");
 }
 
 // The number rule judges the keys the user taps after a take, never the text the take put
@@ -111,6 +124,7 @@ TEST(EditKeepsStored, RenamedItemKeepsUntouchedNumbersAndStaysShown) {
   EXPECT_EQ(stored[0][3].toDouble(), 2.5);
   EXPECT_EQ(form.folder().Export("DataStok.Mdb", "DataStok"),
             QStringList{R"(["S1","Civata",null,2.5,7,0,0,null])"});
+  ExpectOraclesAgree(form, "DataStok.Mdb", "DataStok");
 
   form.Type("5");  // the next key is a value for the item's boxes
   EXPECT_FALSE(form.Enabled("Cmd1(1)")) << "new-item mode after a rename";

@@ -4,6 +4,7 @@
 #include <QProcess>
 
 #include "jet/database.h"
+#include "oracle.h"
 #include "store/data_source.h"
 #include "store/data_sources.h"
 #include "store/record_set.h"
@@ -97,6 +98,27 @@ QStringList ShopFolder::Export(const QString& file, const QString& table) const 
       tool.exitCode() != 0)
     return {QStringLiteral("failed: ") + QString::fromUtf8(tool.readAllStandardError())};
   return QString::fromUtf8(tool.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+bool ShopFolder::OraclesInstalled(std::string* why) {
+  return jet::testing::OraclesAvailable(why) && jet::testing::JackcessAvailable(why);
+}
+
+std::string ShopFolder::OracleDifference(const QString& file, const QString& table) const {
+  namespace oracle = jet::testing;
+  const std::string path = filePath(file).toStdString();
+  auto db = jet::Database::Open(path);
+  if (!db.ok()) return "our engine cannot open the file: " + db.status().ToString();
+  const std::string name = table.toStdString();
+  const std::vector<std::string> ours = oracle::OurRows(**db, name);
+  // mdbtools reports an empty text as null and prints 15 digits, so it compares loosely.
+  std::string diff = oracle::RowDifference(oracle::Loosely(ours),
+                                           oracle::Loosely(oracle::MdbToolsRows(path, name)));
+  if (!diff.empty()) return "mdbtools: " + diff;
+  diff = oracle::RowDifference(ours, oracle::MdbReaderRows(path, name));
+  if (!diff.empty()) return "mdb-reader: " + diff;
+  diff = oracle::RowDifference(ours, oracle::JackcessRows(path, name));
+  return diff.empty() ? "" : "Jackcess: " + diff;
 }
 
 }  // namespace shoptest

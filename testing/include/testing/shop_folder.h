@@ -4,6 +4,8 @@
 // command-line tool's export (rows out).
 #pragma once
 
+#include <string>
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -55,6 +57,11 @@ class ShopFolder {
   // The lines `pelvora-mdb export` prints for the table (one JSON array per row); one line
   // "failed: ..." when the tool fails.
   QStringList Export(const QString& file, const QString& table) const;
+  // What the independent readers (mdbtools, mdb-reader, Jackcess) read differently from our
+  // engine in `table`; "" when they all agree. False from OraclesInstalled: not installed
+  // here (scripts/install-deps --test installs them), `why` says what is missing.
+  static bool OraclesInstalled(std::string* why);
+  std::string OracleDifference(const QString& file, const QString& table) const;
 
  private:
   QTemporaryDir dir_;
