@@ -108,17 +108,26 @@ void ScreenDeck::openDataSources() {
   store::OpenDataSources(folder_, *dataCari_, *dataStok_, *dataStokHar_);
   openingDataSources_ = false;
   unreadableSaid_.clear();
+  noticesSaid_.clear();
   reportUnreadableFiles();
 }
 
 void ScreenDeck::reportUnreadableFiles() {
-  const QStringList now = store::UnreadableDataFiles({dataCari_, dataStok_, dataStokHar_});
-  QStringList news;
-  for (const QString& line : now) {
-    if (!unreadableSaid_.contains(line)) news.append(line);
-  }
-  unreadableSaid_ = now;
-  if (!news.isEmpty()) toolkit::ShowMessage(window_, store::UnreadableDataFilesMessage(news));
+  const std::vector<const store::DataSource*> sources{dataCari_, dataStok_, dataStokHar_};
+  // Each line is said once: a source keeps its line until its own next refresh, while the
+  // others' resets run this again.
+  const auto newLines = [](const QStringList& now, QStringList& said) {
+    QStringList news;
+    for (const QString& line : now) {
+      if (!said.contains(line)) news.append(line);
+    }
+    said = now;
+    return news;
+  };
+  QStringList lines = newLines(store::DataFileNotices(sources), noticesSaid_);
+  const QStringList unreadable = newLines(store::UnreadableDataFiles(sources), unreadableSaid_);
+  if (!unreadable.isEmpty()) lines.append(store::UnreadableDataFilesMessage(unreadable));
+  if (!lines.isEmpty()) toolkit::ShowMessage(window_, lines.join(QLatin1Char('\n')));
 }
 
 QWidget* ScreenDeck::panel(Screen screen) { return panels_[IndexOf(screen)]; }

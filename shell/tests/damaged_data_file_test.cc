@@ -5,11 +5,16 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QDir>
 #include <QTemporaryDir>
 #include <functional>
 
+#include "jet/database.h"
+#include "jet/fault_file_system.h"
 #include "screens/screen_deck.h"
 #include "shell/ana_menu.h"
+#include "store/data_source.h"
+#include "store/record_set.h"
 #include "testing/shop_folder.h"
 #include "toolkit/text_box.h"
 #include "toolkit/ui.h"
@@ -125,6 +130,60 @@ TEST_F(DamagedDataFile, ARefreshThatMeetsAFileDamagedSinceStartSaysSo) {
   EXPECT_TRUE(messages_[0].startsWith("DataStok.Mdb okunamıyor: veri dosyası bozuk."))
       << messages_[0].toStdString();
   EXPECT_FALSE(messages_[0].contains("DataCari.Mdb"));
+}
+
+// A journal left by a save to `stockFile` cut short after it began changing the file, as
+// a crash leaves it; false when no stop point left one.
+bool LeaveHotJournal(const QString& stockFile) {
+  const QByteArray before = Read(stockFile);
+  for (int64_t n = 1; n < 80; ++n) {
+    {
+      jet::FaultFileSystem fault(jet::FileSystem::Default());
+      auto db = jet::Database::Open(stockFile.toStdString(), &fault);
+      if (!db.ok()) return false;
+      auto tx = (*db)->Begin();
+      if (!tx.ok()) return false;
+      for (int i = 0; i < 200; ++i) {
+        const std::string code = "K" + std::to_string(i);
+        if (!(*tx)->Insert("DataStok", Item(code.c_str(), T("Kalem"), 1, 2)).ok()) return false;
+      }
+      fault.StopAt(n);  // the power goes at the n-th write or sync
+      (void)(*tx)->Commit();
+    }
+    if (QFile::exists(stockFile + "-journal") && Read(stockFile) != before) return true;
+    QFile::remove(stockFile + "-journal");
+  }
+  return false;
+}
+
+// A backup put back while another copy's cut-short save left its journal beside it: the
+// journal is set aside under a dated name, never applied, the shop is told once, and the
+// file is read as it stands.
+TEST_F(DamagedDataFile, AnotherFilesJournalIsSetAsideSaidOnceAndTheFileRead) {
+  QTemporaryDir other;
+  DataFiles files;
+  files.items = {Item("B1", T("Başka"), 1, 2)};
+  shoptest::WriteDataFiles(other.path(), files);
+  const QString otherStock = other.filePath("DataStok.Mdb");
+  ASSERT_TRUE(LeaveHotJournal(otherStock));
+  ASSERT_TRUE(QFile::copy(otherStock + "-journal", File("DataStok.Mdb-journal")));
+  const QByteArray stock = Read(File("DataStok.Mdb"));
+
+  Start();
+  ASSERT_EQ(messages_.size(), 1) << messages_.join("|").toStdString();
+  EXPECT_TRUE(messages_[0].startsWith("DataStok.Mdb yanında başka bir dosyaya ait yarım kalmış"))
+      << messages_[0].toStdString();
+  EXPECT_FALSE(messages_[0].contains("okunamıyor")) << messages_[0].toStdString();
+  EXPECT_EQ(Read(File("DataStok.Mdb")), stock) << "the journal was applied";
+  EXPECT_FALSE(QFile::exists(File("DataStok.Mdb-journal")));
+  const QStringList kept = QDir(dir_.path()).entryList({"DataStok.Mdb-journal.*"}, QDir::Files);
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_TRUE(messages_[0].contains(kept[0])) << messages_[0].toStdString();
+
+  window_->menuClick(1);
+  window_->deck().searchBox(screens::Screen::kStockItems)->setText("V");
+  EXPECT_EQ(window_->deck().dataStok().Recordset()->RecordCount(), 1);
+  EXPECT_EQ(messages_.size(), 1) << messages_.join("|").toStdString();
 }
 
 }  // namespace

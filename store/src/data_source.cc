@@ -34,9 +34,27 @@ struct DataSource::Impl final : RecordSetObserver {
   // Opens the set for the current file and record source; throws only for a record
   // source naming a column the table lacks (after leaving an empty set behind).
   std::shared_ptr<JetRecordSet> Open(QString& error) {
+    fileNotice.clear();
+    auto set = OpenOnce(error);
+    // A leftover journal of another file was set aside (kept, never applied); the file
+    // itself is sound, so it is read as it stands, and the shop is told once.
+    if (!set) set = OpenOnce(error);
+    if (!set) set = std::make_shared<JetRecordSet>(fileNotice);
+    return set;
+  }
+
+  // Sets fileNotice, and nothing else, when the open met another file's journal.
+  bool SetAside(const jet::Status& status) {
+    if (status.code() != jet::Code::kForeignJournal) return false;
+    fileNotice = msg::JournalSetAside(databaseName, status);
+    return true;
+  }
+
+  std::shared_ptr<JetRecordSet> OpenOnce(QString& error) {
     fileProblem.clear();
     if (databaseName.isEmpty()) return std::make_shared<JetRecordSet>(msg::DatabaseNotSet());
     auto db = OpenDatabase(databaseName);
+    if (!db.ok() && SetAside(db.status())) return {};
     if (!db.ok()) {
       // No file of that name is no damage: the shop has not made one yet.
       if (db.status().code() != jet::Code::kNotFound || QFileInfo::exists(databaseName)) {
@@ -48,6 +66,7 @@ struct DataSource::Impl final : RecordSetObserver {
       return std::make_shared<JetRecordSet>(msg::UnknownTable(source.table));
     const std::string table = source.table.toStdString();
     auto snapshot = (*db)->Read(table);
+    if (!snapshot.ok() && SetAside(snapshot.status())) return {};
     if (!snapshot.ok()) {
       const bool noTable = snapshot.status().code() == jet::Code::kNotFound;
       fileProblem = noTable ? msg::Unreadable(databaseName, msg::UnknownTable(source.table))
@@ -72,6 +91,7 @@ struct DataSource::Impl final : RecordSetObserver {
   QString databaseName;
   RecordSource source;
   QString fileProblem;  // why the last Refresh could not read the file; empty when it could
+  QString fileNotice;   // what the last Refresh had to set aside to read the file
   std::shared_ptr<JetRecordSet> set = std::make_shared<JetRecordSet>(msg::DatabaseNotSet());
 };
 
@@ -90,6 +110,7 @@ RecordSource DataSource::recordSource() const { return d_->source; }
 void DataSource::setRecordSource(const RecordSource& source) { d_->source = source; }
 std::shared_ptr<RecordSet> DataSource::Recordset() const { return d_->set; }
 QString DataSource::fileProblem() const { return d_->fileProblem; }
+QString DataSource::fileNotice() const { return d_->fileNotice; }
 
 void DataSource::Refresh() {
   QString error;

@@ -54,6 +54,14 @@ QStringList UnreadableDataFiles(const std::vector<const DataSource*>& sources) {
   return lines;
 }
 
+QStringList DataFileNotices(const std::vector<const DataSource*>& sources) {
+  QStringList lines;
+  for (const DataSource* source : sources) {
+    if (!source->fileNotice().isEmpty()) lines.append(source->fileNotice());
+  }
+  return lines;
+}
+
 QString UnreadableDataFilesMessage(const QStringList& lines) {
   return msg::DataFilesUnreadable(lines);
 }

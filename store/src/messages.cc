@@ -6,6 +6,12 @@
 namespace store::msg {
 namespace {
 
+// The engine's message ends with the name the journal was kept under.
+QString KeptJournalName(const jet::Status& why) {
+  const std::string& m = why.message();
+  return QFileInfo(QString::fromStdString(m.substr(m.rfind(' ') + 1))).fileName();
+}
+
 // Why the engine refused, in words for the counter, not for a developer.
 QString Reason(const jet::Status& why) {
   switch (why.code()) {
@@ -37,8 +43,7 @@ QString Reason(const jet::Status& why) {
           "klasörüne yazılamıyor. Programı bu klasöre yazabilen bir "
           "kullanıcıyla açın.");
     case jet::Code::kForeignJournal: {
-      const std::string& m = why.message();
-      const QString kept = QFileInfo(QString::fromStdString(m.substr(m.rfind(' ') + 1))).fileName();
+      const QString kept = KeptJournalName(why);
       return QStringLiteral(
                  "Yanında bulunan yarım kalmış kayıt günlüğü bu dosyaya ait değil (dosya "
                  "yedekten geri konmuş ya da değiştirilmiş olabilir). Günlük uygulanmadı, "
@@ -108,6 +113,13 @@ QString DataFilesUnreadable(const QStringList& lines) {
                                              "görünür.")
                             : QStringLiteral("Bu dosyalara hiçbir şey yazılmaz; ilgili ekranlar "
                                              "boş görünür."));
+}
+QString JournalSetAside(const QString& fileName, const jet::Status& why) {
+  return QStringLiteral(
+             "%1 yanında başka bir dosyaya ait yarım kalmış bir kayıt günlüğü vardı (dosya "
+             "yedekten geri konmuş ya da değiştirilmiş olabilir). Günlük uygulanmadı, \"%2\" "
+             "adıyla saklandı; veri dosyası olduğu gibi okundu.")
+      .arg(QFileInfo(fileName).fileName(), KeptJournalName(why));
 }
 QString SaveFailed(const jet::Status& why) {
   return QStringLiteral("Kayıt kaydedilemedi. %1").arg(Reason(why));

@@ -31,6 +31,8 @@ QString Unreadable(const QString& fileName, const jet::Status& why);
 QString Unreadable(const QString& fileName, const QString& why);
 // The one message that names every unreadable data file (lines from Unreadable).
 QString DataFilesUnreadable(const QStringList& lines);
+// A journal of another file met beside `fileName`, kept under the name `why` ends with.
+QString JournalSetAside(const QString& fileName, const jet::Status& why);
 // The engine refused a save or a delete; the sentence ends with the reason.
 QString SaveFailed(const jet::Status& why);
 QString DeleteFailed(const jet::Status& why);

@@ -33,8 +33,8 @@ QByteArray Bytes(const QString& path) {
 }
 
 // A save cut short leaves its journal; then the shop puts back DataStok.Mdb from a backup.
-// The journal is not the restored copy's: it is kept aside, the copy is read as it stands,
-// and the one message names the data file and the journal's new name.
+// The journal is not the restored copy's: it is kept aside, the copy is read as it stands at
+// once, and one notice names the data file and the journal's new name.
 TEST_F(DataFilesTest, AJournalMadeForAnotherCopyIsKeptAsideAndSaidOnce) {
   InsertStok({{"S1", "Çay"}});
   const QByteArray backup = Bytes(StokFile());
@@ -61,19 +61,22 @@ TEST_F(DataFilesTest, AJournalMadeForAnotherCopyIsKeptAsideAndSaidOnce) {
 
   DataSource cari("DataCari"), stok("DataStok"), har("DataStokHar");
   OpenDataSources(Folder(), cari, stok, har);
-  const QStringList said = UnreadableDataFiles({&cari, &stok, &har});
+  EXPECT_TRUE(UnreadableDataFiles({&cari, &stok, &har}).isEmpty());
+  const QStringList said = DataFileNotices({&cari, &stok, &har});
   ASSERT_EQ(said.size(), 1) << said.join("|").toStdString();
   EXPECT_TRUE(
-      said[0].startsWith("DataStok.Mdb okunamıyor: yanında bulunan yarım kalmış kayıt "
-                         "günlüğü bu dosyaya ait değil"))
+      said[0].startsWith("DataStok.Mdb yanında başka bir dosyaya ait yarım kalmış bir "
+                         "kayıt günlüğü vardı"))
       << said[0].toStdString();
   const QStringList kept = QDir(Folder()).entryList({"DataStok.Mdb-journal.*"}, QDir::Files);
   ASSERT_EQ(kept.size(), 1);
   EXPECT_TRUE(said[0].contains("\"" + kept[0] + "\" adıyla saklandı")) << said[0].toStdString();
   EXPECT_FALSE(QFile::exists(StokFile() + "-journal"));
   EXPECT_EQ(Bytes(StokFile()), backup);
-
-  stok.Refresh();  // read as it stands from now on
+  // The copy is read as it stands at once, and the notice is not repeated.
+  EXPECT_EQ(stok.Recordset()->RecordCount(), 1);
+  stok.Refresh();
+  EXPECT_TRUE(stok.fileNotice().isEmpty()) << stok.fileNotice().toStdString();
   EXPECT_TRUE(stok.fileProblem().isEmpty()) << stok.fileProblem().toStdString();
   EXPECT_EQ(stok.Recordset()->RecordCount(), 1);
   EXPECT_EQ(Bytes(StokFile()), backup);

@@ -77,7 +77,8 @@ class ScreenDeck : public QObject, public ScreenHost {
   void buildDataSources();
   void buildPanels();
   void buildStepButtons();
-  // After a refresh: says which data files became unreadable since it last said so.
+  // After a refresh: says which data files became unreadable, or had another file's
+  // journal set aside, since it last said so.
   void reportUnreadableFiles();
   template <class... Args, class... Given>
   static void RunHooks(const std::vector<std::function<void(Args...)>>& hooks,
@@ -94,6 +95,7 @@ class ScreenDeck : public QObject, public ScreenHost {
   store::DataSource* dataStok_ = nullptr;
   store::DataSource* dataStokHar_ = nullptr;
   QStringList unreadableSaid_;  // the files' lines the last message (or refresh) named
+  QStringList noticesSaid_;     // the set-aside journals the last message named
   bool openingDataSources_ = false;
   PickList* cariList_ = nullptr;
   PickList* stokList_ = nullptr;

@@ -36,6 +36,10 @@ class DataSource : public QObject {
   // as one Turkish sentence naming it ("DataStok.Mdb okunamıyor: veri dosyası bozuk.");
   // empty when it read the file, and when no file of that name exists.
   QString fileProblem() const;
+  // What the last Refresh had to do before it could read the file, as one Turkish sentence
+  // naming it: a leftover journal of a save to another file (a backup put back in its place)
+  // found beside it is set aside under a dated name, never applied. Empty otherwise.
+  QString fileNotice() const;
 
  Q_SIGNALS:
   void repositioned();  // the current record changed (also after Refresh)

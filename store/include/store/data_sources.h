@@ -28,5 +28,8 @@ void OpenDataSources(const QString& appFolder, DataSource& cari, DataSource& sto
 QStringList UnreadableDataFiles(const std::vector<const DataSource*>& sources);
 // The one message that names them, and says that nothing is written to them.
 QString UnreadableDataFilesMessage(const QStringList& lines);
+// What the last Refresh of `sources` had to set aside to read their files (DataSource::
+// fileNotice), one line each; empty when nothing was.
+QStringList DataFileNotices(const std::vector<const DataSource*>& sources);
 
 }  // namespace store
