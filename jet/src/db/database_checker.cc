@@ -1,10 +1,13 @@
 // CheckDatabase: the file as a whole (size, header, global usage map, catalog), then
 // each table in catalog order through TableChecker, all under one shared lock so that a
-// save of another program is seen wholly or not at all.
+// save of another program is seen wholly or not at all. Last, every page the global map
+// keeps in use must have an owner.
+#include <algorithm>
 #include <map>
 #include <set>
 
 #include "out_of_memory.h"
+#include "byte_reader.h"
 #include "catalog.h"
 #include "database_header_reader.h"
 #include "read_section.h"
@@ -18,6 +21,18 @@
 
 namespace jet {
 namespace {
+
+// Pages Access leaves in use though nothing reaches them any more, until the file is
+// compacted: blank pages it grew the file by ahead of need, long-value pages no live row
+// reaches (one Access-made sample keeps some 660, from rows and objects since replaced) and
+// table definition pages no catalog entry names. Anything else unreached is damage.
+bool LeftBehindByAccess(PageSource& src, uint32_t number) {
+  Page page;
+  if (!src.ReadPage(number, page).ok()) return false;
+  if (std::all_of(page.begin(), page.end(), [](uint8_t b) { return b == 0; })) return true;
+  if (ByteReader(page).U32(fmt::kDataOwner) == fmt::kLvalOwner) return true;
+  return page[fmt::kPageType] == fmt::kPageTdef;
+}
 
 // What the global map leaves to the next writer: pages marked free, and pages of the file
 // it does not describe. A writer that moved an inline window on (Jackcess does, in its own
@@ -86,6 +101,15 @@ Result<std::vector<std::string>> CheckFile(const std::string& given, FileSystem*
       continue;
     }
     checker.Check(*def);
+  }
+  if (!global.ok()) return problems;  // which pages are free is not known
+  for (uint32_t page = 0; page < src->PageCount(); ++page) {
+    if (checker.used().count(page) || givenAway.count(page)) continue;
+    // A page the map does not describe counts as free (a page freed there stays so), such
+    // as the pages before an inline window another writer moved on.
+    if (!global->Describes(page)) continue;
+    if (LeftBehindByAccess(*src, page)) continue;
+    report(PageWhere(*src, page).substr(path.size() + 2) + ": owned by nothing");
   }
   return problems;
 }

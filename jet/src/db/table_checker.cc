@@ -49,6 +49,7 @@ void TableChecker::Claim(uint32_t page, const std::string& owner) {
 }
 
 void TableChecker::InUse(uint32_t page, const std::string& owner) {
+  used_.insert(page);
   auto it = givenAway_.find(page);
   if (it == givenAway_.end() || !reported_.insert(page).second) return;
   Problem(PageCorruption(src_, page, "used by " + owner + " but " + it->second));

@@ -34,6 +34,8 @@ class TableChecker {
   void Claim(uint32_t page, const std::string& owner);
   // A page `owner` uses, maybe with others: reported when the global map gives it away.
   void InUse(uint32_t page, const std::string& owner);
+  // Every page some owner claimed or used so far.
+  const std::set<uint32_t>& used() const { return used_; }
 
  private:
   // The row of the usage map at `pointer` and its bitmap pages; its pages when readable.
@@ -48,6 +50,7 @@ class TableChecker {
   const std::map<uint32_t, std::string>& givenAway_;
   std::set<uint32_t> reported_;        // pages already reported as given away
   std::set<uint32_t> longValuePages_;  // of the table being checked, each checked once
+  std::set<uint32_t> used_;
   std::map<uint32_t, std::string>& claimed_;
   Report report_;
 };

@@ -125,10 +125,10 @@ Status BecomeReference(Pager& pager, Page& host, const std::vector<bool>& free) 
 }
 
 // The inline row, rewritten from page 0 to a whole number of steps past the file's end,
-// with `used` marked used.
-Status Redescribe(Pager& pager, Page& host, uint32_t used) {
+// with `page` marked free or used.
+Status Redescribe(Pager& pager, Page& host, uint32_t page, bool isFree) {
   JET_ASSIGN_OR_RETURN(std::vector<bool> free, FreePagesOfFile(pager));
-  free[used] = false;
+  free[page] = isFree;
   const uint32_t count = pager.PageCount();
   uint32_t window =
       std::max(kSmallestWindow, (count + kGrowthStep - 1) / kGrowthStep * kGrowthStep);
@@ -156,7 +156,7 @@ Status MarkPageUsed(Pager& pager, uint32_t page) {
     SetMapBit(bitmap, page, false);
     return pager.WritePage(fmt::kGlobalUsageMapPage, host);
   }
-  return Redescribe(pager, host, page);
+  return Redescribe(pager, host, page, false);
 }
 
 Status MarkPageFree(Pager& pager, uint32_t page) {
@@ -165,7 +165,12 @@ Status MarkPageFree(Pager& pager, uint32_t page) {
   if (row[fmt::kMapType] == fmt::kMapReference) return SetRangeBit(pager, page, true);
   uint32_t start = Get32(&row[fmt::kMapStartPage]);
   std::span<uint8_t> bitmap = row.subspan(fmt::kMapInlineBitmap);
-  if (page < start || page - start >= bitmap.size() * 8) return Status::Ok();
+  // Left undescribed, the page would be taken as used once the map is described again
+  // from page 0, and so lost to every writer.
+  if (page < start || page - start >= bitmap.size() * 8) {
+    if (page >= pager.PageCount()) return Status::Ok();
+    return Redescribe(pager, host, page, true);
+  }
   SetMapBit(bitmap, page - start, true);
   return pager.WritePage(fmt::kGlobalUsageMapPage, host);
 }

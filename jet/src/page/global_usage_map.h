@@ -17,7 +17,8 @@ namespace jet {
 // wrongly kept costs space, a page wrongly given away costs data.
 Status MarkPageUsed(Pager& pager, uint32_t page);
 
-// Marks `page` free; a page the map does not describe counts as free already.
+// Marks `page` free; a page of the file the map does not describe is brought into the map
+// first, as MarkPageUsed does, so that it stays free when the map grows over it.
 Status MarkPageFree(Pager& pager, uint32_t page);
 
 }  // namespace jet
