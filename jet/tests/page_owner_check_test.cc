@@ -105,19 +105,28 @@ TEST_F(PageOwnerCheck, APageClaimedTwiceOrByNobodyIsNamed) {
   const std::string page = "page " + std::to_string(data) + ": ";
   struct Damage {
     const char* name;
-    uint32_t map;    // the usage map edited
-    uint32_t page;   // whose bit turns
-    bool set;        // set the bit, or clear it
+    uint32_t map;   // the usage map edited
+    uint32_t page;  // whose bit turns
+    bool set;       // set the bit, or clear it
     // One reported line starts with the first part and holds the others after it.
     std::vector<std::string> expected;
   };
   const Damage damages[] = {
-      {"a data page claimed by two tables' maps", l.second.ownedMap, data, true,
+      {"a data page claimed by two tables' maps",
+       l.second.ownedMap,
+       data,
+       true,
        {page + "used by table " + l.first.name + " and by table " + l.second.name}},
-      {"an index page also marked free", kGlobalMap, root, true,
+      {"an index page also marked free",
+       kGlobalMap,
+       root,
+       true,
        {"page " + std::to_string(root) + ": used by index ",
         " of table " + l.first.name + " but marked free in the global usage map"}},
-      {"a data page its table's map no longer holds", l.first.ownedMap, data, false,
+      {"a data page its table's map no longer holds",
+       l.first.ownedMap,
+       data,
+       false,
        {page + "owned by nothing"}},
   };
   for (const Damage& d : damages) {
