@@ -152,9 +152,10 @@ void Run(int items) {
     scan.push_back(c.nsecsElapsed() / 1e6 + (hits < 0));
   }
   // Reading the table from the file, as a first start or another program's change needs
-  // (a second name for the file gets a handle with nothing cached).
+  // (a copy gets a handle with nothing cached; a second name would not, since handles follow
+  // the file's real path).
   const QString second = QDir(temp.path()).filePath("second.mdb");
-  QFile::link(source.DatabaseName(), second);
+  QFile::copy(source.DatabaseName(), second);
   Clock cold;
   cold.start();
   auto fresh = jet::Database::Open(second.toStdString());
