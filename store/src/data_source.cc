@@ -4,7 +4,7 @@
 
 #include "jet_record_set.h"
 #include "messages.h"
-#include "snapshot_view.h"
+#include "table_views.h"
 #include "store/database_opener.h"
 
 namespace store {
@@ -65,17 +65,17 @@ struct DataSource::Impl final : RecordSetObserver {
     if (source.table.isEmpty())
       return std::make_shared<JetRecordSet>(msg::UnknownTable(source.table));
     const std::string table = source.table.toStdString();
-    auto snapshot = (*db)->Read(table);
-    if (!snapshot.ok() && SetAside(snapshot.status())) return {};
-    if (!snapshot.ok()) {
-      const bool noTable = snapshot.status().code() == jet::Code::kNotFound;
+    auto current = CurrentView(**db, table);
+    if (!current.ok() && SetAside(current.status())) return {};
+    if (!current.ok()) {
+      const bool noTable = current.status().code() == jet::Code::kNotFound;
       fileProblem = noTable ? msg::Unreadable(databaseName, msg::UnknownTable(source.table))
-                            : msg::Unreadable(databaseName, snapshot.status());
+                            : msg::Unreadable(databaseName, current.status());
       return std::make_shared<JetRecordSet>(noTable
                                                 ? msg::UnknownTable(source.table)
-                                                : msg::CannotOpen(databaseName, snapshot.status()));
+                                                : msg::CannotOpen(databaseName, current.status()));
     }
-    auto view = ViewOf((*db)->path(), table, std::move(*snapshot));
+    auto view = std::move(*current);
     try {
       auto order = view->Order(source);
       return std::make_shared<JetRecordSet>(std::move(*db), table, std::move(view),

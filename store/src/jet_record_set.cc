@@ -17,6 +17,7 @@ JetRecordSet::JetRecordSet(std::shared_ptr<jet::Database> db, std::string table,
       view_(std::move(view)),
       baseOrder_(std::move(order)),
       order_(baseOrder_, &baseOrder_->rows) {
+  viewRows_ = static_cast<uint32_t>(view_->rowCount());
   RegisterRecordSet(this);
   if (!order_->empty()) pos_ = 0;  // a set opens on its first record
 }
@@ -32,7 +33,7 @@ JetRecordSet::~JetRecordSet() { UnregisterRecordSet(this); }
 
 const std::vector<jet::Column>& JetRecordSet::Columns() const {
   static const std::vector<jet::Column> kNone;
-  return view_ ? view_->snapshot().schema.columns : kNone;
+  return view_ ? view_->columns() : kNone;
 }
 
 int JetRecordSet::FieldCount() const { return static_cast<int>(Columns().size()); }
@@ -57,18 +58,16 @@ void JetRecordSet::CheckOrdinal(int ordinal) const {
 }
 
 bool JetRecordSet::IsPlainSnapshotRow(uint32_t index) const {
-  return index < static_cast<uint32_t>(view_->rowCount()) && !changed_.contains(index);
+  return index < viewRows_ && !changed_.contains(index);
 }
 
 const std::vector<jet::Value>& JetRecordSet::RowValues(uint32_t index) const {
   if (const auto it = changed_.find(index); it != changed_.end()) return it->second;
-  const auto base = static_cast<uint32_t>(view_->rowCount());
-  return index < base ? view_->snapshot().rows[index] : added_[index - base].values;
+  return index < viewRows_ ? view_->Row(index) : added_[index - viewRows_].values;
 }
 
 jet::RowId JetRecordSet::RowIdOf(uint32_t index) const {
-  const auto base = static_cast<uint32_t>(view_->rowCount());
-  return index < base ? view_->snapshot().ids[index] : added_[index - base].id;
+  return index < viewRows_ ? view_->Id(index) : added_[index - viewRows_].id;
 }
 
 uint32_t JetRecordSet::CurrentIndex() const {
@@ -162,7 +161,7 @@ bool JetRecordSet::Matches(uint32_t index, int column, const Criterion& c,
   const QString* text;
   QString computed;
   if (IsPlainSnapshotRow(index)) {
-    if (jet::IsNull(view_->snapshot().rows[index][column])) return false;
+    if (jet::IsNull(view_->Row(index)[column])) return false;
     if (c.op == Criterion::Op::kBeginsWith) {
       return BeginsWithFolded(view_->Folded(column)[index], folded);
     }
@@ -301,7 +300,8 @@ void JetRecordSet::SetField(const QString& name, const QVariant& value) {
 
 void JetRecordSet::Save(const std::function<jet::Status(jet::Transaction&)>& change,
                         const std::function<QString(const jet::Status&)>& failure,
-                        std::function<void()> undo) {
+                        std::function<void()> undo,
+                        const std::function<CommittedRow()>& committed) {
   if (OpenTransaction* open = FindOpenTransaction(db_.get())) {
     if (open->failed) throw StoreError(msg::TransactionFailed());
     if (jet::Status s = change(*open->transaction); !s.ok()) {
@@ -309,6 +309,7 @@ void JetRecordSet::Save(const std::function<jet::Status(jet::Transaction&)>& cha
       throw StoreError(failure(s));
     }
     open->undo.push_back(std::move(undo));
+    open->rows.push_back(committed());
     return;
   }
   auto transaction = db_->Begin();
@@ -316,6 +317,7 @@ void JetRecordSet::Save(const std::function<jet::Status(jet::Transaction&)>& cha
   // Leaving early destroys the transaction, which rolls it back: nothing half-written.
   if (jet::Status s = change(**transaction); !s.ok()) throw StoreError(failure(s));
   if (jet::Status s = (*transaction)->Commit(); !s.ok()) throw StoreError(failure(s));
+  ApplyCommit(db_->path(), (*transaction)->Stamps(), {committed()});
 }
 
 void JetRecordSet::Update() {
@@ -332,7 +334,7 @@ void JetRecordSet::AddNewRow() {
   std::weak_ptr<JetRecordSet> self = weak_from_this();
   jet::RowId id;
   std::vector<jet::Value> written;
-  const auto index = static_cast<uint32_t>(view_->rowCount() + added_.size());
+  const auto index = static_cast<uint32_t>(viewRows_ + added_.size());
   Save(
       [&](jet::Transaction& t) -> jet::Status {
         auto r = t.Insert(table_, pending_->values);
@@ -345,6 +347,9 @@ void JetRecordSet::AddNewRow() {
       msg::SaveFailed,
       [self, index] {
         if (auto s = self.lock()) s->UndoInsert(index);
+      },
+      [&] {
+        return CommittedRow{table_, CommittedRow::Kind::kInsert, id, written};
       });
   added_.push_back({id, std::move(written)});
   pending_.reset();
@@ -380,6 +385,9 @@ void JetRecordSet::UpdateEditedRow() {
       },
       [self, index, before] {
         if (auto s = self.lock()) s->UndoChange(index, before);
+      },
+      [&] {
+        return CommittedRow{table_, CommittedRow::Kind::kUpdate, id, written};
       });
   changed_[index] = std::move(written);
   pending_.reset();
@@ -392,9 +400,13 @@ void JetRecordSet::Delete() {
   pending_.reset();
   const int pos = pos_;
   std::weak_ptr<JetRecordSet> self = weak_from_this();
-  Save([&](jet::Transaction& t) { return t.Delete(table_, RowIdOf(index)); }, msg::DeleteFailed,
+  const jet::RowId id = RowIdOf(index);
+  Save([&](jet::Transaction& t) { return t.Delete(table_, id); }, msg::DeleteFailed,
        [self, index, pos] {
          if (auto s = self.lock()) s->UndoDelete(index, pos);
+       },
+       [&] {
+         return CommittedRow{table_, CommittedRow::Kind::kDelete, id, {}};
        });
   RemoveAt(pos);
   currentDeleted_ = true;  // no current record until the next move

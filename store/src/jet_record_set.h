@@ -12,6 +12,7 @@
 
 #include "jet/database.h"
 #include "snapshot_view.h"
+#include "table_views.h"
 #include "store/record_set.h"
 
 namespace store {
@@ -95,9 +96,11 @@ class JetRecordSet final : public RecordSet, public std::enable_shared_from_this
   void GoTo(int pos);
   void RequireChangeable() const;
   // Runs change in the file's open transaction, or in one of its own that it commits.
-  // `undo` restores this set's view if an open transaction is rolled back later.
+  // `undo` restores this set's view if an open transaction is rolled back later;
+  // `committed` names the row changed, for the shared views once the change is committed.
   void Save(const std::function<jet::Status(jet::Transaction&)>& change,
-            const std::function<QString(const jet::Status&)>& failure, std::function<void()> undo);
+            const std::function<QString(const jet::Status&)>& failure, std::function<void()> undo,
+            const std::function<CommittedRow()>& committed);
   // The pending edit written over the row as stored now (read under the file's lock):
   // the columns the edit changed, and the added amounts on the stored totals. False when
   // a column the edit changed was changed elsewhere since this set read the row.
@@ -113,6 +116,7 @@ class JetRecordSet final : public RecordSet, public std::enable_shared_from_this
   std::shared_ptr<jet::Database> db_;
   std::string table_;
   std::shared_ptr<SnapshotView> view_;
+  uint32_t viewRows_ = 0;  // the view's rows when opened; this set's added rows come after
   std::shared_ptr<const RowOrder> baseOrder_;           // as opened
   std::shared_ptr<const std::vector<uint32_t>> order_;  // baseOrder_'s rows, or ownOrder_
   std::shared_ptr<std::vector<uint32_t>> ownOrder_;     // order_ once this set changed it

@@ -1,12 +1,8 @@
 #include "snapshot_view.h"
 
-#include <QCollatorSortKey>
 #include <algorithm>
 #include <cstring>
-#include <numeric>
 
-#include "messages.h"
-#include "store/store_error.h"
 #include "store/value_text.h"
 #include "turkish_text.h"
 #include "value_convert.h"
@@ -14,90 +10,62 @@
 namespace store {
 namespace {
 
-// Movement filters make one order per stock code touched; keep the cache bounded.
-constexpr size_t kMaxOrders = 64;
+uint64_t RowKey(jet::RowId id) { return uint64_t{id.page} << 16 | id.slot; }
 
-bool IsTextColumn(const jet::Column& c) {
-  return c.type == jet::ColumnType::kText || c.type == jet::ColumnType::kMemo;
+QString TextOf(const jet::Value& v) { return ValueText(ToVariant(v)); }
+
+template <class T>
+void Put(std::vector<T>& column, uint32_t i, T value) {
+  if (i == column.size()) {
+    column.push_back(std::move(value));
+  } else {
+    column[i] = std::move(value);
+  }
 }
-
-// A number for ordering non-text columns; dates and money order by their value too.
-double OrderNumber(const jet::Value& v) {
-  if (const auto* d = std::get_if<jet::DateTime>(&v)) return d->days;
-  return ToVariant(v).toDouble();
-}
-
-}  // namespace
-
-template <class KeyOf, class Compare>
-void SnapshotView::SortRows(std::vector<uint32_t>& rows, int column, bool descending, KeyOf keyOf,
-                            Compare compare) const {
-  const auto& data = snapshot_->rows;
-  using Key = decltype(keyOf(0u));
-  std::vector<std::pair<uint32_t, Key>> keyed;
-  keyed.reserve(rows.size());
-  for (uint32_t i : rows) keyed.emplace_back(i, keyOf(i));
-  // No value comes first going up and last going down, as the database orders it.
-  std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
-    const bool na = jet::IsNull(data[a.first][column]);
-    const bool nb = jet::IsNull(data[b.first][column]);
-    const int r = na || nb ? int(nb) - int(na) : compare(a.second, b.second);
-    return descending ? r > 0 : r < 0;
-  });
-  for (size_t k = 0; k < keyed.size(); ++k) rows[k] = keyed[k].first;
-}
-
-SnapshotView::SnapshotView(std::shared_ptr<const jet::TableSnapshot> snapshot)
-    : snapshot_(std::move(snapshot)) {
-  texts_.resize(snapshot_->schema.columns.size());
-  folded_.resize(snapshot_->schema.columns.size());
-  nulls_.resize(snapshot_->schema.columns.size());
-  flatTexts_.resize(snapshot_->schema.columns.size());
-  flatFolded_.resize(snapshot_->schema.columns.size());
-}
-
-namespace {
 
 std::unique_ptr<FlatTexts> Flatten(const std::vector<QString>& texts) {
   auto flat = std::make_unique<FlatTexts>();
   size_t total = 0;
   for (const QString& t : texts) total += t.size();
   flat->chars.reserve(total);
-  flat->start.reserve(texts.size() + 1);
-  for (const QString& t : texts) {
-    flat->start.push_back(static_cast<uint32_t>(flat->chars.size()));
-    flat->chars.insert(flat->chars.end(), t.utf16(), t.utf16() + t.size());
-  }
-  flat->start.push_back(static_cast<uint32_t>(flat->chars.size()));
+  flat->begin.reserve(texts.size());
+  flat->end.reserve(texts.size());
+  for (uint32_t i = 0; i < texts.size(); ++i) flat->Set(i, texts[i]);
   return flat;
 }
 
 }  // namespace
 
+void FlatTexts::Set(uint32_t i, const QString& text) {
+  Put(begin, i, static_cast<uint32_t>(chars.size()));
+  chars.insert(chars.end(), text.utf16(), text.utf16() + text.size());
+  Put(end, i, static_cast<uint32_t>(chars.size()));
+}
+
 bool FlatTexts::BeginsWith(uint32_t i, QStringView prefix) const {
-  const uint32_t len = start[i + 1] - start[i];
+  const uint32_t len = end[i] - begin[i];
   return len >= static_cast<uint32_t>(prefix.size()) &&
-         std::memcmp(chars.data() + start[i], prefix.utf16(), prefix.size() * 2) == 0;
+         std::memcmp(chars.data() + begin[i], prefix.utf16(), prefix.size() * 2) == 0;
 }
 
 bool FlatTexts::Equals(uint32_t i, QStringView text) const {
-  const uint32_t len = start[i + 1] - start[i];
+  const uint32_t len = end[i] - begin[i];
   return len == static_cast<uint32_t>(text.size()) &&
-         std::memcmp(chars.data() + start[i], text.utf16(), text.size() * 2) == 0;
+         std::memcmp(chars.data() + begin[i], text.utf16(), text.size() * 2) == 0;
 }
 
-const FlatTexts& SnapshotView::FlatText(int c) {
-  if (!flatTexts_[c]) flatTexts_[c] = Flatten(Texts(c));
-  return *flatTexts_[c];
-}
-
-const FlatTexts& SnapshotView::FlatFolded(int c) {
-  if (!flatFolded_[c]) flatFolded_[c] = Flatten(Folded(c));
-  return *flatFolded_[c];
+SnapshotView::SnapshotView(std::shared_ptr<const jet::TableSnapshot> snapshot)
+    : snapshot_(std::move(snapshot)), ids_(snapshot_->ids), stamp_(snapshot_->stamp) {
+  const size_t columns = snapshot_->schema.columns.size();
+  texts_.resize(columns);
+  folded_.resize(columns);
+  nulls_.resize(columns);
+  flatTexts_.resize(columns);
+  flatFolded_.resize(columns);
 }
 
 int SnapshotView::ColumnIndex(const QString& name) const {
-  const auto& cols = snapshot_->schema.columns;
+  const auto& cols = columns();
   for (size_t i = 0; i < cols.size(); ++i) {
     if (QString::fromStdString(cols[i].name).compare(name, Qt::CaseInsensitive) == 0) {
       return static_cast<int>(i);
@@ -110,8 +78,8 @@ const std::vector<QString>& SnapshotView::Texts(int c) {
   auto& slot = texts_[c];
   if (!slot) {
     slot = std::make_unique<std::vector<QString>>();
-    slot->reserve(snapshot_->rows.size());
-    for (const auto& row : snapshot_->rows) slot->push_back(ValueText(ToVariant(row[c])));
+    slot->reserve(ids_.size());
+    for (uint32_t i = 0; i < ids_.size(); ++i) slot->push_back(TextOf(Row(i)[c]));
   }
   return *slot;
 }
@@ -120,8 +88,8 @@ const std::vector<uint8_t>& SnapshotView::Nulls(int c) {
   auto& slot = nulls_[c];
   if (!slot) {
     slot = std::make_unique<std::vector<uint8_t>>();
-    slot->reserve(snapshot_->rows.size());
-    for (const auto& row : snapshot_->rows) slot->push_back(jet::IsNull(row[c]) ? 1 : 0);
+    slot->reserve(ids_.size());
+    for (uint32_t i = 0; i < ids_.size(); ++i) slot->push_back(jet::IsNull(Row(i)[c]) ? 1 : 0);
   }
   return *slot;
 }
@@ -137,13 +105,23 @@ const std::vector<QString>& SnapshotView::Folded(int c) {
   return *slot;
 }
 
+const FlatTexts& SnapshotView::FlatText(int c) {
+  if (!flatTexts_[c]) flatTexts_[c] = Flatten(Texts(c));
+  return *flatTexts_[c];
+}
+
+const FlatTexts& SnapshotView::FlatFolded(int c) {
+  if (!flatFolded_[c]) flatFolded_[c] = Flatten(Folded(c));
+  return *flatFolded_[c];
+}
+
 const std::vector<uint32_t>& SnapshotView::RowsHolding(int c, const QString& text) {
   auto [it, made] = rowsByText_.try_emplace(c);
   if (made) {
     const auto& texts = Texts(c);
     const auto& nulls = Nulls(c);
     for (uint32_t i = 0; i < texts.size(); ++i) {
-      if (!nulls[i]) it->second[texts[i]].push_back(i);
+      if (!nulls[i] && !IsDeleted(i)) it->second[texts[i]].push_back(i);
     }
   }
   static const std::vector<uint32_t> kNone;
@@ -151,56 +129,81 @@ const std::vector<uint32_t>& SnapshotView::RowsHolding(int c, const QString& tex
   return found == it->second.cend() ? kNone : *found;
 }
 
-std::shared_ptr<const RowOrder> SnapshotView::Order(const RecordSource& source) {
-  const OrderKey key{source.orderBy, source.descending, source.filterColumn, source.filterValue};
-  if (auto it = orders_.find(key); it != orders_.end()) return it->second;
+// ---- this program's committed changes ----
 
-  std::vector<uint32_t> rows;
-  const auto& data = snapshot_->rows;
-  if (source.filterColumn.isEmpty()) {
-    rows.resize(data.size());
-    std::iota(rows.begin(), rows.end(), 0u);
-  } else {
-    const int fc = ColumnIndex(source.filterColumn);
-    if (fc < 0) throw StoreError(msg::UnknownColumn(source.filterColumn));
-    rows = RowsHolding(fc, source.filterValue);
-  }
-
-  if (!source.orderBy.isEmpty()) {
-    const int oc = ColumnIndex(source.orderBy);
-    if (oc < 0) throw StoreError(msg::UnknownColumn(source.orderBy));
-    // No value sorts first, as the database orders it; ties keep storage order.
-    if (IsTextColumn(snapshot_->schema.columns[oc])) {
-      const auto& texts = Texts(oc);
-      SortRows(
-          rows, oc, source.descending, [&](uint32_t i) { return TurkishSortKey(texts[i]); },
-          [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b); });
-    } else {
-      SortRows(
-          rows, oc, source.descending, [&](uint32_t i) { return OrderNumber(data[i][oc]); },
-          [](double a, double b) { return a < b ? -1 : (b < a ? 1 : 0); });
+int64_t SnapshotView::IndexOf(jet::RowId id) {
+  if (indexOf_.empty()) {
+    indexOf_.reserve(ids_.size());
+    for (uint32_t i = 0; i < ids_.size(); ++i) {
+      if (!IsDeleted(i)) indexOf_.emplace(RowKey(ids_[i]), i);
     }
   }
-  if (orders_.size() >= kMaxOrders) orders_.clear();
-  auto made = std::make_shared<RowOrder>();
-  if (source.filterColumn.isEmpty()) {
-    made->rank.assign(data.size(), RowOrder::kNotInSet);
-    for (uint32_t p = 0; p < rows.size(); ++p) made->rank[rows[p]] = p;
-  }
-  made->rows = std::move(rows);
-  std::shared_ptr<const RowOrder> order = std::move(made);
-  orders_.emplace(key, order);
-  return order;
+  const auto it = indexOf_.find(RowKey(id));
+  return it == indexOf_.end() ? int64_t{-1} : int64_t{it->second};
 }
 
-std::shared_ptr<SnapshotView> ViewOf(const std::string& path, const std::string& table,
-                                     std::shared_ptr<const jet::TableSnapshot> snapshot) {
-  static std::map<std::pair<std::string, std::string>, std::shared_ptr<SnapshotView>> cache;
-  auto& slot = cache[{path, table}];
-  if (!slot || &slot->snapshot() != snapshot.get()) {
-    slot = std::make_shared<SnapshotView>(std::move(snapshot));
+void SnapshotView::Unindex(uint32_t i) {
+  for (auto& [c, byText] : rowsByText_) {
+    if ((*nulls_[c])[i]) continue;
+    auto found = byText.find((*texts_[c])[i]);
+    if (found == byText.end()) continue;
+    auto& rows = *found;
+    rows.erase(std::remove(rows.begin(), rows.end(), i), rows.end());
   }
-  return slot;
+}
+
+void SnapshotView::Recompute(uint32_t i) {
+  const auto& row = Row(i);
+  for (size_t c = 0; c < row.size(); ++c) {
+    const QString text = TextOf(row[c]);
+    if (texts_[c]) Put(*texts_[c], i, text);
+    if (nulls_[c]) Put(*nulls_[c], i, uint8_t{jet::IsNull(row[c])});
+    if (folded_[c]) Put(*folded_[c], i, TurkishFold(text));
+    if (flatTexts_[c]) flatTexts_[c]->Set(i, text);
+    if (flatFolded_[c]) flatFolded_[c]->Set(i, TurkishFold(text));
+  }
+  for (auto& [c, byText] : rowsByText_) {
+    if (jet::IsNull(row[c])) continue;
+    auto& rows = byText[TextOf(row[c])];
+    rows.insert(std::lower_bound(rows.begin(), rows.end(), i), i);
+  }
+}
+
+void SnapshotView::ApplyInsert(jet::RowId id, std::vector<jet::Value> values) {
+  if (IndexOf(id) >= 0) return ApplyUpdate(id, std::move(values));
+  const auto i = static_cast<uint32_t>(ids_.size());
+  ids_.push_back(id);
+  added_.push_back(std::move(values));
+  if (!deleted_.empty()) deleted_.push_back(0);
+  indexOf_.emplace(RowKey(id), i);
+  Recompute(i);
+  InsertIntoOrders(i);
+}
+
+void SnapshotView::ApplyUpdate(jet::RowId id, std::vector<jet::Value> values) {
+  const int64_t found = IndexOf(id);
+  if (found < 0) return ApplyInsert(id, std::move(values));
+  const auto i = static_cast<uint32_t>(found);
+  RemoveFromOrders(i);
+  Unindex(i);
+  if (i < snapshot_->rows.size()) {
+    replaced_[i] = std::move(values);
+  } else {
+    added_[i - snapshot_->rows.size()] = std::move(values);
+  }
+  Recompute(i);
+  InsertIntoOrders(i);
+}
+
+void SnapshotView::ApplyDelete(jet::RowId id) {
+  const int64_t found = IndexOf(id);
+  if (found < 0) return;
+  const auto i = static_cast<uint32_t>(found);
+  RemoveFromOrders(i);
+  Unindex(i);
+  deleted_.resize(ids_.size());
+  deleted_[i] = 1;
+  indexOf_.erase(RowKey(id));
 }
 
 }  // namespace store

@@ -1,7 +1,8 @@
-// One table as the engine read it at one moment, with what record sets derive from it
-// computed once and shared: each column as text, folded for "begins with", and the row
-// order of every record source opened on it. While the file is unchanged the engine hands
-// back the same snapshot, ViewOf hands back the same view, and re-opening costs nothing.
+// One table as the engine read it at one moment, kept current with this program's own saves,
+// and what record sets derive from it computed once and shared: each column as text, folded
+// for "begins with", and the row order of every record source opened on it. A committed
+// insert, edit or delete is applied in place (an insert goes into each order by binary
+// search); row indexes never move, so the sets opened earlier keep reading what they read.
 #pragma once
 
 #include <QHash>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "jet/database.h"
@@ -20,11 +22,13 @@
 namespace store {
 
 // A column's texts in one block, for scans that touch every row: no pointer to follow per
-// row, so a 100,000-row scan stays in the cache.
+// row, so a 100,000-row scan stays in the cache. A changed row's text goes to the end of
+// the block.
 struct FlatTexts {
   std::vector<char16_t> chars;
-  std::vector<uint32_t> start;  // row i is chars[start[i], start[i+1])
+  std::vector<uint32_t> begin, end;  // row i is chars[begin[i], end[i])
 
+  void Set(uint32_t i, const QString& text);
   bool BeginsWith(uint32_t i, QStringView prefix) const;
   bool Equals(uint32_t i, QStringView text) const;
 };
@@ -42,13 +46,25 @@ class SnapshotView {
  public:
   explicit SnapshotView(std::shared_ptr<const jet::TableSnapshot> snapshot);
 
-  const jet::TableSnapshot& snapshot() const { return *snapshot_; }
-  int rowCount() const { return static_cast<int>(snapshot_->rows.size()); }
+  const std::vector<jet::Column>& columns() const { return snapshot_->schema.columns; }
+  // Rows ever held, the deleted ones included: indexes stay valid for as long as the view.
+  int rowCount() const { return static_cast<int>(ids_.size()); }
+  const std::vector<jet::Value>& Row(uint32_t i) const {
+    if (!replaced_.empty()) {
+      if (const auto it = replaced_.find(i); it != replaced_.end()) return it->second;
+    }
+    return i < snapshot_->rows.size() ? snapshot_->rows[i] : added_[i - snapshot_->rows.size()];
+  }
+  bool IsDeleted(uint32_t i) const { return !deleted_.empty() && deleted_[i]; }
+  jet::RowId Id(uint32_t i) const { return ids_[i]; }
+  // The file's stamp the rows are current with.
+  const jet::FileStamp& stamp() const { return stamp_; }
+  void setStamp(const jet::FileStamp& stamp) { stamp_ = stamp; }
   // Column ordinal by name, letter case ignored as the database does; -1 when none.
   int ColumnIndex(const QString& name) const;
 
   // The value of column c in every row as the screens show it ("" for no value); use
-  // the snapshot's Value to tell no value from a zero-length text.
+  // Row to tell no value from a zero-length text.
   const std::vector<QString>& Texts(int c);
   const std::vector<QString>& Folded(int c);
   // 1 where column c holds no value.
@@ -60,9 +76,15 @@ class SnapshotView {
   const FlatTexts& FlatText(int c);
   const FlatTexts& FlatFolded(int c);
 
-  // Indexes into snapshot().rows of the record source's set: filtered, then sorted with
-  // ties in storage order. Throws StoreError for a column the table does not have.
+  // Indexes of the record source's set: filtered, then sorted with ties in storage order.
+  // Throws StoreError for a column the table does not have.
   std::shared_ptr<const RowOrder> Order(const RecordSource& source);
+
+  // A row this program committed. Each cached column and order takes it in place; orders
+  // are replaced by changed copies, so a set holding the old one sees no change.
+  void ApplyInsert(jet::RowId id, std::vector<jet::Value> values);
+  void ApplyUpdate(jet::RowId id, std::vector<jet::Value> values);
+  void ApplyDelete(jet::RowId id);
 
  private:
   using OrderKey = std::tuple<QString, bool, QString, QString>;
@@ -70,17 +92,30 @@ class SnapshotView {
   template <class KeyOf, class Compare>
   void SortRows(std::vector<uint32_t>& rows, int column, bool descending, KeyOf keyOf,
                 Compare compare) const;
+  // Three-way order of rows a and b in the order `key` (ties by storage order).
+  int CompareInOrder(const OrderKey& key, uint32_t a, uint32_t b);
+  bool BelongsTo(const OrderKey& key, uint32_t i);
+  // Row i's cached texts, nulls and text → rows maps brought up to its values.
+  void Recompute(uint32_t i);
+  void Unindex(uint32_t i);
+  // Takes row i out of every order, or puts it in where it belongs.
+  void RemoveFromOrders(uint32_t i);
+  void InsertIntoOrders(uint32_t i);
+  // The index of a live row by its id; -1 when none.
+  int64_t IndexOf(jet::RowId id);
+
   std::shared_ptr<const jet::TableSnapshot> snapshot_;
+  std::vector<jet::RowId> ids_;
+  std::vector<std::vector<jet::Value>> added_;            // rows past the snapshot's
+  std::map<uint32_t, std::vector<jet::Value>> replaced_;  // edited snapshot rows
+  std::vector<uint8_t> deleted_;
+  std::unordered_map<uint64_t, uint32_t> indexOf_;  // by RowKey; built on the first change
+  jet::FileStamp stamp_;
   std::vector<std::unique_ptr<std::vector<QString>>> texts_, folded_;
   std::vector<std::unique_ptr<std::vector<uint8_t>>> nulls_;
   std::vector<std::unique_ptr<FlatTexts>> flatTexts_, flatFolded_;
   std::map<int, QHash<QString, std::vector<uint32_t>>> rowsByText_;
   std::map<OrderKey, std::shared_ptr<const RowOrder>> orders_;
 };
-
-// The shared view of `snapshot`: the cached one when the engine returned the same snapshot
-// for this file and table as last time, a fresh one (replacing it) otherwise.
-std::shared_ptr<SnapshotView> ViewOf(const std::string& path, const std::string& table,
-                                     std::shared_ptr<const jet::TableSnapshot> snapshot);
 
 }  // namespace store

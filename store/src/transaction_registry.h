@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "jet/database.h"
+#include "table_views.h"
 
 namespace store {
 
@@ -14,6 +15,7 @@ struct OpenTransaction {
   jet::Transaction* transaction = nullptr;
   bool failed = false;                      // a change was refused: Commit must not run
   std::vector<std::function<void()>> undo;  // run in reverse order on rollback
+  std::vector<CommittedRow> rows;           // applied to the shared views at commit
 };
 
 OpenTransaction* FindOpenTransaction(const jet::Database* db);

@@ -53,6 +53,7 @@ void TransactionScope::Commit() {
     throw StoreError(msg::SaveFailed(s));
   }
   d_->Finish(/*undo=*/false);
+  ApplyCommit(d_->db->path(), d_->transaction->Stamps(), d_->open.rows);
 }
 
 void TransactionScope::Rollback() {

@@ -39,6 +39,7 @@ class FailingTransaction : public jet::Transaction {
     return real_->Commit();
   }
   void Rollback() override { real_->Rollback(); }
+  std::optional<jet::CommitStamps> Stamps() const override { return real_->Stamps(); }
 
  private:
   FailingDatabase& db_;

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,15 @@ struct TableSnapshot {
   TableSchema schema;
   std::vector<RowId> ids;
   std::vector<std::vector<Value>> rows;  // rows[i] belongs to ids[i]; one Value per column
+  FileStamp stamp;  // the file's stamp these rows belong to (Database::Read only)
+};
+
+// The file's stamp as a transaction found it when it took the exclusive lock, and as its
+// commit left it. A reader whose copy was current at `before` and applies that transaction's
+// own changes is current at `after`; any other stamp means another program wrote.
+struct CommitStamps {
+  FileStamp before;
+  FileStamp after;
 };
 
 // A row handed over by a scan, which the visitor may move from. Answers whether to go on.
@@ -63,6 +73,9 @@ class Database : public std::enable_shared_from_this<Database> {
   // One live row by its id, reading only its page (and a moved row's body); NotFound when
   // the table has no live row there.
   virtual Result<std::vector<Value>> ReadRow(const std::string& table, RowId id) = 0;
+  // The file's stamp now, without reading it: compared with a snapshot's or a commit's
+  // stamp, it tells whether anyone has written since.
+  virtual Result<FileStamp> Stamp() = 0;
 
   // Starts a write transaction (waits about two seconds at most for the exclusive lock).
   virtual Result<std::unique_ptr<Transaction>> Begin() = 0;
@@ -89,6 +102,9 @@ class Transaction {
   virtual Status Delete(const std::string& table, RowId id) = 0;
   virtual Status Commit() = 0;
   virtual void Rollback() = 0;
+  // After a Commit that wrote: the stamps it found and left. Empty before, after a commit
+  // that changed nothing, after a failure, or when the file's stamp could not be read.
+  virtual std::optional<CommitStamps> Stamps() const = 0;
 };
 
 }  // namespace jet

@@ -126,6 +126,7 @@ Result<std::shared_ptr<const TableSnapshot>> FileDatabase::Read(const std::strin
     if (cached != snapshots_.end()) return cached->second;
     auto snapshot = std::make_shared<TableSnapshot>();
     snapshot->schema = def->Schema();
+    snapshot->stamp = *stamp_;
     JET_RETURN_IF_ERROR(ReadRows(*source_, *def, snapshot->ids, snapshot->rows));
     std::shared_ptr<const TableSnapshot> shared = std::move(snapshot);
     snapshots_[def->page] = shared;
@@ -148,6 +149,8 @@ Result<std::vector<Value>> FileDatabase::ReadRow(const std::string& table, RowId
   JET_ASSIGN_OR_RETURN(const TableDef* def, FindTableLocked(table));
   return ReadLiveRow(*source_, *def, id);
 }
+
+Result<FileStamp> FileDatabase::Stamp() { return fs_->Stat(path_); }
 
 Result<std::unique_ptr<Transaction>> FileDatabase::Begin() {
   return CatchOutOfMemory([&]() -> Result<std::unique_ptr<Transaction>> {

@@ -83,10 +83,15 @@ class WriteTransaction final : public Transaction {
     finished_ = true;
     if (!locked_) return Status::Ok();
     Status s = CatchOutOfMemory([&] { return pager_.Commit(); });
+    if (s.ok() && before_) {
+      if (auto after = fs_->Stat(owner_->path()); after.ok()) stamps_ = {*before_, *after};
+    }
     Unlock();
     if (committed_) committed_();
     return s;
   }
+
+  std::optional<CommitStamps> Stamps() const override { return stamps_; }
 
   void Rollback() override {
     if (finished_) return;
@@ -112,7 +117,12 @@ class WriteTransaction final : public Transaction {
     locked_ = true;
     if (locks_) locks_->SetOwnWriter(true);
     s = CatchOutOfMemory([&] { return pager_.Begin(); });  // rolls back a save cut short
-    if (!s.ok()) Unlock();
+    if (!s.ok()) {
+      Unlock();
+      return s;
+    }
+    // Taken under the lock, after any rollback: no one can write between this and the commit.
+    if (auto stamp = fs_->Stat(owner_->path()); stamp.ok()) before_ = *stamp;
     return s;
   }
 
@@ -175,6 +185,8 @@ class WriteTransaction final : public Transaction {
   std::map<std::string, TableDef> defs_;
   bool locked_ = false;
   bool finished_ = false;
+  std::optional<FileStamp> before_;
+  std::optional<CommitStamps> stamps_;
 };
 
 }  // namespace

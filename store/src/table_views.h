@@ -1,0 +1,37 @@
+// The one SnapshotView per file and table this program reads, and the file stamp each is
+// current with. A view is read from the file only when the file's stamp differs from the
+// view's: this program's own commits bring the views up to date in place and move their
+// stamp on, so only another program's change makes the next open read the table again.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "jet/database.h"
+#include "snapshot_view.h"
+
+namespace store {
+
+// A row change this program made in a transaction, to be applied once it commits.
+struct CommittedRow {
+  enum class Kind { kInsert, kUpdate, kDelete };
+  std::string table;
+  Kind kind = Kind::kInsert;
+  jet::RowId id;
+  std::vector<jet::Value> values;  // as stored (none for a delete)
+};
+
+// The table's view, current with the file: the cached one when the file's stamp is still
+// the view's, else read now through Database::Read.
+jet::Result<std::shared_ptr<SnapshotView>> CurrentView(jet::Database& db,
+                                                       const std::string& table);
+
+// After a commit of this program on the file at `path`: every view of that file current at
+// the commit's starting stamp takes the rows of its table and becomes current at the stamp
+// the commit left; the others (or all, when the stamps are unknown) are forgotten.
+void ApplyCommit(const std::string& path, const std::optional<jet::CommitStamps>& stamps,
+                 const std::vector<CommittedRow>& rows);
+
+}  // namespace store

@@ -1,0 +1,169 @@
+// The row orders of a SnapshotView: sorted once when a record source first asks, then kept
+// in order by binary-search inserts as this program's committed rows arrive.
+#include <QCollatorSortKey>
+#include <algorithm>
+#include <numeric>
+
+#include "messages.h"
+#include "snapshot_view.h"
+#include "store/store_error.h"
+#include "turkish_text.h"
+#include "value_convert.h"
+
+namespace store {
+namespace {
+
+// Movement filters make one order per stock code touched; keep the cache bounded.
+constexpr size_t kMaxOrders = 64;
+
+bool IsTextColumn(const jet::Column& c) {
+  return c.type == jet::ColumnType::kText || c.type == jet::ColumnType::kMemo;
+}
+
+// A number for ordering non-text columns; dates and money order by their value too.
+double OrderNumber(const jet::Value& v) {
+  if (const auto* d = std::get_if<jet::DateTime>(&v)) return d->days;
+  return ToVariant(v).toDouble();
+}
+
+int ThreeWay(double a, double b) { return a < b ? -1 : (b < a ? 1 : 0); }
+
+}  // namespace
+
+template <class KeyOf, class Compare>
+void SnapshotView::SortRows(std::vector<uint32_t>& rows, int column, bool descending, KeyOf keyOf,
+                            Compare compare) const {
+  using Key = decltype(keyOf(0u));
+  std::vector<std::pair<uint32_t, Key>> keyed;
+  keyed.reserve(rows.size());
+  for (uint32_t i : rows) keyed.emplace_back(i, keyOf(i));
+  // No value comes first going up and last going down, as the database orders it.
+  std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+    const bool na = jet::IsNull(Row(a.first)[column]);
+    const bool nb = jet::IsNull(Row(b.first)[column]);
+    const int r = na || nb ? int(nb) - int(na) : compare(a.second, b.second);
+    return descending ? r > 0 : r < 0;
+  });
+  for (size_t k = 0; k < keyed.size(); ++k) rows[k] = keyed[k].first;
+}
+
+std::shared_ptr<const RowOrder> SnapshotView::Order(const RecordSource& source) {
+  const OrderKey key{source.orderBy, source.descending, source.filterColumn, source.filterValue};
+  if (auto it = orders_.find(key); it != orders_.end()) return it->second;
+
+  std::vector<uint32_t> rows;
+  if (source.filterColumn.isEmpty()) {
+    rows.reserve(ids_.size());
+    for (uint32_t i = 0; i < ids_.size(); ++i) {
+      if (!IsDeleted(i)) rows.push_back(i);
+    }
+  } else {
+    const int fc = ColumnIndex(source.filterColumn);
+    if (fc < 0) throw StoreError(msg::UnknownColumn(source.filterColumn));
+    rows = RowsHolding(fc, source.filterValue);
+  }
+
+  if (!source.orderBy.isEmpty()) {
+    const int oc = ColumnIndex(source.orderBy);
+    if (oc < 0) throw StoreError(msg::UnknownColumn(source.orderBy));
+    // No value sorts first, as the database orders it; ties keep storage order.
+    if (IsTextColumn(columns()[oc])) {
+      const auto& texts = Texts(oc);
+      SortRows(
+          rows, oc, source.descending, [&](uint32_t i) { return TurkishSortKey(texts[i]); },
+          [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b); });
+    } else {
+      SortRows(
+          rows, oc, source.descending, [&](uint32_t i) { return OrderNumber(Row(i)[oc]); },
+          ThreeWay);
+    }
+  }
+  if (orders_.size() >= kMaxOrders) orders_.clear();
+  auto made = std::make_shared<RowOrder>();
+  if (source.filterColumn.isEmpty()) {
+    made->rank.assign(ids_.size(), RowOrder::kNotInSet);
+    for (uint32_t p = 0; p < rows.size(); ++p) made->rank[rows[p]] = p;
+  }
+  made->rows = std::move(rows);
+  std::shared_ptr<const RowOrder> order = std::move(made);
+  orders_.emplace(key, order);
+  return order;
+}
+
+bool SnapshotView::BelongsTo(const OrderKey& key, uint32_t i) {
+  const auto& [orderBy, descending, filterColumn, filterValue] = key;
+  if (filterColumn.isEmpty()) return true;
+  const int fc = ColumnIndex(filterColumn);
+  return fc >= 0 && !jet::IsNull(Row(i)[fc]) && Texts(fc)[i] == filterValue;
+}
+
+int SnapshotView::CompareInOrder(const OrderKey& key, uint32_t a, uint32_t b) {
+  const auto& [orderBy, descending, filterColumn, filterValue] = key;
+  const int oc = orderBy.isEmpty() ? -1 : ColumnIndex(orderBy);
+  int r = 0;
+  if (oc >= 0) {
+    const jet::Value& va = Row(a)[oc];
+    const jet::Value& vb = Row(b)[oc];
+    const bool na = jet::IsNull(va), nb = jet::IsNull(vb);
+    if (na || nb) {
+      r = int(nb) - int(na);
+    } else if (IsTextColumn(columns()[oc])) {
+      r = TurkishSortKey(Texts(oc)[a]).compare(TurkishSortKey(Texts(oc)[b]));
+    } else {
+      r = ThreeWay(OrderNumber(va), OrderNumber(vb));
+    }
+    if (descending) r = -r;
+  }
+  return r != 0 ? r : (a < b ? -1 : (b < a ? 1 : 0));  // ties keep storage order
+}
+
+void SnapshotView::RemoveFromOrders(uint32_t i) {
+  for (auto& [key, shared] : orders_) {
+    const RowOrder& old = *shared;
+    const bool ranked = !old.rank.empty();
+    uint32_t pos = RowOrder::kNotInSet;
+    if (ranked) {
+      pos = i < old.rank.size() ? old.rank[i] : RowOrder::kNotInSet;
+    } else if (const auto it = std::find(old.rows.begin(), old.rows.end(), i);
+               it != old.rows.end()) {
+      pos = static_cast<uint32_t>(it - old.rows.begin());
+    }
+    if (pos == RowOrder::kNotInSet) continue;
+    auto made = std::make_shared<RowOrder>(old);
+    made->rows.erase(made->rows.begin() + pos);
+    if (ranked) {
+      made->rank[i] = RowOrder::kNotInSet;
+      for (uint32_t p = pos; p < made->rows.size(); ++p) made->rank[made->rows[p]] = p;
+    }
+    shared = std::move(made);
+  }
+}
+
+void SnapshotView::InsertIntoOrders(uint32_t i) {
+  for (auto& [key, shared] : orders_) {
+    const RowOrder& old = *shared;
+    const bool ranked = !old.rank.empty() || std::get<2>(key).isEmpty();
+    if (!BelongsTo(key, i)) {
+      if (ranked && old.rank.size() < ids_.size()) {
+        auto made = std::make_shared<RowOrder>(old);
+        made->rank.resize(ids_.size(), RowOrder::kNotInSet);
+        shared = std::move(made);
+      }
+      continue;
+    }
+    // The first row that comes after row i.
+    const auto at = std::partition_point(old.rows.begin(), old.rows.end(), [&](uint32_t r) {
+      return CompareInOrder(key, r, i) < 0;
+    });
+    const auto pos = static_cast<uint32_t>(at - old.rows.begin());
+    auto made = std::make_shared<RowOrder>(old);
+    made->rows.insert(made->rows.begin() + pos, i);
+    if (ranked) {
+      made->rank.resize(ids_.size(), RowOrder::kNotInSet);
+      for (uint32_t p = pos; p < made->rows.size(); ++p) made->rank[made->rows[p]] = p;
+    }
+    shared = std::move(made);
+  }
+}
+
+}  // namespace store
