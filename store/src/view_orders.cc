@@ -28,6 +28,14 @@ double OrderNumber(const jet::Value& v) {
 
 int ThreeWay(double a, double b) { return a < b ? -1 : (b < a ? 1 : 0); }
 
+// The order to change: itself when only the view holds it (the copy an earlier step of the
+// same change made), else a copy, so that the sets holding it keep what they showed. Every
+// order is made as a non-const RowOrder, so changing it through the const pointer is sound.
+RowOrder& Writable(std::shared_ptr<const RowOrder>& shared) {
+  if (shared.use_count() != 1) shared = std::make_shared<RowOrder>(*shared);
+  return const_cast<RowOrder&>(*shared);
+}
+
 }  // namespace
 
 template <class KeyOf, class Compare>
@@ -129,13 +137,12 @@ void SnapshotView::RemoveFromOrders(uint32_t i) {
       pos = static_cast<uint32_t>(it - old.rows.begin());
     }
     if (pos == RowOrder::kNotInSet) continue;
-    auto made = std::make_shared<RowOrder>(old);
-    made->rows.erase(made->rows.begin() + pos);
+    RowOrder& made = Writable(shared);
+    made.rows.erase(made.rows.begin() + pos);
     if (ranked) {
-      made->rank[i] = RowOrder::kNotInSet;
-      for (uint32_t p = pos; p < made->rows.size(); ++p) made->rank[made->rows[p]] = p;
+      made.rank[i] = RowOrder::kNotInSet;
+      for (uint32_t p = pos; p < made.rows.size(); ++p) made.rank[made.rows[p]] = p;
     }
-    shared = std::move(made);
   }
 }
 
@@ -145,24 +152,20 @@ void SnapshotView::InsertIntoOrders(uint32_t i) {
     const bool ranked = !old.rank.empty() || std::get<2>(key).isEmpty();
     if (!BelongsTo(key, i)) {
       if (ranked && old.rank.size() < ids_.size()) {
-        auto made = std::make_shared<RowOrder>(old);
-        made->rank.resize(ids_.size(), RowOrder::kNotInSet);
-        shared = std::move(made);
+        Writable(shared).rank.resize(ids_.size(), RowOrder::kNotInSet);
       }
       continue;
     }
     // The first row that comes after row i.
-    const auto at = std::partition_point(old.rows.begin(), old.rows.end(), [&](uint32_t r) {
-      return CompareInOrder(key, r, i) < 0;
-    });
+    const auto at = std::partition_point(old.rows.begin(), old.rows.end(),
+                                         [&](uint32_t r) { return CompareInOrder(key, r, i) < 0; });
     const auto pos = static_cast<uint32_t>(at - old.rows.begin());
-    auto made = std::make_shared<RowOrder>(old);
-    made->rows.insert(made->rows.begin() + pos, i);
+    RowOrder& made = Writable(shared);
+    made.rows.insert(made.rows.begin() + pos, i);
     if (ranked) {
-      made->rank.resize(ids_.size(), RowOrder::kNotInSet);
-      for (uint32_t p = pos; p < made->rows.size(); ++p) made->rank[made->rows[p]] = p;
+      made.rank.resize(ids_.size(), RowOrder::kNotInSet);
+      for (uint32_t p = pos; p < made.rows.size(); ++p) made.rank[made.rows[p]] = p;
     }
-    shared = std::move(made);
   }
 }
 
