@@ -1,8 +1,11 @@
 // Prints the time of one search keystroke on the stock list (find by code, else by name,
-// set the record source, refresh, select in the pick list and repaint it) on 10,000 and
-// 100,000 stock items in a real data file, median and worst, beside a plain scan of the
-// same table. Run: screens_bench [item counts...]
+// set the record source, refresh, select in the pick list and repaint it) on 1,000 to
+// 1,000,000 stock items in a real data file, median and worst, beside a plain scan of the
+// same table, and the first keystroke after a sale saved through the store (a movement line
+// and the item's sold total in one transaction). Run: screens_bench [item counts...]; each
+// count also gives one line "plot <items> <median> <worst> <after sale>" for the plot.
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,6 +19,7 @@
 #include "screens/pick_list.h"
 #include "store/data_source.h"
 #include "store/data_sources.h"
+#include "store/columns.h"
 #include "store/record_set.h"
 #include "store/table_layouts.h"
 #include "store/value_text.h"
@@ -82,6 +86,31 @@ void Keystroke(store::DataSource& source, screens::PickList& list, const QString
   if (!qEnvironmentVariableIsSet("NOPAINT")) list.viewport()->repaint();
 }
 
+// A sale as the movement screen saves it: the line and the current item's sold total, in one
+// transaction on the file, then the movement list refreshed.
+double SaveSale(store::DataSource& items, store::DataSource& movements) {
+  Clock c;
+  c.start();
+  {
+    store::TransactionScope sale(movements);
+    auto item = items.Recordset();
+    auto line = movements.Recordset();
+    line->AddNew();
+    line->SetField(store::stokhareket::kStokAd, item->Field(store::stok::kStokAd));
+    line->SetField(store::stokhareket::kMiktar, QStringLiteral("1"));
+    line->SetField(store::stokhareket::kTarih, QDateTime::currentDateTime());
+    line->SetField(store::stokhareket::kSatis, 1);
+    line->SetField(store::stokhareket::kStokKod, item->Field(store::stok::kStokKod));
+    line->Update();
+    item->Edit();
+    item->AddToField(store::stok::kSatisMiktar, 1);
+    item->Update();
+    sale.Commit();
+  }
+  store::RefreshDataSource(movements);
+  return c.nsecsElapsed() / 1e6;
+}
+
 struct Figures {
   double first = 0, median = 0, worst = 0;
 };
@@ -138,6 +167,16 @@ void Run(int items) {
     keystroke.push_back(c.nsecsElapsed() / 1e6);
   }
 
+  // The first keystroke after a sale saved through the store, a few times over.
+  std::vector<double> afterSale, sale;
+  for (int i = 0; i < 5; ++i) {
+    sale.push_back(SaveSale(source, har));
+    Clock c;
+    c.start();
+    Keystroke(source, list, texts[(i * 7) % texts.size()]);
+    afterSale.push_back(c.nsecsElapsed() / 1e6);
+  }
+
   // The plain scan: every row of the already-read table, its name compared with a prefix.
   auto db = jet::Database::Open(source.DatabaseName().toStdString());
   std::vector<double> scan;
@@ -163,13 +202,19 @@ void Run(int items) {
   const double coldMs = cold.nsecsElapsed() / 1e6;
 
   const Figures k = Summarise(keystroke), s = Summarise(scan);
+  const double afterSaleWorst = *std::max_element(afterSale.begin(), afterSale.end());
+  std::sort(sale.begin(), sale.end());
   std::printf("%7d items (file made in %.1f s), %zu keystrokes\n", items, fillSeconds,
               keystroke.size());
   std::printf(
       "  search keystroke : median %8.3f ms, worst %8.3f ms (first, sorting once: %.1f ms)\n",
       k.median, k.worst, k.first);
   std::printf("  plain scan       : median %8.3f ms, worst %8.3f ms\n", s.median, s.worst);
+  std::printf(
+      "  after a sale     : worst of 5 first keystrokes %8.3f ms (sale saved: median %.1f ms)\n",
+      afterSaleWorst, sale[sale.size() / 2]);
   if (coldOk) std::printf("  table read cold  : %8.3f ms\n", coldMs);
+  std::printf("plot %d %.3f %.3f %.3f\n", items, k.median, k.worst, afterSaleWorst);
 }
 
 }  // namespace
@@ -180,7 +225,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   std::vector<int> counts;
   for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
-  if (counts.empty()) counts = {10000, 100000};
+  if (counts.empty()) counts = {1000, 10000, 100000, 1000000};
   for (int n : counts) Run(n);
   return 0;
 }
