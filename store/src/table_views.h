@@ -25,8 +25,7 @@ struct CommittedRow {
 
 // The table's view, current with the file: the cached one when the file's stamp is still
 // the view's, else read now through Database::Read.
-jet::Result<std::shared_ptr<SnapshotView>> CurrentView(jet::Database& db,
-                                                       const std::string& table);
+jet::Result<std::shared_ptr<SnapshotView>> CurrentView(jet::Database& db, const std::string& table);
 
 // After a commit of this program on the file at `path`: every view of that file current at
 // the commit's starting stamp takes the rows of its table and becomes current at the stamp

@@ -25,8 +25,8 @@ QStringList Column(RecordSet& set, int ordinal) {
 jet::Value Day(double d) { return jet::DateTime{d}; }
 
 std::vector<jet::Value> Movement(const char* code, double date) {
-  return {std::string("Ali"), std::string("Çay"), 1.0, 1.0, 1.0, 1.0, Day(date), int64_t{1},
-          std::string(code)};
+  return {std::string("Ali"), std::string("Çay"), 1.0, 1.0, 1.0, 1.0, Day(date),
+          int64_t{1},         std::string(code)};
 }
 
 class OwnWritesTest : public StoreTest {
