@@ -32,8 +32,7 @@ uint32_t ChildAt(const IndexPage& node, size_t slot);
 class IndexPathReader {
  public:
   // `what` names the index in errors ("index StokAd of table StokHareket").
-  IndexPathReader(PageSource& src, const TableDef& def, const RealIndexDef& index,
-                  std::string what)
+  IndexPathReader(PageSource& src, const TableDef& def, const RealIndexDef& index, std::string what)
       : src_(src), def_(def), index_(index), what_(std::move(what)) {}
 
   // Root first, the leaf last.

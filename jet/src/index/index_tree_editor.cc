@@ -22,7 +22,8 @@ class RunSizes {
  public:
   RunSizes(const std::vector<IndexPageEntry>& entries, bool leaf) : entries_(entries) {
     sums_.push_back(0);
-    for (const auto& e : entries) sums_.push_back(sums_.back() + e.key.size() + IndexEntryOverhead(leaf));
+    for (const auto& e : entries)
+      sums_.push_back(sums_.back() + e.key.size() + IndexEntryOverhead(leaf));
   }
   size_t operator()(size_t from, size_t to) const {
     size_t count = to - from;
@@ -117,8 +118,7 @@ Status IndexTreeEditor::RemoveRow(IndexRowId row, const std::string& lacking) {
   return Remove(*found, lacking);
 }
 
-Status IndexTreeEditor::Rewrite(std::vector<IndexPathStep>& path, Change change,
-                                bool appending) {
+Status IndexTreeEditor::Rewrite(std::vector<IndexPathStep>& path, Change change, bool appending) {
   const size_t leaf = path.size() - 1;
   JET_RETURN_IF_ERROR(Settle(path, leaf, change, appending));
   for (size_t level = leaf; level-- > 0;) {
