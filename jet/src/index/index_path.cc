@@ -7,9 +7,6 @@
 namespace jet {
 namespace {
 
-// Deep enough for any index a 4 GB file can hold; deeper means the tree loops.
-constexpr size_t kMaxDepth = 16;
-
 IndexPageEntry AsLeafEntry(IndexPageEntry e) {
   e.child = 0;
   return e;
@@ -49,7 +46,7 @@ Result<std::vector<IndexPathStep>> IndexPathReader::PathTo(const IndexPageEntry&
   IndexPathStep step;
   step.number = index_.rootPage;
   while (true) {
-    if (path.size() > kMaxDepth) return Damaged(step.number, "index page reached twice");
+    if (path.size() > kMaxIndexDepth) return Damaged(step.number, "index page reached twice");
     JET_ASSIGN_OR_RETURN(step.page, Read(step.number));
     if (step.page.leaf) break;
     const IndexPage& node = step.page;
@@ -74,7 +71,7 @@ Result<std::vector<IndexPathStep>> IndexPathReader::PathTo(const IndexPageEntry&
 }
 
 Result<IndexPageEntry> IndexPathReader::LastEntryBelow(uint32_t number) {
-  for (size_t depth = 0; depth <= kMaxDepth; ++depth) {
+  for (size_t depth = 0; depth <= kMaxIndexDepth; ++depth) {
     JET_ASSIGN_OR_RETURN(IndexPage page, Read(number));
     if (!page.leaf && page.childTail != 0) {
       number = page.childTail;
@@ -89,7 +86,7 @@ Result<IndexPageEntry> IndexPathReader::LastEntryBelow(uint32_t number) {
 Result<std::optional<IndexPageEntry>> IndexPathReader::FindRow(IndexRowId row) {
   uint32_t number = index_.rootPage;
   for (size_t depth = 0;; ++depth) {
-    if (depth > kMaxDepth) return Damaged(number, "index page reached twice");
+    if (depth > kMaxIndexDepth) return Damaged(number, "index page reached twice");
     JET_ASSIGN_OR_RETURN(IndexPage page, Read(number));
     if (page.leaf) break;
     number = ChildAt(page, 0);

@@ -16,6 +16,9 @@
 
 namespace jet {
 
+// Deep enough for any index a 4 GB file can hold; deeper means the tree loops.
+constexpr size_t kMaxIndexDepth = 16;
+
 struct IndexPathStep {
   uint32_t number = 0;
   IndexPage page;

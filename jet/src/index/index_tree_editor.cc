@@ -281,8 +281,12 @@ Status IndexTreeEditor::NestRoot(std::vector<IndexPathStep>& path) {
 
 // A root with one child takes that child's content, so the tree loses a level.
 Status IndexTreeEditor::CollapseRoot(IndexPage& root) {
-  while (!root.leaf && ChildCount(root) == 1) {
+  for (size_t depth = 0; !root.leaf && ChildCount(root) == 1; ++depth) {
     const uint32_t only = ChildAt(root, 0);
+    if (only == index_.rootPage || depth > kMaxIndexDepth) {
+      return Status::Corruption(pager_.path() + ": " + paths_.what() +
+                                ": the root's only child leads back to it");
+    }
     JET_ASSIGN_OR_RETURN(root, paths_.Read(only));
     root.prev = root.next = 0;
     JET_RETURN_IF_ERROR(Release(only));
