@@ -92,7 +92,7 @@ class IndexSplitTest : public ::testing::Test {
 
   std::string NewCode() {
     std::string code;
-    do code = "K" + std::to_string(100000 + rng_() % 900000);
+    do code = std::string("K").append(std::to_string(100000 + rng_() % 900000));
     while (!codes_.insert(code).second);
     return code;
   }
