@@ -2,7 +2,7 @@
 """A sale's cost against the size of the movement table, engine beside SQLite, in one run.
 
 usage: sale_bench.py PELVORA_MDB JET_SALE_BENCHMARK FOLDER [--sizes 1000,100000,1000000]
-                     [--items 100000] [--sales 20] [--plot FILE.svg]
+                     [--items 100000] [--sales 20] [--plot FILE.svg] [--indexed]
 
 For each size, FOLDER/m<size>/plain/DataStok.Mdb is made by make_shop_files (kept for the
 next run) with --items items and that many movements; a stock file with one item and no
@@ -11,7 +11,8 @@ movement is the empty-file case. On a copy of each, jet_sale_benchmark runs --sa
 the same sales with SQLite holding the same rows (journal_mode=DELETE, synchronous=FULL),
 each in its own process so that its peak memory is its own. Prints a Markdown table of CPU
 and wall time per sale and peak memory, and draws the CPU cost against the table size as an
-SVG (--plot).
+SVG (--plot). With --indexed, the same sales also run on FOLDER/m<size>/indexed/DataStok.Mdb
+(the shop sample's indexes), and a second table sets their cost beside the plain file's.
 """
 import argparse
 import os
@@ -23,11 +24,11 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def shop_file(tool, folder, items, movements):
-    path = os.path.join(folder, "plain", "DataStok.Mdb")
+def shop_file(tool, folder, items, movements, kind="plain"):
+    path = os.path.join(folder, kind, "DataStok.Mdb")
     if not os.path.exists(path):
         subprocess.run([sys.executable, os.path.join(HERE, "make_shop_files"), tool, folder,
-                        "--plain-only", "--items", str(items), "--movements", str(movements)],
+                        "--%s-only" % kind, "--items", str(items), "--movements", str(movements)],
                        check=True, stdout=subprocess.DEVNULL)
     return path
 
@@ -98,6 +99,7 @@ def main():
     parser.add_argument("--items", type=int, default=100000)
     parser.add_argument("--sales", type=int, default=20)
     parser.add_argument("--plot")
+    parser.add_argument("--indexed", action="store_true")
     args = parser.parse_args()
     sizes = [int(s) for s in args.sizes.split(",")]
 
@@ -112,8 +114,10 @@ def main():
           "SQLite wall ms | engine peak MB | SQLite peak MB |")
     print("|---|---|---|---|---|---|---|---|")
     points = []
+    plain = []
     for label, m, path in rows:
         e, s = measure(args.bench, path, args.sales)
+        plain.append(e)
         print("| %s | %.2f | %.2f | %.2fx | %.1f | %.1f | %.1f | %.1f |" %
               (label, e["cpu_ms"], s["cpu_ms"], e["cpu_ms"] / max(s["cpu_ms"], 1e-6),
                e["wall_ms"], s["wall_ms"], e["peak_kb"] / 1024, s["peak_kb"] / 1024))
@@ -121,6 +125,22 @@ def main():
             points.append((m, e["cpu_ms"], s["cpu_ms"]))
     if args.plot and points:
         plot(points, args.plot)
+    if args.indexed:
+        indexed_table(args, rows, plain)
+
+
+def indexed_table(args, rows, plain):
+    """The same sales on the files with indexes, beside the plain file's figures above."""
+    print("\n| movements | plain CPU ms | indexed CPU ms | ratio | plain wall ms | "
+          "indexed wall ms | plain peak MB | indexed peak MB |")
+    print("|---|---|---|---|---|---|---|---|")
+    for (label, m, _), p in zip(rows, plain):
+        folder = os.path.join(args.folder, "m%d" % m if m else "empty")
+        path = shop_file(args.tool, folder, args.items if m else 1, m, "indexed")
+        e, _ = measure(args.bench, path, args.sales)
+        print("| %s | %.2f | %.2f | %.2fx | %.1f | %.1f | %.1f | %.1f |" %
+              (label, p["cpu_ms"], e["cpu_ms"], e["cpu_ms"] / max(p["cpu_ms"], 1e-6),
+               p["wall_ms"], e["wall_ms"], p["peak_kb"] / 1024, e["peak_kb"] / 1024))
 
 
 if __name__ == "__main__":

@@ -56,6 +56,25 @@ Status DeliveryOfManyItems(Database& db) {
   return (*tx)->Commit();
 }
 
+// A save through split and emptied index pages: new items with long codes, in no order, fill
+// the primary key's root leaf (its content moves down to a new page, which splits again and
+// again), then a run of them goes again, emptying whole leaves, which are freed.
+Status ItemsThroughSplitIndexPages(Database& db) {
+  auto tx = db.Begin();
+  JET_RETURN_IF_ERROR(tx.status());
+  std::vector<RowId> ids(200);
+  for (int k = 0; k < 200; ++k) {
+    const int n = k * 7 % 200;
+    std::vector<Value> item = StockRow(n, "Yeni ürün");
+    item[0] = std::to_string(10000 + n) + std::string(40, 'x');  // StokKod
+    auto id = (*tx)->Insert("DataStok", item);
+    JET_RETURN_IF_ERROR(id.status());
+    ids[size_t(n)] = *id;
+  }
+  for (int n = 40; n < 160; ++n) JET_RETURN_IF_ERROR((*tx)->Delete("DataStok", ids[size_t(n)]));
+  return (*tx)->Commit();
+}
+
 // One kind of save, the name its test cases carry, and whether the tables have indexes.
 struct SaveCase {
   const char* name;
@@ -221,7 +240,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SaveCase{"Sale", "sale of one item", SaleOfOneItem},
                       SaveCase{"Delivery", "delivery adding pages", DeliveryOfManyItems},
                       SaveCase{"DeliveryIndexed", "delivery into tables with indexes",
-                               DeliveryOfManyItems, true}),
+                               DeliveryOfManyItems, true},
+                      SaveCase{"SplitIndexPages", "items through split and emptied index pages",
+                               ItemsThroughSplitIndexPages, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,8 +5,7 @@
 #include "byte_writer.h"
 #include "format.h"
 #include "index_key.h"
-#include "index_tree_reader.h"
-#include "index_tree_writer.h"
+#include "index_tree_editor.h"
 
 namespace jet {
 namespace {
@@ -26,20 +25,6 @@ bool SameKeyColumns(const TableDef& def, const RealIndexDef& index, const std::v
     }
   }
   return true;
-}
-
-// Takes a row's entry out: found by its key, or, when `old` is none (a character of the
-// stored key has no weight the engine knows), by the row id it carries.
-Status RemoveEntry(std::vector<IndexPageEntry>& entries, const std::optional<IndexPageEntry>& old,
-                   IndexRowId row, const std::string& lacking) {
-  auto it = old ? std::lower_bound(entries.begin(), entries.end(), *old)
-                : std::find_if(entries.begin(), entries.end(),
-                               [&](const IndexPageEntry& e) { return e.row == row; });
-  if (it == entries.end() || it->row != row || (old && !it->SameEntry(*old))) {
-    return Status::Corruption(lacking);
-  }
-  entries.erase(it);
-  return Status::Ok();
 }
 
 }  // namespace
@@ -116,32 +101,25 @@ Status IndexMaintainer::ChangeOne(size_t real, RowId id,
   if (oldEntry && newEntry && oldEntry->SameEntry(*newEntry)) return Status::Ok();
   if (id.slot > 0xFF) return Status::NotSupported(pager_.path() + ": row slot beyond 255");
 
-  IndexTree tree = ReadIndexTree(pager_, index.rootPage, def_.page, what);
-  if (!tree.problems.empty()) {
-    return Status::Corruption(tree.problems.front() + "; the index cannot be changed");
-  }
-  std::vector<IndexPageEntry>& entries = tree.entries;
-  if (oldEntry || oldByRow) {
-    JET_RETURN_IF_ERROR(
-        RemoveEntry(entries, oldEntry, IndexRowId{id.page, uint8_t(id.slot)},
-                    pager_.path() + ": " + what + " lacks the entry of the row at page " +
-                        std::to_string(id.page) + ", slot " + std::to_string(id.slot)));
-  }
+  IndexTreeEditor tree(pager_, def_, index, what);
+  const IndexRowId row{id.page, uint8_t(id.slot)};
+  const std::string lacking = pager_.path() + ": " + what + " lacks the entry of the row at page " +
+                              std::to_string(id.page) + ", slot " + std::to_string(id.slot);
+  if (oldEntry) JET_RETURN_IF_ERROR(tree.Remove(*oldEntry, lacking));
+  if (oldByRow) JET_RETURN_IF_ERROR(tree.RemoveRow(row, lacking));
   bool fresh = false;
   if (newEntry) {
-    auto it = std::lower_bound(entries.begin(), entries.end(), *newEntry);
-    bool equalBefore = it != entries.begin() && std::prev(it)->key == newEntry->key;
-    bool equalAfter = it != entries.end() && it->key == newEntry->key;
+    JET_ASSIGN_OR_RETURN(IndexTreeEditor::Place place, tree.Find(*newEntry));
     bool nullKey = AllKeyColumnsNull(def_, index, *after);  // nulls never collide
-    if ((index.flags & fmt::kIndexFlagUnique) && !nullKey && (equalBefore || equalAfter)) {
+    if ((index.flags & fmt::kIndexFlagUnique) && !nullKey &&
+        (place.equalBefore || place.equalAfter)) {
       return Status::Constraint(pager_.path() + ": " + what +
                                 " already holds this key for another row; the change would "
                                 "repeat it");
     }
-    fresh = !equalBefore && !equalAfter;
-    entries.insert(it, std::move(*newEntry));
+    fresh = !place.equalBefore && !place.equalAfter;
+    JET_RETURN_IF_ERROR(tree.Insert(std::move(place), std::move(*newEntry)));
   }
-  JET_RETURN_IF_ERROR(WriteIndexTree(pager_, def_, index, entries, tree.pages));
   return fresh ? BumpUniqueCount(real) : Status::Ok();
 }
 

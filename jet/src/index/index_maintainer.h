@@ -1,12 +1,12 @@
 // Keeps every index of one table current as its rows change, within a transaction's
-// pager: the entries of the changed row are taken out of and put into each index's
-// entry list, which is then written back as a tree (index_tree_writer). A stored key the engine
-// cannot compute (a character without a known weight) is found by its row id, so such a
-// row can still be deleted, and edited where its key columns stay as they are. Before anything is
-// written, unique indexes refuse a key already held by another row, and primary-key and
-// required indexes refuse a missing key, with Status::Constraint naming the index. The
-// unique-entry count in the table definition grows when a key new to both neighbours
-// goes in, as Jet counts it.
+// pager: the changed row's old entry is taken out of and its new one put into each index's
+// tree in place (index_tree_editor), so a change costs the tree's height. A stored key the
+// engine cannot compute (a character without a known weight) is found by its row id, walking
+// the leaves, so such a row can still be deleted, and edited where its key columns stay as
+// they are. Unique indexes refuse a key an entry beside the new one already holds, and
+// primary-key and required indexes refuse a missing key, with Status::Constraint naming the
+// index (the transaction's savepoint undoes what the operation wrote). The unique-entry count
+// in the table definition grows when a key new to both neighbours goes in, as Jet counts it.
 #pragma once
 
 #include <optional>

@@ -1,6 +1,7 @@
 #include "index_page.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "byte_writer.h"
 #include "format.h"
@@ -56,13 +57,23 @@ Result<IndexPage> DecodeIndexPage(const PageSource& src, uint32_t number, const 
   out.childTail = Get32(&page[fmt::kIndexChildTail]);
   size_t prefix = Get16(&page[fmt::kIndexPrefixLength]);
   size_t fixed = IndexEntryOverhead(out.leaf);
+  size_t ends = 0;
+  for (size_t i = 0; i < fmt::kIndexEntryMaskBytes; ++i) {
+    ends += size_t(std::popcount(page[fmt::kIndexEntryMask + i]));
+  }
+  out.entries.reserve(ends);
   std::vector<uint8_t> first;
+  std::vector<uint8_t> bytes;  // one entry's bytes; its room is kept from entry to entry
   size_t start = fmt::kIndexFirstEntry;
   for (size_t bit = 1;
        bit < fmt::kIndexEntryMaskBytes * 8 && fmt::kIndexFirstEntry + bit <= kPageSize; ++bit) {
-    if (!(page[fmt::kIndexEntryMask + bit / 8] & (1u << (bit % 8)))) continue;
+    const uint8_t mask = page[fmt::kIndexEntryMask + bit / 8];
+    if (mask == 0) {
+      bit |= 7;  // on to the next byte of the bitmap
+      continue;
+    }
+    if (!(mask & (1u << (bit % 8)))) continue;
     size_t end = fmt::kIndexFirstEntry + bit;
-    std::vector<uint8_t> bytes;
     if (out.entries.empty()) {
       bytes.assign(page.begin() + int64_t(start), page.begin() + int64_t(end));
       if (bytes.size() < prefix) {

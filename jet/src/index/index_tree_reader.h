@@ -20,7 +20,7 @@ struct IndexTree {
   std::vector<uint32_t> pages;          // every page of the tree, root first
   std::vector<std::string> problems;
   // Shapes other readers refuse though every entry is there (a node holding its only child
-  // in its tail): rewriting the tree from its entries puts them right.
+  // in its tail): the next change passing through such a node puts it right.
   std::vector<std::string> misshapen;
 };
 
