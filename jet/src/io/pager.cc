@@ -236,7 +236,7 @@ Status Pager::Commit() {
     return UndoCommit(*journal, s);
   }
   // The save stands; nothing after this may report otherwise.
-  (void)CatchOutOfMemory([&] { return RollbackJournal::Remove(fs_, path_); });
+  (void)CatchOutOfMemory([&] { return RollbackJournal::Discard(fs_, path_); });
   try {
     for (uint32_t number : heldOrder_) Cache(number, *changed_.at(number).held);
   } catch (const std::bad_alloc&) {

@@ -33,8 +33,9 @@
 //      and the next Begin or RecoverInterruptedSave puts the original pages back and
 //      cuts the file to its original length; after it the save stands. A hot journal
 //      that meets another file is set aside (ForeignJournal), never played back.
-//   6. The journal is removed and its folder synced: housekeeping, whose failure changes
-//      nothing (a cold journal holds nothing to undo) and is not reported.
+//   6. The journal is removed, its folder not synced: housekeeping, whose failure or loss
+//      in a crash changes nothing (a cold journal holds nothing to undo) and is not
+//      reported.
 //   A failure in steps 3 or 4 puts the originals back at once (BROKEN if it cannot). A
 //   failure in step 5 writes the header back first, so that undoing is certain; only if
 //   even that fails is the outcome left to the next opening (BROKEN, and the caller told

@@ -297,4 +297,8 @@ Status RollbackJournal::Remove(FileSystem* fs, const std::string& dbPath) {
   return fs->SyncDirectory(FolderOf(dbPath));
 }
 
+Status RollbackJournal::Discard(FileSystem* fs, const std::string& dbPath) {
+  return fs->Remove(PathFor(dbPath));
+}
+
 }  // namespace jet

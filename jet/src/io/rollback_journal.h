@@ -63,6 +63,10 @@ class RollbackJournal {
 
   // Removes the journal of a finished commit or rollback and makes the removal durable.
   static Status Remove(FileSystem* fs, const std::string& dbPath);
+  // Removes a journal Invalidate made cold, without syncing its folder: should a crash
+  // lose the removal, what comes back is cold, which readers leave alone and the next
+  // writer removes. Spares a save one folder sync.
+  static Status Discard(FileSystem* fs, const std::string& dbPath);
 
   // The name a journal that met another file is kept under: the journal's name, a dot and
   // the local time it was set aside ("DataStok.Mdb-journal.2026-12-16T10-30-00"), with
