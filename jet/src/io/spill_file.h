@@ -1,8 +1,7 @@
 // Changed pages a transaction holds beyond its memory bound, parked in a private file beside
-// the database ("<file>-spill") until the commit writes them. The file's name is removed as
-// soon as it is made, so nothing of it outlives the transaction, its handle or a crash; the
-// database file and the journal never depend on it. Each page keeps one slot however often it
-// is put, so the file grows with the pages changed, not with the writes.
+// the database ("<file>-spill", its name removed as soon as it is made, so nothing of it
+// outlives its handle or a crash) until the commit writes them. Each page keeps one slot
+// however often it is put: the file grows with the pages changed, not with the writes.
 #pragma once
 
 #include <cstdint>
