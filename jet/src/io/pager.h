@@ -22,9 +22,9 @@
 //
 // Invariants of a commit, in this order, each step finished before the next starts:
 //   1. The journal gets the original bytes of every page about to be overwritten (read
-//      from the file, or the cache), the
-//      bytes the commit puts there, and the file's page count before and after (so that
-//      it is played back only over the file it was made for).
+//      back from the file, or its cache), the bytes the commit puts there, and the file's
+//      page count before and after (so that it is played back only over the file it was
+//      made for).
 //   2. The journal is synced, then its folder: it is durable before the file is touched.
 //   3. The changed and new pages are written to the database file.
 //   4. The database file is synced: every page is durable before the journal goes cold.
