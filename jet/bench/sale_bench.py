@@ -2,21 +2,26 @@
 """A sale's cost against the size of the movement table, engine beside SQLite, in one run.
 
 usage: sale_bench.py PELVORA_MDB JET_SALE_BENCHMARK FOLDER [--sizes 1000,100000,1000000]
-                     [--items 100000] [--sales 20] [--plot FILE.svg] [--indexed]
+                     [--items 100000] [--sales 200] [--rounds 5] [--plot FILE.svg]
+                     [--indexed]
 
 For each size, FOLDER/m<size>/plain/DataStok.Mdb is made by make_shop_files (kept for the
 next run) with --items items and that many movements; a stock file with one item and no
 movement is the empty-file case. On a copy of each, jet_sale_benchmark runs --sales sales
 (one movement inserted, one item edited, one durable transaction each) with the engine, then
 the same sales with SQLite holding the same rows (journal_mode=DELETE, synchronous=FULL),
-each in its own process so that its peak memory is its own. Prints a Markdown table of CPU
-and wall time per sale and peak memory, and draws the CPU cost against the table size as an
-SVG (--plot). With --indexed, the same sales also run on FOLDER/m<size>/indexed/DataStok.Mdb
-(the shop sample's indexes), and a second table sets their cost beside the plain file's.
+each in its own process so that its peak memory is its own. This is done --rounds times,
+the engine and SQLite taking turns, and each figure is the median of its rounds (the
+highest peak), as one run on a shared machine varies by more than the costs differ. Prints
+a Markdown table of CPU and wall time per sale and peak memory, and draws the CPU cost
+against the table size as an SVG (--plot). With --indexed, the same sales also run on
+FOLDER/m<size>/indexed/DataStok.Mdb (the shop sample's indexes), and a second table sets
+their cost beside the plain file's.
 """
 import argparse
 import os
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -38,13 +43,27 @@ def run(cmd):
     return {k: float(v) for k, v in (f.split("=") for f in out[1:])}
 
 
-def measure(bench, source, sales):
+def measure_once(bench, source, sales):
     with tempfile.TemporaryDirectory() as tmp:
         copy = os.path.join(tmp, "DataStok.Mdb")
         shutil.copyfile(source, copy)
         engine = run([bench, "engine", copy, str(sales)])
         sqlite = run([bench, "sqlite", source, os.path.join(tmp, "sale.sqlite"), str(sales)])
     return engine, sqlite
+
+
+def median_of(runs):
+    """Each time figure's median over the runs, and the highest peak."""
+    out = {}
+    for key in ("cpu_ms", "wall_ms"):
+        out[key] = statistics.median(r[key] for r in runs)
+    out["peak_kb"] = max(r["peak_kb"] for r in runs)
+    return out
+
+
+def measure(bench, source, sales, rounds):
+    results = [measure_once(bench, source, sales) for _ in range(rounds)]
+    return median_of([e for e, _ in results]), median_of([s for _, s in results])
 
 
 def plot(points, path):
@@ -97,7 +116,8 @@ def main():
     parser.add_argument("folder")
     parser.add_argument("--sizes", default="1000,100000,1000000")
     parser.add_argument("--items", type=int, default=100000)
-    parser.add_argument("--sales", type=int, default=20)
+    parser.add_argument("--sales", type=int, default=200)
+    parser.add_argument("--rounds", type=int, default=5)
     parser.add_argument("--plot")
     parser.add_argument("--indexed", action="store_true")
     args = parser.parse_args()
@@ -108,21 +128,25 @@ def main():
     for m in sizes:
         rows.append(("{:,}".format(m), m,
                      shop_file(args.tool, os.path.join(args.folder, "m%d" % m), args.items, m)))
-    print("%d sales each, %s items beside the movements\n" % (args.sales,
-                                                              "{:,}".format(args.items)))
+    print("%d sales a round, median of %d rounds, %s items beside the movements\n" %
+          (args.sales, args.rounds, "{:,}".format(args.items)))
     print("| movements | engine CPU ms | SQLite CPU ms | CPU ratio | engine wall ms | "
           "SQLite wall ms | engine peak MB | SQLite peak MB |")
     print("|---|---|---|---|---|---|---|---|")
     points = []
     plain = []
     for label, m, path in rows:
-        e, s = measure(args.bench, path, args.sales)
+        e, s = measure(args.bench, path, args.sales, args.rounds)
         plain.append(e)
         print("| %s | %.2f | %.2f | %.2fx | %.1f | %.1f | %.1f | %.1f |" %
               (label, e["cpu_ms"], s["cpu_ms"], e["cpu_ms"] / max(s["cpu_ms"], 1e-6),
                e["wall_ms"], s["wall_ms"], e["peak_kb"] / 1024, s["peak_kb"] / 1024))
         if m:
             points.append((m, e["cpu_ms"], s["cpu_ms"]))
+    if len(points) > 1:
+        print("\nengine CPU per sale at %s movements: %.2fx that at %s" %
+              ("{:,}".format(points[-1][0]), points[-1][1] / max(points[0][1], 1e-6),
+               "{:,}".format(points[0][0])))
     if args.plot and points:
         plot(points, args.plot)
     if args.indexed:
@@ -137,7 +161,7 @@ def indexed_table(args, rows, plain):
     for (label, m, _), p in zip(rows, plain):
         folder = os.path.join(args.folder, "m%d" % m if m else "empty")
         path = shop_file(args.tool, folder, args.items if m else 1, m, "indexed")
-        e, _ = measure(args.bench, path, args.sales)
+        e, _ = measure(args.bench, path, args.sales, args.rounds)
         print("| %s | %.2f | %.2f | %.2fx | %.1f | %.1f | %.1f | %.1f |" %
               (label, p["cpu_ms"], e["cpu_ms"], e["cpu_ms"] / max(p["cpu_ms"], 1e-6),
                p["wall_ms"], e["wall_ms"], p["peak_kb"] / 1024, e["peak_kb"] / 1024))

@@ -232,7 +232,7 @@ TEST_P(FaultTest, FailureAtEveryWriteAndSyncIsReportedOnlyWhenTheSaveIsNotInTheF
     ASSERT_TRUE(problems.ok());
     EXPECT_TRUE(problems->empty()) << "point " << n << ": " << problems->front();
   }
-  EXPECT_EQ(failedAfterCommitPoint, 2);  // removing the cold journal, syncing its folder
+  EXPECT_EQ(failedAfterCommitPoint, 1);  // removing the cold journal (its folder unsynced)
 }
 
 INSTANTIATE_TEST_SUITE_P(

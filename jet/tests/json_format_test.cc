@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -28,6 +29,12 @@ TEST(JsonFormat, NumbersAreWrittenAsJavaScriptWritesThem) {
       {0.000001, "0.000001"},
       {-0.0, "0"},
       {126.60000000000001, "126.60000000000001"},
+      {12.34, "12.34"},
+      {-0.05, "-0.05"},
+      {0.1 + 0.2, "0.30000000000000004"},
+      {1234567.8, "1234567.8"},
+      {9999999999999.99, "9999999999999.99"},
+      {0.01, "0.01"},
       {1.5e300, "1.5e+300"},
       {-2.5e-10, "-2.5e-10"},
       {std::nan(""), "\"NaN\""},
@@ -43,6 +50,23 @@ TEST(JsonFormat, NumbersAreWrittenAsJavaScriptWritesThem) {
       {Null{}, "null"},
   };
   for (const auto& c : cases) EXPECT_EQ(Json(c.value), c.json);
+}
+
+// Amounts with up to two decimals, and their neighbouring doubles, read back as the same
+// double in the shortest fixed form (the form JavaScript uses at these sizes).
+TEST(JsonFormat, AmountsAreTheShortestFormThatReadsBack) {
+  uint64_t seed = 12345;
+  for (int n = 0; n < 200000; ++n) {
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    const int64_t cents = int64_t(seed >> 20) % 1000000000000000 - 500000000000000;
+    double v = double(cents) / 100;
+    if (n % 3 == 1) v = std::nextafter(v, 1e300);
+    if (n % 3 == 2) v = std::nextafter(v, -1e300);
+    if (std::fabs(v) < 0.01) continue;
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    ASSERT_EQ(FormatJsNumber(v), std::string(buf, res.ptr)) << cents << " (" << n % 3 << ")";
+  }
 }
 
 TEST(JsonFormat, DatesCountDaysFrom1899WithAccessNegativeTimes) {

@@ -2,7 +2,9 @@
 // from the file, a page first changed after the cache dropped it still reaches the journal
 // with its original bytes, and a savepoint restores exactly the pages changed since it,
 // however many were changed before. A save stopped at every write and sync is then either
-// wholly in the file or not at all.
+// wholly in the file or not at all. With a held bound of two pages the changes wait in the
+// spill file: a crash anywhere, the spill included, leaves the file whole or as it was,
+// and a failing spill write or read fails the save and leaves the file as it was.
 #include <gtest/gtest.h>
 
 #include "jet/fault_file_system.h"
@@ -15,6 +17,8 @@ namespace {
 const std::string kPath = "/shop/pages.mdb";
 constexpr uint32_t kFilePages = 40;
 constexpr size_t kCache = 3;
+constexpr size_t kHeldFew = 2;  // fewer than the pages Change changes
+const std::string kSpillPath = kPath + "-spill";
 
 Page Filled(uint8_t byte) {
   Page page;
@@ -40,29 +44,43 @@ class PagerTest : public ::testing::Test {
   }
 
   // Reads every page (the cache forgets most), changes a few of them, adds pages, and
-  // undoes one operation through a savepoint: what the commit must then write.
-  void Change(Pager& pager) {
-    ASSERT_TRUE(pager.Begin().ok());
+  // undoes one operation through a savepoint: what the commit must then write. The first
+  // failure is returned, as a transaction would report it.
+  Status TryChange(Pager& pager) {
+    JET_RETURN_IF_ERROR(pager.Begin());
     Page page;
     for (uint32_t n = 0; n < kFilePages; ++n) {
-      ASSERT_TRUE(pager.ReadPage(n, page).ok());
-      ASSERT_EQ(page[100], uint8_t(n)) << "page " << n;
+      JET_RETURN_IF_ERROR(pager.ReadPage(n, page));
+      EXPECT_EQ(page[100], uint8_t(n)) << "page " << n;
     }
-    for (uint32_t n : {2u, 17u, 31u}) ASSERT_TRUE(pager.WritePage(n, Filled(0xA0 + n)).ok());
-    ASSERT_EQ(pager.AppendPage(), kFilePages);
-    ASSERT_TRUE(pager.WritePage(kFilePages, Filled(0xEE)).ok());
+    for (uint32_t n : {2u, 17u, 31u}) JET_RETURN_IF_ERROR(pager.WritePage(n, Filled(0xA0 + n)));
+    EXPECT_EQ(pager.AppendPage(), kFilePages);
+    JET_RETURN_IF_ERROR(pager.WritePage(kFilePages, Filled(0xEE)));
 
     Pager::Savepoint mark = pager.Mark();
-    ASSERT_TRUE(pager.WritePage(17, Filled(0x11)).ok());  // changed before the mark too
-    ASSERT_TRUE(pager.WritePage(5, Filled(0x55)).ok());   // first changed after the mark
-    pager.AppendPage();
+    Status s = pager.WritePage(17, Filled(0x11));      // changed before the mark too
+    if (s.ok()) s = pager.WritePage(5, Filled(0x55));  // first changed after the mark
+    if (s.ok()) s = pager.WritePage(pager.AppendPage(), Filled(0x77));
     pager.RestoreTo(mark);
+    JET_RETURN_IF_ERROR(s);
 
-    ASSERT_EQ(pager.PageCount(), kFilePages + 1);
-    ASSERT_TRUE(pager.ReadPage(17, page).ok());
-    EXPECT_EQ(page, Filled(0xA0 + 17));
-    ASSERT_TRUE(pager.ReadPage(5, page).ok());
+    EXPECT_EQ(pager.PageCount(), kFilePages + 1);
+    for (uint32_t n : {2u, 17u, 31u}) {
+      JET_RETURN_IF_ERROR(pager.ReadPage(n, page));
+      EXPECT_EQ(page, Filled(0xA0 + n)) << "page " << n;
+    }
+    JET_RETURN_IF_ERROR(pager.ReadPage(5, page));
     EXPECT_EQ(page[100], 5);
+    return Status::Ok();
+  }
+  void Change(Pager& pager) { ASSERT_TRUE(TryChange(pager).ok()); }
+
+  // A fresh copy of the file and no journal; the faults forgotten.
+  void Restart() {
+    memory_.SetContents(kPath, original_);
+    (void)memory_.Remove(RollbackJournal::PathFor(kPath));
+    (void)memory_.Remove(kSpillPath);
+    fault_.Reset();
   }
 
   std::vector<uint8_t> Expected() {
@@ -85,9 +103,7 @@ TEST_F(PagerTest, ASmallCacheStillJournalsEveryOriginalAndASaveStoppedAnywhereIs
   for (int64_t stop = 1; !finished; ++stop) {
     for (bool writesSurvive : {false, true}) {  // unsynced writes lost, or on the disk
       const std::string point = "stop " + std::to_string(stop) + (writesSurvive ? " (kept)" : "");
-      memory_.SetContents(kPath, original_);
-      (void)memory_.Remove(RollbackJournal::PathFor(kPath));
-      fault_.Reset();
+      Restart();
       Status s;
       {
         auto file = fault_.Open(kPath, OpenMode::kReadWrite);
@@ -117,6 +133,75 @@ TEST_F(PagerTest, ASmallCacheStillJournalsEveryOriginalAndASaveStoppedAnywhereIs
   }
   EXPECT_GT(undone, 0);
   EXPECT_GT(saved, 0) << "a stop after the commit point keeps the save";
+}
+
+TEST_F(PagerTest, ChangesBeyondTheHeldBoundWaitInTheSpillFileAndAStopAnywhereLeavesWholeOrNone) {
+  bool finished = false;
+  int spilled = 0;
+  for (int64_t stop = 1; !finished; ++stop) {
+    for (bool writesSurvive : {false, true}) {
+      const std::string point = "stop " + std::to_string(stop) + (writesSurvive ? " (kept)" : "");
+      Restart();
+      Status s;
+      {
+        auto file = fault_.Open(kPath, OpenMode::kReadWrite);
+        ASSERT_TRUE(file.ok());
+        Pager pager(&fault_, kPath, file->get(), kCache, kHeldFew);
+        fault_.StopAt(stop);  // the spill's writes first, then the commit's
+        s = TryChange(pager);
+        if (s.ok()) s = pager.Commit();
+        finished = !fault_.stopped();
+        if (s.message().find(kSpillPath) != std::string::npos) ++spilled;
+      }
+      if (finished) {
+        EXPECT_FALSE(memory_.Exists(kSpillPath)) << "the spill file's name outlived its making";
+        ASSERT_TRUE(s.ok()) << s.ToString();
+        EXPECT_EQ(memory_.Contents(kPath), Expected());
+        break;
+      }
+      memory_.Crash(writesSurvive);
+      fault_.Reset();
+      ASSERT_TRUE(Pager::RecoverInterruptedSave(&memory_, kPath).ok()) << point;
+      std::vector<uint8_t> now = memory_.Contents(kPath);
+      EXPECT_TRUE(now == Expected() || now == original_) << point << ": the save is half there";
+      if (s.ok()) {
+        EXPECT_EQ(now, Expected()) << point << ": reported saved, but lost";
+      }
+    }
+  }
+  EXPECT_GT(spilled, 0) << "no stop met the spill file";
+}
+
+// Fails one mutation, or one read, at each point in turn: a save that fails is not in the
+// file and leaves no hot journal; one that succeeds is wholly there.
+TEST_F(PagerTest, AFailingSpillWriteOrReadFailsTheSaveAndLeavesTheFileAsItWas) {
+  for (bool reads : {false, true}) {
+    int spillFailures = 0;
+    bool finished = false;
+    for (int64_t at = 1; !finished; ++at) {
+      const std::string point = (reads ? "read " : "write ") + std::to_string(at);
+      Restart();
+      Status s;
+      {
+        auto file = fault_.Open(kPath, OpenMode::kReadWrite);
+        ASSERT_TRUE(file.ok());
+        fault_.Reset();
+        reads ? fault_.FailReadAt(at) : fault_.FailAt(at);
+        Pager pager(&fault_, kPath, file->get(), kCache, kHeldFew);
+        s = TryChange(pager);
+        if (s.ok()) s = pager.Commit();
+        if (!s.ok()) pager.Rollback();
+      }
+      finished = reads ? fault_.readCount() < at : fault_.count() < at;
+      if (s.message().find(kSpillPath) != std::string::npos) ++spillFailures;
+      EXPECT_EQ(memory_.Contents(kPath), s.ok() ? Expected() : original_)
+          << point << ": " << s.ToString();
+      auto hot = Pager::HasHotJournal(&memory_, kPath);
+      ASSERT_TRUE(hot.ok());
+      EXPECT_FALSE(*hot) << point;
+    }
+    EXPECT_GT(spillFailures, 0) << (reads ? "no read" : "no write") << " of the spill file failed";
+  }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "json_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace jet::tool {
 namespace {
@@ -23,6 +23,23 @@ void CivilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d) {
   if (m <= 2) ++y;
 }
 
+// Whether byte `c` of a string is written as it stands (no escape, no surrogate to check).
+bool Plain(unsigned char c) { return c >= 0x20 && c != '"' && c != '\\' && c != 0xED; }
+
+void AppendInteger(int64_t v, std::string& out) {
+  char buf[24];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  out.append(buf, res.ptr);
+}
+
+// `v` in decimal digits, at least `width` of them.
+void AppendPadded(int64_t v, int width, std::string& out) {
+  char buf[24];
+  auto res = std::to_chars(buf, buf + sizeof buf, v);
+  if (res.ptr - buf < width) out.append(size_t(width - (res.ptr - buf)), '0');
+  out.append(buf, res.ptr);
+}
+
 std::string StringJson(std::string_view s) {
   std::string out;
   AppendJsonString(s, out);
@@ -34,6 +51,13 @@ std::string StringJson(std::string_view s) {
 void AppendJsonString(std::string_view s, std::string& out) {
   out.push_back('"');
   for (size_t i = 0; i < s.size(); ++i) {
+    size_t run = i;  // most text is plain: copied a run at a time
+    while (run < s.size() && Plain(static_cast<unsigned char>(s[run]))) ++run;
+    if (run > i) {
+      out.append(s.data() + i, run - i);
+      i = run;
+      if (i == s.size()) break;
+    }
     unsigned char c = static_cast<unsigned char>(s[i]);
     switch (c) {
       case '"':
@@ -79,35 +103,87 @@ void AppendJsonString(std::string_view s, std::string& out) {
   out.push_back('"');
 }
 
-std::string FormatJsNumber(double v) {
-  if (v == 0) return "0";  // also -0
+void AppendJsNumber(double v, std::string& out) {
+  if (v == 0) {  // also -0
+    out.push_back('0');
+    return;
+  }
+  if (!std::isfinite(v)) {
+    out += std::isnan(v) ? "NaN" : v > 0 ? "Infinity" : "-Infinity";
+    return;
+  }
+  if (std::fabs(v) < 1e15 && v == std::trunc(v)) {  // exact, and its own shortest form
+    AppendInteger(int64_t(v), out);
+    return;
+  }
+  if (std::fabs(v) < 1e13) {
+    // Most amounts have at most two decimals. When `v` is the double nearest to m/100 (the
+    // division rounds correctly), m/100 reads back as `v`, and no form with fewer digits
+    // does: such a form would be another multiple of 0.01, whose nearest double differs
+    // at this size.
+    const double m = std::nearbyint(v * 100);
+    if (m / 100 == v) {
+      int64_t cents = int64_t(m);
+      if (cents < 0) {
+        out.push_back('-');
+        cents = -cents;
+      }
+      AppendInteger(cents / 100, out);
+      if (const int frac = int(cents % 100); frac != 0) {
+        out.push_back('.');
+        out.push_back(char('0' + frac / 10));
+        if (frac % 10 != 0) out.push_back(char('0' + frac % 10));
+      }
+      return;
+    }
+  }
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-  std::string sci(buf, res.ptr);
-  bool negative = sci[0] == '-';
-  if (negative) sci.erase(0, 1);
-  size_t e = sci.find('e');
-  std::string digits = sci.substr(0, e);
-  if (digits.size() > 1) digits.erase(1, 1);  // drop the point
-  int k = int(digits.size());
-  int n = std::stoi(sci.substr(e + 1)) + 1;  // value = 0.digits × 10^n
-  std::string out = negative ? "-" : "";
-  if (k <= n && n <= 21) {
-    out += digits + std::string(size_t(n - k), '0');
-  } else if (0 < n && n <= 21) {
-    out += digits.substr(0, size_t(n)) + "." + digits.substr(size_t(n));
-  } else if (-6 < n && n <= 0) {
-    out += "0." + std::string(size_t(-n), '0') + digits;
-  } else {
-    out += digits.substr(0, 1);
-    if (k > 1) out += "." + digits.substr(1);
-    out += (n - 1 >= 0 ? "e+" : "e-") + std::to_string(std::abs(n - 1));
+  const char* p = buf;
+  if (*p == '-') {
+    out.push_back('-');
+    ++p;
   }
+  const char* end = res.ptr;
+  const char* e = std::find(p, end, 'e');
+  char digits[32];
+  int k = 0;
+  for (const char* q = p; q < e; ++q) {
+    if (*q != '.') digits[k++] = *q;
+  }
+  int exponent = 0;
+  std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
+  const int n = exponent + 1;  // value = 0.digits × 10^n
+  if (k <= n && n <= 21) {
+    out.append(digits, size_t(k));
+    out.append(size_t(n - k), '0');
+  } else if (0 < n && n <= 21) {
+    out.append(digits, size_t(n));
+    out.push_back('.');
+    out.append(digits + n, size_t(k - n));
+  } else if (-6 < n && n <= 0) {
+    out += "0.";
+    out.append(size_t(-n), '0');
+    out.append(digits, size_t(k));
+  } else {
+    out.push_back(digits[0]);
+    if (k > 1) {
+      out.push_back('.');
+      out.append(digits + 1, size_t(k - 1));
+    }
+    out += n - 1 >= 0 ? "e+" : "e-";
+    AppendInteger(std::abs(n - 1), out);
+  }
+}
+
+std::string FormatJsNumber(double v) {
+  std::string out;
+  AppendJsNumber(v, out);
   return out;
 }
 
-std::string FormatDateTime(double days) {
-  if (!std::isfinite(days) || std::fabs(days) > 1e9) return FormatJsNumber(days);
+void AppendDateTime(double days, std::string& out) {
+  if (!std::isfinite(days) || std::fabs(days) > 1e9) return AppendJsNumber(days, out);
   double whole = std::trunc(days);
   int64_t day = int64_t(whole);
   int64_t ms = std::llround(std::fabs(days - whole) * 86400000.0);
@@ -118,16 +194,27 @@ std::string FormatDateTime(double days) {
   int64_t y;
   unsigned m, d;
   CivilFromDays(day - 25569, y, m, d);  // 1899-12-30 is 25569 days before 1970-01-01
-  char buf[64];
-  int len = std::snprintf(
-      buf, sizeof buf, "%s%04lld-%02u-%02uT%02lld:%02lld:%02lld", y < 0 ? "-" : "",
-      static_cast<long long>(y < 0 ? -y : y), m, d, static_cast<long long>(ms / 3600000),
-      static_cast<long long>(ms / 60000 % 60), static_cast<long long>(ms / 1000 % 60));
-  std::string out(buf, size_t(len));
+  if (y < 0) out.push_back('-');
+  AppendPadded(y < 0 ? -y : y, 4, out);
+  out.push_back('-');
+  AppendPadded(m, 2, out);
+  out.push_back('-');
+  AppendPadded(d, 2, out);
+  out.push_back('T');
+  AppendPadded(ms / 3600000, 2, out);
+  out.push_back(':');
+  AppendPadded(ms / 60000 % 60, 2, out);
+  out.push_back(':');
+  AppendPadded(ms / 1000 % 60, 2, out);
   if (ms % 1000 != 0) {
-    std::snprintf(buf, sizeof buf, ".%03lld", static_cast<long long>(ms % 1000));
-    out += buf;
+    out.push_back('.');
+    AppendPadded(ms % 1000, 3, out);
   }
+}
+
+std::string FormatDateTime(double days) {
+  std::string out;
+  AppendDateTime(days, out);
   return out;
 }
 
@@ -187,7 +274,7 @@ void AppendJsonValue(const Value& v, std::string& out) {
     std::string& out;
     void operator()(const Null&) { out += "null"; }
     void operator()(bool b) { out += b ? "true" : "false"; }
-    void operator()(int64_t i) { out += std::to_string(i); }
+    void operator()(int64_t i) { AppendInteger(i, out); }
     void operator()(float f) {
       if (!std::isfinite(f)) return (*this)(double(f));
       // The shortest decimal that reads back as the same float, printed as a double. Its
@@ -197,7 +284,7 @@ void AppendJsonValue(const Value& v, std::string& out) {
       auto res = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::scientific);
       double shortest = 0;
       std::from_chars(buf, res.ptr, shortest);
-      out += FormatJsNumber(shortest);
+      AppendJsNumber(shortest, out);
     }
     void operator()(double d) {
       if (std::isnan(d))
@@ -205,10 +292,14 @@ void AppendJsonValue(const Value& v, std::string& out) {
       else if (std::isinf(d))
         out += d > 0 ? "\"Infinity\"" : "\"-Infinity\"";
       else
-        out += FormatJsNumber(d);
+        AppendJsNumber(d, out);
     }
     void operator()(const Currency& c) { out += StringJson(FormatCurrency(c.scaled)); }
-    void operator()(const DateTime& d) { out += StringJson(FormatDateTime(d.days)); }
+    void operator()(const DateTime& d) {
+      out.push_back('"');  // a date's text needs no escape
+      AppendDateTime(d.days, out);
+      out.push_back('"');
+    }
     void operator()(const std::string& s) { AppendJsonString(s, out); }
     void operator()(const Bytes& b) { out += StringJson(Base64(b)); }
     void operator()(const Guid& g) { out += StringJson(FormatGuid(g)); }

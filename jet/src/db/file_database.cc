@@ -64,7 +64,10 @@ void FileDatabase::ForgetLocked() {
 
 Status FileDatabase::RefreshLocked() {
   JET_ASSIGN_OR_RETURN(FileStamp stamp, fs_->Stat(path_));
-  if (stamp_ && *stamp_ == stamp && source_) return Status::Ok();
+  if (stamp_ && *stamp_ == stamp && source_) {
+    source_->ForgetReadAhead();  // pages read ahead belong to an earlier read
+    return Status::Ok();
+  }
   ForgetLocked();
   JET_ASSIGN_OR_RETURN(auto source, FilePageSource::Open(fs_, path_));
   JET_RETURN_IF_ERROR(ReadDatabaseHeader(*source).status());

@@ -14,7 +14,7 @@
 #include "catalog.h"
 #include "file_lock.h"
 #include "jet/database.h"
-#include "page_source.h"
+#include "file_page_source.h"
 #include "table_def.h"
 
 namespace jet {
@@ -47,7 +47,7 @@ class FileDatabase : public Database {
   std::mutex mu_;
   std::shared_ptr<FileLockState> locks_;  // shared lock per read; shared with transactions
   std::optional<FileStamp> stamp_;
-  std::unique_ptr<PageSource> source_;
+  std::unique_ptr<FilePageSource> source_;
   std::vector<CatalogTable> catalog_;
   std::map<uint32_t, TableDef> defs_;  // by TDEF page
   std::map<uint32_t, std::shared_ptr<const TableSnapshot>> snapshots_;

@@ -1,5 +1,7 @@
 #include "file_page_source.h"
 
+#include <algorithm>
+
 #include "page_error.h"
 
 namespace jet {
@@ -25,7 +27,23 @@ Status FilePageSource::ReadPage(uint32_t number, Page& out) {
     return PageCorruption(*this, number,
                           "past the end of the file (" + std::to_string(pageCount_) + " pages)");
   }
-  return file_->Read(uint64_t(number) * kPageSize, out);
+  const bool sequential = number == lastRead_ + 1;
+  lastRead_ = number;
+  if (number - aheadFirst_ < aheadCount_) {
+    std::copy_n(ahead_.begin() + ptrdiff_t(number - aheadFirst_) * kPageSize, kPageSize,
+                out.begin());
+    return Status::Ok();
+  }
+  aheadCount_ = 0;
+  const uint32_t count = std::min(kReadAhead, pageCount_ - number);
+  if (!sequential || count < 2) return file_->Read(uint64_t(number) * kPageSize, out);
+  ahead_.resize(size_t(kReadAhead) * kPageSize);
+  std::span<uint8_t> block(ahead_.data(), size_t(count) * kPageSize);
+  JET_RETURN_IF_ERROR(file_->Read(uint64_t(number) * kPageSize, block));
+  aheadFirst_ = number;
+  aheadCount_ = count;
+  std::copy_n(ahead_.begin(), kPageSize, out.begin());
+  return Status::Ok();
 }
 
 }  // namespace jet

@@ -8,11 +8,21 @@
 
 namespace jet {
 
-Pager::Pager(FileSystem* fs, std::string path, File* file, size_t cachedPages)
+namespace {
+
+// Changed pages written back to the file in one call when their numbers follow each other,
+// as appended pages do.
+constexpr size_t kRunPages = 16;
+
+}  // namespace
+
+Pager::Pager(FileSystem* fs, std::string path, File* file, size_t cachedPages, size_t heldPages)
     : fs_(fs),
       path_(std::move(path)),
       file_(file),
-      cachedPages_(std::max<size_t>(cachedPages, 1)) {}
+      cachedPages_(std::max<size_t>(cachedPages, 1)),
+      heldPages_(std::max<size_t>(heldPages, 1)),
+      spill_(fs, path_) {}
 
 Status Pager::RecoverInterruptedSave(FileSystem* fs, const std::string& path) {
   JET_ASSIGN_OR_RETURN(bool hot, HasHotJournal(fs, path));
@@ -49,10 +59,7 @@ Status Pager::RollBackHotJournal() {
 Status Pager::Begin() {
   clean_.clear();
   cacheOrder_.clear();
-  originals_.clear();
-  dirty_.clear();
-  beforeMark_.clear();
-  marked_ = false;
+  ForgetChanges();
   JET_RETURN_IF_ERROR(RollBackHotJournal());
   JET_ASSIGN_OR_RETURN(uint64_t size, file_->Size());
   if (size % kPageSize != 0) {
@@ -64,8 +71,9 @@ Status Pager::Begin() {
 }
 
 Status Pager::ReadPage(uint32_t number, Page& out) {
-  if (auto it = dirty_.find(number); it != dirty_.end()) {
-    out = it->second;
+  if (auto it = changed_.find(number); it != changed_.end()) {
+    if (!it->second.held) return spill_.Get(number, out);
+    out = *it->second.held;
     return Status::Ok();
   }
   if (auto it = clean_.find(number); it != clean_.end()) {
@@ -78,6 +86,21 @@ Status Pager::ReadPage(uint32_t number, Page& out) {
   }
   JET_RETURN_IF_ERROR(file_->Read(uint64_t(number) * kPageSize, out));
   Cache(number, out);
+  return Status::Ok();
+}
+
+Status Pager::ReadOriginal(uint32_t number, Page& out) {
+  if (auto it = clean_.find(number); it != clean_.end()) {
+    out = it->second;
+    return Status::Ok();
+  }
+  return file_->Read(uint64_t(number) * kPageSize, out);
+}
+
+Status Pager::ReadChanged(uint32_t number, Page& out) {
+  const Changed& changed = changed_.at(number);
+  if (!changed.held) return spill_.Get(number, out);
+  out = *changed.held;
   return Status::Ok();
 }
 
@@ -96,27 +119,58 @@ Status Pager::WritePage(uint32_t number, const Page& page) {
     return Status::Corruption(path_ + ", page " + std::to_string(number) +
                               ": write outside the file");
   }
-  if (number < filePages_ && !originals_.count(number)) {
-    Page original;  // the journal needs the original bytes
-    JET_RETURN_IF_ERROR(ReadPage(number, original));
-    originals_.emplace(number, original);
-  }
-  RememberForMark(number);
-  dirty_[number] = page;
-  return Status::Ok();
+  JET_RETURN_IF_ERROR(RememberForMark(number));
+  Hold(number, page);
+  return SpillBeyondBound();
 }
 
 uint32_t Pager::AppendPage() {
   uint32_t number = pageCount_++;
-  RememberForMark(number);
-  dirty_[number] = Page{};
+  (void)RememberForMark(number);  // a new page: nothing to read back, so nothing can fail
+  Hold(number, Page{});
   return number;
 }
 
-void Pager::RememberForMark(uint32_t number) {
-  if (!marked_ || beforeMark_.count(number)) return;
-  auto it = dirty_.find(number);
-  beforeMark_.emplace(number, it == dirty_.end() ? std::nullopt : std::optional<Page>(it->second));
+void Pager::Hold(uint32_t number, const Page& page) {
+  auto it = changed_.find(number);
+  if (it != changed_.end() && it->second.held) {
+    heldOrder_.splice(heldOrder_.end(), heldOrder_, it->second.age);
+    *it->second.held = page;
+    return;
+  }
+  // Everything is allocated before anything changes, so a failed allocation changes nothing.
+  auto held = std::make_unique<Page>(page);
+  std::list<uint32_t> age{number};
+  if (it == changed_.end()) it = changed_.try_emplace(number).first;
+  TakeHeld(it->second, std::move(held), age);
+}
+
+void Pager::TakeHeld(Changed& changed, std::unique_ptr<Page> page, std::list<uint32_t>& age) {
+  changed.held = std::move(page);
+  changed.age = age.begin();
+  heldOrder_.splice(heldOrder_.end(), age);
+}
+
+Status Pager::SpillBeyondBound() {
+  while (heldOrder_.size() > heldPages_) {
+    Changed& oldest = changed_.at(heldOrder_.front());
+    JET_RETURN_IF_ERROR(spill_.Put(heldOrder_.front(), *oldest.held));
+    oldest.held.reset();
+    heldOrder_.pop_front();
+  }
+  return Status::Ok();
+}
+
+Status Pager::RememberForMark(uint32_t number) {
+  if (!marked_ || beforeMark_.count(number)) return Status::Ok();
+  Before before;
+  if (changed_.count(number)) {
+    before.page = std::make_unique<Page>();
+    before.age.push_back(number);
+    JET_RETURN_IF_ERROR(ReadChanged(number, *before.page));
+  }
+  beforeMark_.emplace(number, std::move(before));
+  return Status::Ok();
 }
 
 Pager::Savepoint Pager::Mark() {
@@ -126,11 +180,20 @@ Pager::Savepoint Pager::Mark() {
 }
 
 void Pager::RestoreTo(Savepoint mark) {
+  // Allocates nothing: each page to put back was copied with its place in the held order
+  // when first changed since the mark. Pages held again may exceed the bound until the
+  // next write parks them.
   for (auto& [number, before] : beforeMark_) {
-    if (before) {
-      dirty_[number] = *before;
-    } else {
-      dirty_.erase(number);
+    auto it = changed_.find(number);
+    if (before.page) {
+      if (it->second.held) {
+        *it->second.held = *before.page;
+      } else {
+        TakeHeld(it->second, std::move(before.page), before.age);
+      }
+    } else if (it != changed_.end()) {
+      if (it->second.held) heldOrder_.erase(it->second.age);
+      changed_.erase(it);
     }
   }
   beforeMark_.clear();
@@ -140,13 +203,17 @@ void Pager::RestoreTo(Savepoint mark) {
 
 Status Pager::Commit() {
   if (broken_) return Status::IoError(path_ + ": an earlier save failed and is not undone yet");
-  if (dirty_.empty()) return Status::Ok();
+  if (changed_.empty()) return Status::Ok();
   auto journal = CatchOutOfMemory([&]() -> Result<RollbackJournal> {
-    std::map<uint32_t, Page> originals;
-    for (const auto& [number, page] : dirty_) {
-      if (number < filePages_) originals[number] = originals_.at(number);
+    std::vector<uint32_t> overwritten;
+    for (const auto& [number, changed] : changed_) {
+      if (number < filePages_) overwritten.push_back(number);
     }
-    return RollbackJournal::Write(fs_, path_, filePages_, pageCount_, originals, dirty_);
+    return RollbackJournal::Write(fs_, path_, filePages_, pageCount_, overwritten,
+                                  [&](uint32_t number, Page& original, Page& changed) {
+                                    JET_RETURN_IF_ERROR(ReadOriginal(number, original));
+                                    return ReadChanged(number, changed);
+                                  });
   });
   if (!journal.ok()) {
     (void)CatchOutOfMemory([&] { return fs_->Remove(RollbackJournal::PathFor(path_)); });
@@ -169,28 +236,20 @@ Status Pager::Commit() {
     return UndoCommit(*journal, s);
   }
   // The save stands; nothing after this may report otherwise.
-  (void)CatchOutOfMemory([&] { return RollbackJournal::Remove(fs_, path_); });
+  (void)CatchOutOfMemory([&] { return RollbackJournal::Discard(fs_, path_); });
   try {
-    for (auto& [number, page] : dirty_) Cache(number, page);
+    for (uint32_t number : heldOrder_) Cache(number, *changed_.at(number).held);
   } catch (const std::bad_alloc&) {
     clean_.clear();  // only a cache of the file's pages
     cacheOrder_.clear();
   }
-  dirty_.clear();
-  originals_.clear();
-  beforeMark_.clear();
-  marked_ = false;
+  ForgetChanges();
   filePages_ = pageCount_;
   return Status::Ok();
 }
 
 Status Pager::UndoCommit(RollbackJournal& journal, Status cause) {
-  Status s = Status::Ok();
-  for (const auto& [number, page] : dirty_) {
-    if (s.ok() && number < filePages_) {
-      s = file_->Write(uint64_t(number) * kPageSize, originals_.at(number));
-    }
-  }
+  Status s = journal.PutBack(*file_);
   Rollback();
   if (s.ok()) s = file_->Truncate(uint64_t(filePages_) * kPageSize);
   if (s.ok()) s = file_->Sync();
@@ -204,17 +263,43 @@ Status Pager::UndoCommit(RollbackJournal& journal, Status cause) {
 }
 
 Status Pager::WriteBack() {
-  for (const auto& [number, page] : dirty_) {
-    JET_RETURN_IF_ERROR(file_->Write(uint64_t(number) * kPageSize, page));
+  std::vector<uint8_t> run;
+  run.reserve(kRunPages * kPageSize);
+  uint32_t first = 0;
+  auto flush = [&]() -> Status {
+    if (run.empty()) return Status::Ok();
+    Status s = file_->Write(uint64_t(first) * kPageSize, run);
+    run.clear();
+    return s;
+  };
+  Page page;
+  for (const auto& [number, changed] : changed_) {
+    const size_t pages = run.size() / kPageSize;
+    if (pages > 0 && (number != first + pages || pages == kRunPages)) {
+      JET_RETURN_IF_ERROR(flush());
+    }
+    if (run.empty()) first = number;
+    const Page* bytes = changed.held.get();
+    if (!bytes) {
+      JET_RETURN_IF_ERROR(spill_.Get(number, page));
+      bytes = &page;
+    }
+    run.insert(run.end(), bytes->begin(), bytes->end());
   }
+  JET_RETURN_IF_ERROR(flush());
   return file_->Sync();
 }
 
-void Pager::Rollback() {
-  dirty_.clear();
-  originals_.clear();
+void Pager::ForgetChanges() {
+  changed_.clear();
+  heldOrder_.clear();
+  spill_.Clear();
   beforeMark_.clear();
   marked_ = false;
+}
+
+void Pager::Rollback() {
+  ForgetChanges();
   pageCount_ = filePages_;
 }
 

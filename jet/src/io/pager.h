@@ -12,16 +12,19 @@
 //       └───── Begin rolls the journal back ─ BROKEN (Commit refused)
 //
 //   OPEN     no changes held; pages are read from the file.
-//   WRITING  changes held in memory only; the file is not touched before Commit. Pages
-//            read from the file are kept in a bounded cache; the changed pages and their
-//            originals are held until Commit.
+//   WRITING  changes held by the pager only; the file is not touched before Commit. Pages
+//            read from the file are kept in a bounded cache; the latest changed pages are
+//            held in memory up to a bound, the others parked in a private spill file (a
+//            failing spill fails the operation, and the file stays as it was). Originals
+//            are not held: the file still holds them until Commit, which reads them back.
 //   BROKEN   a failed commit left a hot journal it could not play back: the file may be
 //            half written, so every Commit is refused until Begin has rolled it back.
 //
 // Invariants of a commit, in this order, each step finished before the next starts:
-//   1. The journal gets the original bytes of every page about to be overwritten, the
-//      bytes the commit puts there, and the file's page count before and after (so that
-//      it is played back only over the file it was made for).
+//   1. The journal gets the original bytes of every page about to be overwritten (read
+//      back from the file, or its cache), the bytes the commit puts there, and the file's
+//      page count before and after (so that it is played back only over the file it was
+//      made for).
 //   2. The journal is synced, then its folder: it is durable before the file is touched.
 //   3. The changed and new pages are written to the database file.
 //   4. The database file is synced: every page is durable before the journal goes cold.
@@ -30,8 +33,9 @@
 //      and the next Begin or RecoverInterruptedSave puts the original pages back and
 //      cuts the file to its original length; after it the save stands. A hot journal
 //      that meets another file is set aside (ForeignJournal), never played back.
-//   6. The journal is removed and its folder synced: housekeeping, whose failure changes
-//      nothing (a cold journal holds nothing to undo) and is not reported.
+//   6. The journal is removed, its folder not synced: housekeeping, whose failure or loss
+//      in a crash changes nothing (a cold journal holds nothing to undo) and is not
+//      reported.
 //   A failure in steps 3 or 4 puts the originals back at once (BROKEN if it cannot). A
 //   failure in step 5 writes the header back first, so that undoing is certain; only if
 //   even that fails is the outcome left to the next opening (BROKEN, and the caller told
@@ -40,15 +44,16 @@
 #pragma once
 
 #include <deque>
+#include <list>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <unordered_map>
 
 #include "jet/file_system.h"
 #include "page_source.h"
 #include "rollback_journal.h"
+#include "spill_file.h"
 
 namespace jet {
 
@@ -56,10 +61,16 @@ class Pager final : public PageSource {
  public:
   // Pages read from the file that the pager keeps at most (4 MB).
   static constexpr size_t kCachedPages = 1024;
+  // Changed pages held in memory at most (4 MB); the others wait in the spill file. So a
+  // transaction holds at most these two bounds of pages, and a few dozen bytes of
+  // bookkeeping per page it changed, whatever its size.
+  static constexpr size_t kHeldPages = 1024;
 
   // `file` is the database opened for writing; the caller holds its exclusive lock
-  // for as long as the pager has changes. `cachedPages` bounds the cache of read pages.
-  Pager(FileSystem* fs, std::string path, File* file, size_t cachedPages = kCachedPages);
+  // for as long as the pager has changes. `cachedPages` bounds the cache of read pages,
+  // `heldPages` the changed pages kept in memory.
+  Pager(FileSystem* fs, std::string path, File* file, size_t cachedPages = kCachedPages,
+        size_t heldPages = kHeldPages);
 
   // For a reader about to take the shared lock: when a hot journal lies beside the file,
   // a save was cut short; the file is opened for writing and locked exclusively while the
@@ -79,7 +90,7 @@ class Pager final : public PageSource {
   Status WritePage(uint32_t number, const Page& page);
   // Appends a zero-filled page and returns its number (the file grows at Commit).
   uint32_t AppendPage();
-  bool HasChanges() const { return !dirty_.empty(); }
+  bool HasChanges() const { return !changed_.empty(); }
 
   Status Commit();
   void Rollback();  // forgets every change
@@ -97,16 +108,28 @@ class Pager final : public PageSource {
  private:
   // Puts the originals in a hot journal back, if there is one; BROKEN when that fails.
   Status RollBackHotJournal();
-  // After a commit failed with `cause` while its journal was hot: puts the original of
-  // every changed page back (from the clean cache, so that nothing is allocated), cuts the
-  // file to its old length and syncs it, then invalidates the journal and forgets the
+  // After a commit failed with `cause` while its journal was hot: puts the originals
+  // back from the journal (through its own buffer, so that nothing is allocated), cuts
+  // the file to its old length and syncs it, then invalidates the journal and forgets the
   // changes. Returns `cause`; BROKEN when the undo fails too.
   Status UndoCommit(RollbackJournal& journal, Status cause);
   Status WriteBack();
+  // Page `number` as the file holds it (the cache, else the file), not caching it.
+  Status ReadOriginal(uint32_t number, Page& out);
+  // The latest bytes of changed page `number`, held or parked.
+  Status ReadChanged(uint32_t number, Page& out);
   // Remembers what page `number` held before its first change since the mark.
-  void RememberForMark(uint32_t number);
+  Status RememberForMark(uint32_t number);
+  // Makes `page` the latest bytes of page `number`, held in memory as the newest.
+  void Hold(uint32_t number, const Page& page);
+  struct Changed;
+  // Holds `page` as `changed`'s bytes, the newest, moving in `age`'s one node.
+  void TakeHeld(Changed& changed, std::unique_ptr<Page> page, std::list<uint32_t>& age);
+  // Parks the longest-held changed pages in the spill file until the bound is kept.
+  Status SpillBeyondBound();
   // Keeps page `number` as the file holds it, forgetting the longest-held page when full.
   void Cache(uint32_t number, const Page& page);
+  void ForgetChanges();
 
   FileSystem* fs_;
   std::string path_;
@@ -118,13 +141,25 @@ class Pager final : public PageSource {
   size_t cachedPages_;
   std::unordered_map<uint32_t, Page> clean_;
   std::deque<uint32_t> cacheOrder_;  // clean_'s pages, longest held first
-  // The original bytes of every file page this transaction changed, for the journal.
-  std::map<uint32_t, Page> originals_;
-  std::map<uint32_t, Page> dirty_;  // changed and appended pages (WRITING when not empty)
-  bool broken_ = false;             // BROKEN: a failed commit left a hot journal
-  bool marked_ = false;             // a savepoint is set
-  // Since the mark: each changed page's earlier change (none: the page was clean).
-  std::map<uint32_t, std::optional<Page>> beforeMark_;
+  // Changed and appended pages (WRITING when not empty), each held in memory or, with
+  // no bytes here, parked in spill_.
+  struct Changed {
+    std::unique_ptr<Page> held;
+    std::list<uint32_t>::iterator age;  // its place in heldOrder_, when held
+  };
+  std::map<uint32_t, Changed> changed_;
+  std::list<uint32_t> heldOrder_;  // held pages, longest unchanged first
+  size_t heldPages_;
+  SpillFile spill_;
+  bool broken_ = false;  // BROKEN: a failed commit left a hot journal
+  bool marked_ = false;  // a savepoint is set
+  // Since the mark: each changed page's earlier change (none: the page was clean), with a
+  // node of the held order ready, so that returning to the mark allocates nothing.
+  struct Before {
+    std::unique_ptr<Page> page;
+    std::list<uint32_t> age;
+  };
+  std::map<uint32_t, Before> beforeMark_;
 };
 
 }  // namespace jet

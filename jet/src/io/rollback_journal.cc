@@ -10,6 +10,7 @@
 // than the length they restore.
 #include "rollback_journal.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstring>
@@ -50,6 +51,9 @@ uint32_t Checksum(uint32_t seed, const uint8_t* data, size_t n) {
   return h;
 }
 
+// Records gathered into one write while the journal is made (about 128 KB).
+constexpr size_t kRecordsPerWrite = 16;
+
 // Where the parts of a hot journal lie, in either layout.
 struct Layout {
   bool current = true;  // false: the earlier layout, without the commit's bytes
@@ -58,37 +62,47 @@ struct Layout {
   uint32_t records = 0;
   size_t headerSize = kHeaderSize;
   size_t recordSize = kRecordSize;
-  const uint8_t* Record(const std::vector<uint8_t>& bytes, uint32_t i) const {
-    return &bytes[headerSize + size_t(i) * recordSize];
+  // Reads record `i` whole into `record`.
+  Status Read(File& journal, uint32_t i, std::vector<uint8_t>& record) const {
+    record.resize(recordSize);
+    return journal.Read(headerSize + uint64_t(i) * recordSize, record);
   }
 };
 
-// The layout of a hot journal; none for a cold one.
-std::optional<Layout> HotLayout(const std::vector<uint8_t>& bytes) {
-  if (bytes.size() < kOldHeaderSize || Get32(&bytes[kHeaderPageSize]) != kPageSize) return {};
+// The layout of a hot journal; none for a cold one. Reads the header, then every record in
+// turn through `record`, so that a journal of any size is checked in a page's memory.
+Result<std::optional<Layout>> HotLayout(File& journal, std::vector<uint8_t>& record) {
+  const std::optional<Layout> cold;
+  JET_ASSIGN_OR_RETURN(uint64_t size, journal.Size());
+  if (size < kOldHeaderSize) return cold;
+  std::vector<uint8_t> header(std::min<uint64_t>(size, kHeaderSize));
+  JET_RETURN_IF_ERROR(journal.Read(0, header));
+  if (Get32(&header[kHeaderPageSize]) != kPageSize) return cold;
   Layout l;
   size_t checksumAt = kHeaderChecksum;
   size_t recordChecksumAt = kRecordChecksum;
-  if (std::memcmp(bytes.data(), kOldMagic, sizeof kOldMagic) == 0) {
+  if (std::memcmp(header.data(), kOldMagic, sizeof kOldMagic) == 0) {
     l.current = false;
     l.headerSize = kOldHeaderSize;
     l.recordSize = kOldRecordSize;
     checksumAt = kOldHeaderChecksum;
     recordChecksumAt = kOldRecordChecksum;
-  } else if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0 || bytes.size() < kHeaderSize) {
-    return {};
+  } else if (std::memcmp(header.data(), kMagic, sizeof kMagic) != 0 || size < kHeaderSize) {
+    return cold;
   }
-  if (Get32(&bytes[checksumAt]) != Checksum(0, bytes.data(), checksumAt)) return {};
-  l.originalPages = Get32(&bytes[kHeaderOriginalPages]);
-  l.records = Get32(&bytes[kHeaderRecordCount]);
-  l.newPages = l.current ? Get32(&bytes[kHeaderNewPages]) : 0;
-  if (bytes.size() < l.headerSize + uint64_t(l.records) * l.recordSize) return {};
-  const uint32_t nonce = Get32(&bytes[kHeaderNonce]);
+  if (Get32(&header[checksumAt]) != Checksum(0, header.data(), checksumAt)) return cold;
+  l.originalPages = Get32(&header[kHeaderOriginalPages]);
+  l.records = Get32(&header[kHeaderRecordCount]);
+  l.newPages = l.current ? Get32(&header[kHeaderNewPages]) : 0;
+  if (size < l.headerSize + uint64_t(l.records) * l.recordSize) return cold;
+  const uint32_t nonce = Get32(&header[kHeaderNonce]);
   for (uint32_t i = 0; i < l.records; ++i) {
-    const uint8_t* rec = l.Record(bytes, i);
-    if (Get32(rec + recordChecksumAt) != Checksum(nonce, rec, recordChecksumAt)) return {};
+    JET_RETURN_IF_ERROR(l.Read(journal, i, record));
+    if (Get32(&record[recordChecksumAt]) != Checksum(nonce, record.data(), recordChecksumAt)) {
+      return cold;
+    }
   }
-  return l;
+  return std::optional<Layout>(l);
 }
 
 // Whether `db` is the file the journal was made for, in some state a commit cut short (or
@@ -96,19 +110,19 @@ std::optional<Layout> HotLayout(const std::vector<uint8_t>& bytes) {
 // it, and every journaled page holding at each byte the original or the commit's byte.
 // Another file, or an earlier or later copy of this one, fails on the length or on the
 // bytes of the pages the commit changed.
-Result<bool> MadeFor(const Layout& l, const std::vector<uint8_t>& bytes, File& db) {
+Result<bool> MadeFor(const Layout& l, File& journal, std::vector<uint8_t>& record, File& db) {
   JET_ASSIGN_OR_RETURN(uint64_t size, db.Size());
   if (size < uint64_t(l.originalPages) * kPageSize) return false;
   if (!l.current) return true;
   if (size > uint64_t(l.newPages) * kPageSize) return false;
   Page found;
   for (uint32_t i = 0; i < l.records; ++i) {
-    const uint8_t* rec = l.Record(bytes, i);
-    const uint64_t at = uint64_t(Get32(rec + kRecordPageNumber)) * kPageSize;
+    JET_RETURN_IF_ERROR(l.Read(journal, i, record));
+    const uint64_t at = uint64_t(Get32(&record[kRecordPageNumber])) * kPageSize;
     if (at + kPageSize > size) return false;
     JET_RETURN_IF_ERROR(db.Read(at, found));
-    const uint8_t* original = rec + kRecordOriginal;
-    const uint8_t* changed = rec + kRecordChanged;
+    const uint8_t* original = &record[kRecordOriginal];
+    const uint8_t* changed = &record[kRecordChanged];
     for (size_t b = 0; b < kPageSize; ++b) {
       if (found[b] != original[b] && found[b] != changed[b]) return false;
     }
@@ -116,18 +130,24 @@ Result<bool> MadeFor(const Layout& l, const std::vector<uint8_t>& bytes, File& d
   return true;
 }
 
-// A journal's whole contents, or none when there is no journal.
-Result<std::optional<std::vector<uint8_t>>> ReadJournal(FileSystem* fs, const std::string& path) {
-  if (!fs->Exists(path)) return std::optional<std::vector<uint8_t>>();
+// Copies the original bytes of every record back into `db`.
+Status PlayBack(const Layout& l, File& journal, std::vector<uint8_t>& record, File& db) {
+  for (uint32_t i = 0; i < l.records; ++i) {
+    JET_RETURN_IF_ERROR(l.Read(journal, i, record));
+    JET_RETURN_IF_ERROR(db.Write(uint64_t(Get32(&record[kRecordPageNumber])) * kPageSize,
+                                 std::span<const uint8_t>(&record[kRecordOriginal], kPageSize)));
+  }
+  return Status::Ok();
+}
+
+// The journal opened for reading, or none when there is no journal.
+Result<std::unique_ptr<File>> OpenJournal(FileSystem* fs, const std::string& path) {
+  if (!fs->Exists(path)) return std::unique_ptr<File>();
   auto file = fs->Open(path, OpenMode::kReadOnly);
   if (!file.ok() && file.status().code() == Code::kNotFound) {
-    return std::optional<std::vector<uint8_t>>();  // removed meanwhile
+    return std::unique_ptr<File>();  // removed meanwhile
   }
-  JET_RETURN_IF_ERROR(file.status());
-  JET_ASSIGN_OR_RETURN(uint64_t size, (*file)->Size());
-  std::vector<uint8_t> bytes(size);
-  if (size > 0) JET_RETURN_IF_ERROR((*file)->Read(0, bytes));
-  return std::optional<std::vector<uint8_t>>(std::move(bytes));
+  return file;
 }
 
 Status SetAside(FileSystem* fs, const std::string& dbPath) {
@@ -165,35 +185,61 @@ std::string RollbackJournal::AsideName(FileSystem* fs, const std::string& dbPath
   return name;
 }
 
+RollbackJournal::RollbackJournal(std::unique_ptr<File> file, std::vector<uint8_t> header,
+                                 uint32_t records)
+    : file_(std::move(file)), header_(std::move(header)), records_(records), record_(kRecordSize) {}
+
 Result<RollbackJournal> RollbackJournal::Write(FileSystem* fs, const std::string& dbPath,
                                                uint32_t originalPageCount, uint32_t newPageCount,
-                                               const std::map<uint32_t, Page>& originals,
-                                               const std::map<uint32_t, Page>& changed) {
+                                               const std::vector<uint32_t>& pages,
+                                               const PageFetch& fetch) {
   const std::string path = PathFor(dbPath);
   if (fs->Exists(path)) JET_RETURN_IF_ERROR(fs->Remove(path));  // cold: the caller holds the lock
-  std::vector<uint8_t> bytes(kHeaderSize + originals.size() * kRecordSize);
+  std::vector<uint8_t> header(kHeaderSize);
   uint32_t nonce = uint32_t(std::chrono::steady_clock::now().time_since_epoch().count()) | 1u;
-  std::memcpy(bytes.data(), kMagic, sizeof kMagic);
-  Put32(&bytes[kHeaderPageSize], kPageSize);
-  Put32(&bytes[kHeaderOriginalPages], originalPageCount);
-  Put32(&bytes[kHeaderRecordCount], uint32_t(originals.size()));
-  Put32(&bytes[kHeaderNonce], nonce);
-  Put32(&bytes[kHeaderNewPages], newPageCount);
-  Put32(&bytes[kHeaderChecksum], Checksum(0, bytes.data(), kHeaderChecksum));
-  uint8_t* out = bytes.data() + kHeaderSize;
-  for (const auto& [number, page] : originals) {
-    Put32(out + kRecordPageNumber, number);
-    std::memcpy(out + kRecordOriginal, page.data(), kPageSize);
-    std::memcpy(out + kRecordChanged, changed.at(number).data(), kPageSize);
-    Put32(out + kRecordChecksum, Checksum(nonce, out, kRecordChecksum));
-    out += kRecordSize;
-  }
+  std::memcpy(header.data(), kMagic, sizeof kMagic);
+  Put32(&header[kHeaderPageSize], kPageSize);
+  Put32(&header[kHeaderOriginalPages], originalPageCount);
+  Put32(&header[kHeaderRecordCount], uint32_t(pages.size()));
+  Put32(&header[kHeaderNonce], nonce);
+  Put32(&header[kHeaderNewPages], newPageCount);
+  Put32(&header[kHeaderChecksum], Checksum(0, header.data(), kHeaderChecksum));
+
+  std::vector<uint8_t> chunk = header;
+  chunk.reserve(kHeaderSize + std::min(pages.size(), kRecordsPerWrite) * kRecordSize);
+  size_t next = 0;
+  Page original, changed;
+  auto gather = [&]() -> Status {  // the next records, after whatever chunk holds
+    for (size_t n = 0; n < kRecordsPerWrite && next < pages.size(); ++n, ++next) {
+      JET_RETURN_IF_ERROR(fetch(pages[next], original, changed));
+      const size_t at = chunk.size();
+      chunk.resize(at + kRecordSize);
+      uint8_t* out = &chunk[at];
+      Put32(out + kRecordPageNumber, pages[next]);
+      std::memcpy(out + kRecordOriginal, original.data(), kPageSize);
+      std::memcpy(out + kRecordChanged, changed.data(), kPageSize);
+      Put32(out + kRecordChecksum, Checksum(nonce, out, kRecordChecksum));
+    }
+    return Status::Ok();
+  };
+  JET_RETURN_IF_ERROR(gather());
   JET_ASSIGN_OR_RETURN(auto file, fs->Open(path, OpenMode::kCreateNew));
-  JET_RETURN_IF_ERROR(file->Write(0, bytes));
+  for (uint64_t at = 0;;) {
+    JET_RETURN_IF_ERROR(file->Write(at, chunk));
+    at += chunk.size();
+    chunk.clear();
+    if (next == pages.size()) break;
+    JET_RETURN_IF_ERROR(gather());
+  }
   JET_RETURN_IF_ERROR(file->Sync());
   JET_RETURN_IF_ERROR(fs->SyncDirectory(FolderOf(dbPath)));
-  return RollbackJournal(std::move(file),
-                         std::vector<uint8_t>(bytes.begin(), bytes.begin() + kHeaderSize));
+  return RollbackJournal(std::move(file), std::move(header), uint32_t(pages.size()));
+}
+
+Status RollbackJournal::PutBack(File& db) {
+  Layout l;
+  l.records = records_;
+  return PlayBack(l, *file_, record_, db);
 }
 
 Status RollbackJournal::Invalidate() {
@@ -208,34 +254,40 @@ Status RollbackJournal::Revalidate() {
 }
 
 Result<bool> RollbackJournal::IsHot(FileSystem* fs, const std::string& dbPath) {
-  JET_ASSIGN_OR_RETURN(auto bytes, ReadJournal(fs, PathFor(dbPath)));
-  return bytes && HotLayout(*bytes).has_value();
+  JET_ASSIGN_OR_RETURN(auto journal, OpenJournal(fs, PathFor(dbPath)));
+  if (!journal) return false;
+  std::vector<uint8_t> record;
+  JET_ASSIGN_OR_RETURN(auto layout, HotLayout(*journal, record));
+  return layout.has_value();
 }
 
 Status RollbackJournal::RollBackIfPresent(FileSystem* fs, const std::string& dbPath, File& db) {
-  JET_ASSIGN_OR_RETURN(auto bytes, ReadJournal(fs, PathFor(dbPath)));
-  if (!bytes) return Status::Ok();
-  const std::optional<Layout> layout = HotLayout(*bytes);
+  JET_ASSIGN_OR_RETURN(auto journal, OpenJournal(fs, PathFor(dbPath)));
+  if (!journal) return Status::Ok();
+  std::vector<uint8_t> record;
+  JET_ASSIGN_OR_RETURN(const std::optional<Layout> layout, HotLayout(*journal, record));
   if (!layout) {
+    journal.reset();
     (void)Remove(fs, dbPath);  // holds nothing to undo; a later journal replaces it anyway
     return Status::Ok();
   }
-  JET_ASSIGN_OR_RETURN(bool ours, MadeFor(*layout, *bytes, db));
-  if (!ours) return SetAside(fs, dbPath);
-  for (uint32_t i = 0; i < layout->records; ++i) {
-    const uint8_t* rec = layout->Record(*bytes, i);
-    JET_RETURN_IF_ERROR(db.Write(uint64_t(Get32(rec + kRecordPageNumber)) * kPageSize,
-                                 std::span<const uint8_t>(rec + kRecordOriginal, kPageSize)));
+  JET_ASSIGN_OR_RETURN(bool ours, MadeFor(*layout, *journal, record, db));
+  if (!ours) {
+    journal.reset();
+    return SetAside(fs, dbPath);
   }
+  JET_RETURN_IF_ERROR(PlayBack(*layout, *journal, record, db));
+  journal.reset();
   const uint64_t originalSize = uint64_t(layout->originalPages) * kPageSize;
   JET_ASSIGN_OR_RETURN(uint64_t dbSize, db.Size());
   if (dbSize > originalSize) JET_RETURN_IF_ERROR(db.Truncate(originalSize));
   JET_RETURN_IF_ERROR(db.Sync());
   // Cold before it goes, so that should its removal not last, it is never played again
   // over a later commit.
-  JET_ASSIGN_OR_RETURN(auto journal, fs->Open(PathFor(dbPath), OpenMode::kReadWrite));
+  JET_ASSIGN_OR_RETURN(auto writable, fs->Open(PathFor(dbPath), OpenMode::kReadWrite));
   JET_RETURN_IF_ERROR(
-      RollbackJournal(std::move(journal), std::vector<uint8_t>(layout->headerSize)).Invalidate());
+      RollbackJournal(std::move(writable), std::vector<uint8_t>(layout->headerSize), 0)
+          .Invalidate());
   (void)Remove(fs, dbPath);
   return Status::Ok();
 }
@@ -243,6 +295,10 @@ Status RollbackJournal::RollBackIfPresent(FileSystem* fs, const std::string& dbP
 Status RollbackJournal::Remove(FileSystem* fs, const std::string& dbPath) {
   JET_RETURN_IF_ERROR(fs->Remove(PathFor(dbPath)));
   return fs->SyncDirectory(FolderOf(dbPath));
+}
+
+Status RollbackJournal::Discard(FileSystem* fs, const std::string& dbPath) {
+  return fs->Remove(PathFor(dbPath));
 }
 
 }  // namespace jet

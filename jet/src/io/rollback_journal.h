@@ -11,7 +11,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,14 +25,22 @@ class RollbackJournal {
  public:
   static std::string PathFor(const std::string& dbPath) { return dbPath + "-journal"; }
 
-  // Creates the journal (in place of a cold one), writes for each page in `originals`
-  // (page number -> bytes before the change) its bytes before and after (`changed` holds
-  // every such page), and the file's page count before and after the commit, and makes it
-  // durable (file sync, then folder sync). The journal stays open for Invalidate.
+  // Gives page `number`'s bytes before the commit and the bytes the commit writes there.
+  using PageFetch = std::function<Status(uint32_t number, Page& original, Page& changed)>;
+
+  // Creates the journal (in place of a cold one), writes for each of `pages` its bytes
+  // before and after (asked of `fetch` a few records at a time, so that a journal of any
+  // size passes through a small buffer) and the file's page count before and after the
+  // commit, and makes it durable (file sync, then folder sync). The journal stays open for
+  // Invalidate and PutBack.
   static Result<RollbackJournal> Write(FileSystem* fs, const std::string& dbPath,
                                        uint32_t originalPageCount, uint32_t newPageCount,
-                                       const std::map<uint32_t, Page>& originals,
-                                       const std::map<uint32_t, Page>& changed);
+                                       const std::vector<uint32_t>& pages, const PageFetch& fetch);
+
+  // Copies every page's original bytes back into `db`, one record at a time through a
+  // buffer Write set aside (nothing is allocated): the undo of a commit that failed while
+  // writing the file. The caller cuts the file to its old length and syncs it.
+  Status PutBack(File& db);
 
   // Zeroes the header and syncs the journal: from then on it is cold. As the commit point
   // it is one synced write whose outcome is known: when it succeeds the commit stands
@@ -55,6 +63,10 @@ class RollbackJournal {
 
   // Removes the journal of a finished commit or rollback and makes the removal durable.
   static Status Remove(FileSystem* fs, const std::string& dbPath);
+  // Removes a journal Invalidate made cold, without syncing its folder: should a crash
+  // lose the removal, what comes back is cold, which readers leave alone and the next
+  // writer removes. Spares a save one folder sync.
+  static Status Discard(FileSystem* fs, const std::string& dbPath);
 
   // The name a journal that met another file is kept under: the journal's name, a dot and
   // the local time it was set aside ("DataStok.Mdb-journal.2026-12-16T10-30-00"), with
@@ -62,11 +74,12 @@ class RollbackJournal {
   static std::string AsideName(FileSystem* fs, const std::string& dbPath);
 
  private:
-  RollbackJournal(std::unique_ptr<File> file, std::vector<uint8_t> header)
-      : file_(std::move(file)), header_(std::move(header)) {}
+  RollbackJournal(std::unique_ptr<File> file, std::vector<uint8_t> header, uint32_t records);
 
   std::unique_ptr<File> file_;
   std::vector<uint8_t> header_;  // as written, for Revalidate
+  uint32_t records_ = 0;
+  std::vector<uint8_t> record_;  // PutBack's buffer
 };
 
 // The folder part of a path ("" for a bare name), for folder syncs.

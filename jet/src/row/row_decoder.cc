@@ -1,5 +1,7 @@
 #include "row_decoder.h"
 
+#include <array>
+
 #include "byte_reader.h"
 #include "column_storage.h"
 #include "format.h"
@@ -23,14 +25,22 @@ Result<std::vector<Value>> DecodeRow(PageSource& src, const TableDef& def,
   auto mask = row.subspan(row.size() - maskSize);
   size_t dataEnd = row.size() - maskSize;  // fixed and variable data lie before this
 
-  // Offset table: n, then n+1 offsets (the last is the end of the variable data).
-  std::vector<uint16_t> offsets;
+  // Offset table: n, then n+1 offsets (the last is the end of the variable data). A row of
+  // a few variable columns keeps them on the stack.
+  std::array<uint16_t, 32> fewOffsets;
+  std::vector<uint16_t> manyOffsets;
+  std::span<uint16_t> offsets;
   if (def.varColumns > 0) {
     if (dataEnd < 4) return bad("too short for its variable-column table");
     uint16_t n = r.U16(dataEnd - 2);
     size_t tableSize = 2 + 2 * (size_t(n) + 1);
     if (tableSize + 2 > dataEnd) return bad(std::to_string(n) + " variable columns do not fit");
-    offsets.resize(size_t(n) + 1);
+    if (size_t(n) + 1 <= fewOffsets.size()) {
+      offsets = std::span<uint16_t>(fewOffsets.data(), size_t(n) + 1);
+    } else {
+      manyOffsets.resize(size_t(n) + 1);
+      offsets = manyOffsets;
+    }
     for (size_t j = 0; j <= n; ++j) offsets[j] = r.U16(dataEnd - 2 - 2 * (j + 1));
     dataEnd -= tableSize;
   }
