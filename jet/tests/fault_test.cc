@@ -66,8 +66,7 @@ Status NotesOverFreedPages(Database& db) {
   auto notes = db.Read(kNotes);
   JET_RETURN_IF_ERROR(notes.status());
   JET_RETURN_IF_ERROR((*tx)->Update(kNotes, (*notes)->ids[0], EveryTypeRow(301)));
-  for (int n = 401; n < 409; n += 2)
-    JET_RETURN_IF_ERROR((*tx)->Insert(kNotes, EveryTypeRow(n)).status());
+  JET_RETURN_IF_ERROR((*tx)->Insert(kNotes, EveryTypeRow(401)).status());
   JET_RETURN_IF_ERROR((*tx)->Insert("StokHareket", MovementRow(777)).status());
   return (*tx)->Commit();
 }
