@@ -22,8 +22,10 @@ namespace {
 const std::string kPath = "/shop/DataStok.Mdb";
 using Save = std::function<Status(Database&)>;
 
+const std::string kNotes = EveryTypeTable().name;
+
 struct TableRows {
-  std::vector<std::string> stock, movements;
+  std::vector<std::string> stock, movements, notes;
   bool operator==(const TableRows&) const = default;
 };
 
@@ -75,12 +77,27 @@ Status ItemsThroughSplitIndexPages(Database& db) {
   return (*tx)->Commit();
 }
 
-// One kind of save, the name its test cases carry, and whether the tables have indexes.
+// Notes with long values replaced over pages an earlier save freed: new values take the
+// freed pages (and the pages this save frees) before the file grows.
+Status NotesOverFreedPages(Database& db) {
+  auto tx = db.Begin();
+  JET_RETURN_IF_ERROR(tx.status());
+  auto notes = db.Read(kNotes);
+  JET_RETURN_IF_ERROR(notes.status());
+  JET_RETURN_IF_ERROR((*tx)->Update(kNotes, (*notes)->ids[0], EveryTypeRow(301)));
+  JET_RETURN_IF_ERROR((*tx)->Insert(kNotes, EveryTypeRow(401)).status());
+  JET_RETURN_IF_ERROR((*tx)->Insert("StokHareket", MovementRow(777)).status());
+  return (*tx)->Commit();
+}
+
+// One kind of save, the name its test cases carry, whether the tables have indexes, and
+// whether the file holds a table of notes whose long values an earlier save freed in part.
 struct SaveCase {
   const char* name;
   const char* what;
   Save save;
   bool indexed = false;
+  bool notes = false;
 };
 
 void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.what; }
@@ -96,13 +113,26 @@ class FaultTest : public ::testing::TestWithParam<SaveCase> {
       movements.indexes.push_back(Index{"StokKod", false, false, false, {{"StokKod", false}}});
       movements.indexes.push_back(Index{"Tarih", false, false, false, {{"Tarih", false}}});
     }
-    auto db = Database::Create(kPath, {stock, movements}, &memory_);
+    std::vector<TableSchema> tables = {stock, movements};
+    if (GetParam().notes) tables.push_back(EveryTypeTable());
+    auto db = Database::Create(kPath, tables, &memory_);
     ASSERT_TRUE(db.ok()) << db.status().ToString();
     auto tx = MustBegin(**db);
     for (int n = 0; n < 40; ++n)
       ASSERT_TRUE(tx->Insert("DataStok", StockRow(n, "Ürün " + std::to_string(n))).ok());
     for (int n = 0; n < 100; ++n) ASSERT_TRUE(tx->Insert("StokHareket", MovementRow(n)).ok());
+    std::vector<RowId> notes;
+    for (int n = 1; GetParam().notes && n < 24; n += 2) {
+      auto id = tx->Insert(kNotes, EveryTypeRow(n));
+      ASSERT_TRUE(id.ok()) << id.status().ToString();
+      notes.push_back(*id);
+    }
     ASSERT_TRUE(tx->Commit().ok());
+    if (!notes.empty()) {  // every other note goes: its long values' pages are freed
+      tx = MustBegin(**db);
+      for (size_t i = 1; i < notes.size(); i += 2) ASSERT_TRUE(tx->Delete(kNotes, notes[i]).ok());
+      ASSERT_TRUE(tx->Commit().ok());
+    }
     before_ = Rows(**db);
     baseline_ = memory_.Contents(kPath);
     ASSERT_TRUE(GetParam().save(**db).ok());
@@ -110,7 +140,10 @@ class FaultTest : public ::testing::TestWithParam<SaveCase> {
     ASSERT_NE(before_, after_);
   }
 
-  TableRows Rows(Database& db) { return {OurRows(db, "DataStok"), OurRows(db, "StokHareket")}; }
+  TableRows Rows(Database& db) {
+    return {OurRows(db, "DataStok"), OurRows(db, "StokHareket"),
+            GetParam().notes ? OurRows(db, kNotes) : std::vector<std::string>{}};
+  }
 
   void Restore() {
     memory_.SetContents(kPath, baseline_);
@@ -137,9 +170,10 @@ class FaultTest : public ::testing::TestWithParam<SaveCase> {
     std::vector<uint8_t> bytes = memory_.Contents(kPath);
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    const std::pair<const char*, const std::vector<std::string>*> tables[] = {
-        {"DataStok", &rows.stock}, {"StokHareket", &rows.movements}};
+    const std::pair<std::string, const std::vector<std::string>*> tables[] = {
+        {"DataStok", &rows.stock}, {"StokHareket", &rows.movements}, {kNotes, &rows.notes}};
     for (const auto& [table, ours] : tables) {
+      if (table == kNotes && !GetParam().notes) continue;
       EXPECT_EQ(RowDifference(Loosely(*ours), Loosely(MdbToolsRows(file, table))), "")
           << point << " mdbtools " << table;
       EXPECT_EQ(RowDifference(*ours, MdbReaderRows(file, table)), "")
@@ -242,7 +276,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveCase{"DeliveryIndexed", "delivery into tables with indexes",
                                DeliveryOfManyItems, true},
                       SaveCase{"SplitIndexPages", "items through split and emptied index pages",
-                               ItemsThroughSplitIndexPages, true}),
+                               ItemsThroughSplitIndexPages, true},
+                      SaveCase{"NotesOverFreedPages", "long values over freed pages",
+                               NotesOverFreedPages, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

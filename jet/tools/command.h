@@ -20,6 +20,7 @@ struct Command {
   const char* arguments;  // shown in the usage text
   size_t argumentCount;
   int (*run)(const std::vector<std::string>& args);
+  const char* help = nullptr;  // shown under the usage line, for commands that change a file
 };
 
 int RunTables(const std::vector<std::string>& args);
@@ -28,6 +29,7 @@ int RunExport(const std::vector<std::string>& args);
 int RunCheck(const std::vector<std::string>& args);
 int RunCreate(const std::vector<std::string>& args);
 int RunApply(const std::vector<std::string>& args);
+int RunCompact(const std::vector<std::string>& args);
 
 // Prints "pelvora-mdb: <message>" on standard error and returns kExitError.
 int ReportError(const std::string& message);

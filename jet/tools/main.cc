@@ -15,12 +15,20 @@ const Command kCommands[] = {
     {"check", "FILE", 1, RunCheck},
     {"create", "FILE SCHEMA.json", 2, RunCreate},
     {"apply", "FILE  (JSON lines on standard input)", 1, RunApply},
+    {"compact", "FILE", 1, RunCompact,
+     "dosyanın sıkışık bir kopyasını yanına yazar, denetler ve dosyanın yerine koyar.\n"
+     "    Kopyada kalanlar: kullanıcı tabloları, sütunları (tür, boyut, özellikler),\n"
+     "    dizinleri, satırları (her değer olduğu gibi; satırlar yeni kimlik alır),\n"
+     "    Otomatik Sayı sütunları ve sonraki sayıları. İlişki, sorgu, form, rapor,\n"
+     "    makro, modül ya da bağlı tablo taşıyan dosya sıkıştırılmaz. Bir hata olursa\n"
+     "    dosya olduğu gibi kalır. Dosyayı açık tutan başka program olmamalı."},
 };
 
 int Usage() {
   std::string text = "usage:\n";
   for (const Command& c : kCommands) {
     text += std::string("  pelvora-mdb ") + c.name + " " + c.arguments + "\n";
+    if (c.help) text += std::string("    ") + c.help + "\n";
   }
   std::fputs(text.c_str(), stderr);
   return kExitError;

@@ -143,7 +143,50 @@ Status Redescribe(Pager& pager, Page& host, uint32_t page, bool isFree) {
   return fitted ? Status::Ok() : BecomeReference(pager, host, free);
 }
 
+// The first set bit of `bits` (bit i standing for page firstPage + i) for a page before
+// `pageCount`; pages 0 and 1 are never free, whatever a damaged map says.
+std::optional<uint32_t> FirstSetBit(std::span<const uint8_t> bits, uint64_t firstPage,
+                                    uint32_t pageCount) {
+  for (size_t byte = 0; byte < bits.size() && firstPage + 8 * byte < pageCount; ++byte) {
+    if (bits[byte] == 0) continue;
+    for (uint32_t bit = 0; bit < 8; ++bit) {
+      uint64_t page = firstPage + 8 * byte + bit;
+      if (page >= pageCount) return std::nullopt;
+      if ((bits[byte] >> bit) & 1 && page > fmt::kGlobalUsageMapPage) return uint32_t(page);
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+Result<std::optional<uint32_t>> FirstFreePage(Pager& pager) {
+  JET_ASSIGN_OR_RETURN(Page host, LoadHost(pager));
+  std::span<uint8_t> row = DataPageWriter(host).Row(0);
+  const uint32_t count = pager.PageCount();
+  if (row[fmt::kMapType] == fmt::kMapInline) {
+    return FirstSetBit(row.subspan(fmt::kMapInlineBitmap), Get32(&row[fmt::kMapStartPage]), count);
+  }
+  Page bits;
+  for (size_t range = 0; 1 + 4 * (range + 1) <= row.size(); ++range) {
+    const uint64_t first = uint64_t(range) * kRangePages;
+    if (first >= count) break;
+    uint32_t bitmapPage = Get32(&row[1 + 4 * range]);
+    if (bitmapPage == 0) continue;  // a range without a bitmap page is not described
+    if (bitmapPage >= count) {
+      return Damaged(pager, "the global usage map points past the end of the file");
+    }
+    JET_RETURN_IF_ERROR(pager.ReadPage(bitmapPage, bits));
+    if (bits[fmt::kPageType] != fmt::kPageUsageBitmap) {
+      return Status::Corruption(pager.path() + ", page " + std::to_string(bitmapPage) +
+                                ": not a usage bitmap page");
+    }
+    auto found = FirstSetBit(std::span<const uint8_t>(bits).subspan(fmt::kMapBitmapPageHeader),
+                             first, count);
+    if (found) return found;
+  }
+  return std::optional<uint32_t>();
+}
 
 Status MarkPageUsed(Pager& pager, uint32_t page) {
   JET_ASSIGN_OR_RETURN(Page host, LoadHost(pager));

@@ -2,10 +2,12 @@
 // writers trust it completely and take every page it does not describe as free, so every
 // page of the file stays described: the inline row grows ahead of the file in steps of
 // 256 pages, as Access grows it, and when page 1 has no room left for a longer row the map
-// becomes a reference map whose bitmap pages cover the whole file.
+// becomes a reference map whose bitmap pages cover the whole file. Pages it marks free
+// inside the file are handed out again before the file grows.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "pager.h"
 
@@ -20,5 +22,9 @@ Status MarkPageUsed(Pager& pager, uint32_t page);
 // Marks `page` free; a page of the file the map does not describe is brought into the map
 // first, as MarkPageUsed does, so that it stays free when the map grows over it.
 Status MarkPageFree(Pager& pager, uint32_t page);
+
+// The lowest page of the file the map describes and marks free, if any. Pages it does not
+// describe are never offered: another writer may have left them in use.
+Result<std::optional<uint32_t>> FirstFreePage(Pager& pager);
 
 }  // namespace jet

@@ -1,6 +1,7 @@
 #include "usage_map_writer.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "byte_writer.h"
@@ -119,6 +120,13 @@ Result<bool> UsageMapContains(Pager& pager, uint32_t mapPointer, uint32_t page) 
 }
 
 Result<uint32_t> AllocatePage(Pager& pager) {
+  JET_ASSIGN_OR_RETURN(std::optional<uint32_t> free, FirstFreePage(pager));
+  if (free) {
+    JET_RETURN_IF_ERROR(MarkPageUsed(pager, *free));
+    // What the page held before it was freed is nobody's: the new owner starts from zeros.
+    JET_RETURN_IF_ERROR(pager.WritePage(*free, Page{}));
+    return *free;
+  }
   uint32_t number = pager.AppendPage();
   JET_RETURN_IF_ERROR(MarkPageUsed(pager, number));
   return number;

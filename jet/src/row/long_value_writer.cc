@@ -1,8 +1,11 @@
 #include "long_value_writer.h"
 
 #include <algorithm>
+#include <unordered_set>
 
+#include "byte_reader.h"
 #include "byte_writer.h"
+#include "data_page_reader.h"
 #include "data_page_writer.h"
 #include "format.h"
 #include "usage_map_reader.h"
@@ -16,6 +19,62 @@ constexpr size_t kChainPiece = fmt::kLvalSingleMax - fmt::kLvalPieceData;
 
 bool IsLvalPage(const Page& p) {
   return p[fmt::kPageType] == fmt::kPageData && Get32(&p[fmt::kDataOwner]) == fmt::kLvalOwner;
+}
+
+const LongValueMaps* MapsOf(const TableDef& table, const ColumnDef& column) {
+  for (const LongValueMaps& m : table.longValueMaps) {
+    if (m.columnNumber == column.number) return &m;
+  }
+  return nullptr;
+}
+
+Status NotALongValue(Pager& pager, uint32_t pointer) {
+  return Status::Corruption(pager.path() + ", page " + std::to_string(fmt::PointerPage(pointer)) +
+                            ": a long value points at row " +
+                            std::to_string(fmt::PointerRow(pointer)) + ", which holds none");
+}
+
+// What a piece of a chain held besides its data's bytes.
+struct Piece {
+  uint32_t next = 0;
+  size_t dataSize = 0;
+};
+
+// Deletes the LVAL row at `pointer`; when it is a piece of a chain, `piece` gets where the
+// chain goes on.
+Status FreeLongValueRow(Pager& pager, const LongValueMaps* maps, uint32_t pointer, Piece* piece) {
+  const uint32_t number = fmt::PointerPage(pointer);
+  const uint16_t slot = uint16_t(fmt::PointerRow(pointer));
+  Page page;
+  JET_RETURN_IF_ERROR(ReadRowAt(pager, pointer, page).status());
+  DataPageWriter editor(page);
+  if (!IsLvalPage(page) || (editor.Flags(slot) & fmt::kSlotDeleted) == fmt::kSlotDeleted) {
+    return NotALongValue(pager, pointer);
+  }
+  if (piece) {
+    std::span<uint8_t> row = editor.Row(slot);
+    ByteReader r(row);
+    piece->next = r.U32(fmt::kLvalPieceNext);
+    if (r.overrun()) return NotALongValue(pager, pointer);
+    piece->dataSize = row.size() - fmt::kLvalPieceData;
+  }
+  editor.Replace(slot, {}, fmt::kSlotDeleted);  // shorter: always fits
+  JET_RETURN_IF_ERROR(pager.WritePage(number, page));
+  bool live = false;
+  for (uint16_t s = 0; s < editor.SlotCount() && !live; ++s) {
+    live = (editor.Flags(s) & fmt::kSlotDeleted) != fmt::kSlotDeleted;
+  }
+  bool owned = true;
+  if (maps) {
+    JET_ASSIGN_OR_RETURN(owned, UsageMapContains(pager, maps->ownedMap, number));
+  }
+  if (live) return owned && maps ? AddToUsageMap(pager, maps->freeMap, number) : Status::Ok();
+  if (!owned) return Status::Ok();
+  if (maps) {
+    JET_RETURN_IF_ERROR(RemoveFromUsageMap(pager, maps->freeMap, number));
+    JET_RETURN_IF_ERROR(RemoveFromUsageMap(pager, maps->ownedMap, number));
+  }
+  return FreePage(pager, number);
 }
 
 std::vector<uint8_t> Header(size_t length, uint32_t kind, uint32_t pointer) {
@@ -63,10 +122,7 @@ Result<std::vector<uint8_t>> LongValueWriter::Store(const TableDef& table, const
   if (data.size() > fmt::kLvalLengthMask) {
     return Status::InvalidArgument("value for column " + column.column.name + " is too long");
   }
-  const LongValueMaps* maps = nullptr;
-  for (const LongValueMaps& m : table.longValueMaps) {
-    if (m.columnNumber == column.number) maps = &m;
-  }
+  const LongValueMaps* maps = MapsOf(table, column);
   if (data.size() <= fmt::kLvalSingleMax) {
     JET_ASSIGN_OR_RETURN(uint32_t at, Place(maps, data));
     return Header(data.size(), fmt::kLvalSingle, at);
@@ -84,6 +140,29 @@ Result<std::vector<uint8_t>> LongValueWriter::Store(const TableDef& table, const
     JET_ASSIGN_OR_RETURN(next, Place(maps, row));
   }
   return Header(data.size(), fmt::kLvalChain, next);
+}
+
+Status FreeLongValue(Pager& pager, const TableDef& table, const ColumnDef& column,
+                     std::span<const uint8_t> field) {
+  ByteReader r(field);
+  const uint32_t header = r.U32(fmt::kLvalLengthAndKind);
+  uint32_t pointer = r.U32(fmt::kLvalPointer);
+  if (r.overrun()) return Status::Ok();  // no header: nothing is known to be stored
+  const uint32_t kind = header & fmt::kLvalKindMask;
+  const LongValueMaps* maps = MapsOf(table, column);
+  if (kind == fmt::kLvalSingle) return FreeLongValueRow(pager, maps, pointer, nullptr);
+  if (kind != fmt::kLvalChain) return Status::Ok();
+  // The pieces as the reader follows them: up to the value's length, never round a loop.
+  const uint64_t length = header & fmt::kLvalLengthMask;
+  std::unordered_set<uint32_t> seen;
+  for (uint64_t covered = 0; covered < length && pointer != 0;) {
+    if (!seen.insert(pointer).second) return NotALongValue(pager, pointer);
+    Piece piece;
+    JET_RETURN_IF_ERROR(FreeLongValueRow(pager, maps, pointer, &piece));
+    covered += piece.dataSize;
+    pointer = piece.next;
+  }
+  return Status::Ok();
 }
 
 }  // namespace jet

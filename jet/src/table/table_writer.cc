@@ -1,11 +1,14 @@
 #include "table_writer.h"
 
+#include <algorithm>
+
 #include "byte_writer.h"
 #include "data_page_reader.h"
 #include "data_page_writer.h"
 #include "format.h"
 #include "long_value_writer.h"
 #include "row_encoder.h"
+#include "row_fields.h"
 #include "row_rules.h"
 #include "table_reader.h"
 #include "usage_map_reader.h"
@@ -102,6 +105,33 @@ Status TableWriter::FreeSlot(RowId at) {
   return AddToUsageMap(pager_, def_.freeMap, at.page);
 }
 
+Status TableWriter::FreeLongValues(RowId id) {
+  std::vector<const ColumnDef*> longColumns;
+  for (const ColumnDef& c : def_.columns) {
+    if (c.column.type == ColumnType::kMemo || c.column.type == ColumnType::kOle) {
+      longColumns.push_back(&c);
+    }
+  }
+  if (longColumns.empty()) return Status::Ok();
+  Page page, body;
+  JET_ASSIGN_OR_RETURN(RowSlot row, LiveRowSlot(pager_, def_, id, page));
+  uint32_t at = id.page;
+  JET_ASSIGN_OR_RETURN(bool live, FollowRelocation(pager_, def_, row, at, body));
+  if (!live) return Status::Ok();
+  JET_ASSIGN_OR_RETURN(RowFields fields, RowFields::Read(pager_, def_, row.bytes, at));
+  std::vector<std::pair<const ColumnDef*, std::vector<uint8_t>>> headers;
+  for (const ColumnDef* c : longColumns) {
+    JET_ASSIGN_OR_RETURN(StoredField field, fields.Field(*c));
+    if (!field.present) continue;
+    auto header = field.bytes.first(std::min<size_t>(field.bytes.size(), fmt::kLvalHeaderSize));
+    headers.emplace_back(c, std::vector<uint8_t>(header.begin(), header.end()));
+  }
+  for (const auto& [column, header] : headers) {
+    JET_RETURN_IF_ERROR(FreeLongValue(pager_, def_, *column, header));
+  }
+  return Status::Ok();
+}
+
 Status TableWriter::AdjustRowCount(int delta) {
   Page page;
   JET_RETURN_IF_ERROR(pager_.ReadPage(def_.page, page));
@@ -157,6 +187,8 @@ Status TableWriter::Update(RowId id, const std::vector<Value>& row) {
 
 Status TableWriter::Store(RowId id, const std::vector<Value>& row) {
   JET_ASSIGN_OR_RETURN(Located header, Locate(id));
+  // The new values are written afresh, so the old ones' room can take them.
+  JET_RETURN_IF_ERROR(FreeLongValues(id));
   JET_ASSIGN_OR_RETURN(std::vector<uint8_t> bytes, Encode(row));
   if (header.flags & fmt::kSlotPointer) {
     JET_ASSIGN_OR_RETURN(RowSlot slot, DataPageSlot(pager_, id.page, header.page, id.slot));
@@ -178,6 +210,7 @@ Status TableWriter::Store(RowId id, const std::vector<Value>& row) {
 Status TableWriter::Delete(RowId id) {
   JET_ASSIGN_OR_RETURN(auto before, ObservedValues(id));
   JET_ASSIGN_OR_RETURN(Located header, Locate(id));
+  JET_RETURN_IF_ERROR(FreeLongValues(id));
   if (header.flags & fmt::kSlotPointer) {
     JET_ASSIGN_OR_RETURN(RowSlot slot, DataPageSlot(pager_, id.page, header.page, id.slot));
     JET_RETURN_IF_ERROR(FreeSlot(MovedBody(slot)));

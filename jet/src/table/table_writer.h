@@ -3,6 +3,9 @@
 // entered in both of its usage maps; an edited row stays in its slot when its page has
 // room, otherwise its body moves to another page and the slot keeps a pointer to it (the
 // row id never changes); a delete marks the slot and gives its bytes back to the page.
+// The long values a row gives up (deleted, or rewritten by an update) leave their pages,
+// which go back to the free space once no value is left on them; data pages stay the
+// table's, as Access keeps them.
 // The TDEF row count follows every change; whatever else must follow the rows (the
 // table's indexes) is told of each change through a RowChangeObserver.
 #pragma once
@@ -52,6 +55,8 @@ class TableWriter {
   Result<RowId> Place(const std::vector<uint8_t>& row, uint16_t flags);
   Status ReplaceSlot(RowId at, const std::vector<uint8_t>& row, uint16_t flags, bool* fitted);
   Status FreeSlot(RowId at);
+  // Takes the long values live row `id` refers to off their pages.
+  Status FreeLongValues(RowId id);
   Status AdjustRowCount(int delta);
   Result<std::vector<uint8_t>> Encode(const std::vector<Value>& row);
   Status Store(RowId id, const std::vector<Value>& row);

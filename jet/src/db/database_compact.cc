@@ -1,0 +1,245 @@
+// CompactDatabase: the file's user tables are read through a pager under its exclusive
+// lock and copied, row by row in storage order, into a new file made from their schemas,
+// committed every few thousand rows (the copy is nobody's data until it is renamed, so its
+// saves need not be one), each table's indexes built once its rows are in; the copy is
+// checked, renamed into place, and the replaced file emptied for any writer that opened it
+// before the rename.
+#include "jet/compact.h"
+
+#include <memory>
+#include <optional>
+
+#include "byte_writer.h"
+#include "catalog.h"
+#include "file_lock.h"
+#include "format.h"
+#include "index_bulk_builder.h"
+#include "index_maintainer.h"
+#include "jet/check.h"
+#include "jet/database.h"
+#include "out_of_memory.h"
+#include "pager.h"
+#include "rollback_journal.h"
+#include "table_def_reader.h"
+#include "table_reader.h"
+#include "table_writer.h"
+
+namespace jet {
+namespace {
+
+// Rows copied between two commits of the copy: a few MB of pages.
+constexpr size_t kRowsPerCommit = 20000;
+// A column's AutoNumber marks: a long counted up, a GUID made at random.
+constexpr uint8_t kNumberingFlags = 0x04 | 0x40;
+
+// What a catalog object of this MSysObjects type is called, when a copy of the tables
+// would lose it; null for the rest.
+const char* LostInACopy(int64_t type) {
+  switch (type) {
+    case 4:
+    case 6:
+      return "the linked table";
+    case 5:
+      return "the query";
+    case 8:
+      return "the relationship";
+    case -32768:
+      return "the form";
+    case -32766:
+      return "the macro";
+    case -32764:
+      return "the report";
+    case -32761:
+      return "the module";
+    default:
+      return nullptr;
+  }
+}
+
+Status RefuseWhatTheCopyWouldLose(Pager& pager) {
+  JET_ASSIGN_OR_RETURN(TableDef objects, ReadTableDef(pager, fmt::kCatalogTdefPage, "MSysObjects"));
+  const ColumnDef* type = objects.FindColumn("Type");
+  const ColumnDef* name = objects.FindColumn("Name");
+  if (!type || !name) return Status::Corruption(pager.path() + ": the catalog lacks its columns");
+  const size_t typeAt = size_t(type - objects.columns.data());
+  const size_t nameAt = size_t(name - objects.columns.data());
+  std::optional<std::string> lost;
+  JET_RETURN_IF_ERROR(ScanRows(pager, objects, [&](RowId, std::vector<Value>& row) -> Result<bool> {
+    const int64_t* t = std::get_if<int64_t>(&row[typeAt]);
+    const std::string* n = std::get_if<std::string>(&row[nameAt]);
+    const char* kind = t ? LostInACopy(*t) : nullptr;
+    // Access's own relationships join its own system tables, which it makes again itself.
+    if (!kind || (n && n->rfind("MSys", 0) == 0)) return true;
+    lost = std::string(kind) + " " + (n ? *n : std::string("?"));
+    return false;
+  }));
+  if (lost) {
+    return Status::NotSupported(pager.path() + " holds " + *lost +
+                                ", which compact does not keep; the file is left as it was");
+  }
+  return Status::Ok();
+}
+
+// A transaction-free writer of the copy: its own handle, lock and pager.
+class CopyWriter {
+ public:
+  static Result<std::unique_ptr<CopyWriter>> Open(FileSystem* fs, const std::string& path) {
+    JET_ASSIGN_OR_RETURN(auto file, fs->Open(path, OpenMode::kReadWrite));
+    JET_RETURN_IF_ERROR(LockWithin(*file, path, LockMode::kExclusive));
+    auto writer = std::unique_ptr<CopyWriter>(new CopyWriter(fs, path, std::move(file)));
+    JET_RETURN_IF_ERROR(writer->pager_.Begin());
+    JET_ASSIGN_OR_RETURN(std::vector<CatalogTable> catalog, ReadCatalog(writer->pager_));
+    for (const CatalogTable& t : catalog) {
+      if (t.system) continue;
+      JET_ASSIGN_OR_RETURN(TableDef def, ReadTableDef(writer->pager_, t.tdefPage, t.name));
+      writer->defs_.push_back(std::move(def));
+    }
+    return writer;
+  }
+  ~CopyWriter() {
+    pager_.Rollback();
+    (void)file_->Lock(LockMode::kUnlocked);
+  }
+
+  TableDef* Table(const std::string& name) {
+    for (TableDef& def : defs_) {
+      if (def.name == name) return &def;
+    }
+    return nullptr;
+  }
+
+  // Indexes are built once the table holds its rows (BuildIndexes), not row by row.
+  Status Insert(TableDef& def, const std::vector<Value>& row) {
+    JET_RETURN_IF_ERROR(TableWriter(pager_, def).Insert(row).status());
+    if (++pending_ < kRowsPerCommit) return Status::Ok();
+    return Commit();
+  }
+
+  Status BuildIndexes(const TableDef& def) { return BuildTableIndexes(pager_, def); }
+
+  // The next AutoNumber, and the AutoNumber marks of the columns (Access numbers new rows
+  // by them; Create leaves them out, as this engine numbers no row itself).
+  Status KeepNumbering(const TableDef& from, const TableDef& to) {
+    Page page;
+    JET_RETURN_IF_ERROR(pager_.ReadPage(to.page, page));
+    Put32(&page[fmt::kTdefAutoNumber], from.autoNumber);
+    const size_t blocks = fmt::kTdefHeaderEnd + to.realIndexes.size() * fmt::kRealIndexCountBlock;
+    for (size_t i = 0; i < to.columns.size(); ++i) {
+      const size_t at = blocks + i * fmt::kColumnBlock;
+      if (at + fmt::kColumnBlock > page.size()) break;  // a definition Create spread over pages
+      const uint16_t number = Get16(&page[at + fmt::kColNumber]);
+      for (size_t k = 0; k < to.columns.size(); ++k) {
+        if (to.columns[k].number != number || k >= from.columns.size()) continue;
+        const uint8_t numbering = from.columns[k].column.flags & kNumberingFlags;
+        page[at + fmt::kColFlags] =
+            uint8_t((page[at + fmt::kColFlags] & ~kNumberingFlags) | numbering);
+      }
+    }
+    return pager_.WritePage(to.page, page);
+  }
+
+  Status Commit() {
+    pending_ = 0;
+    JET_RETURN_IF_ERROR(pager_.Commit());
+    return pager_.Begin();
+  }
+
+ private:
+  CopyWriter(FileSystem* fs, std::string path, std::unique_ptr<File> file)
+      : file_(std::move(file)), pager_(fs, std::move(path), file_.get()) {}
+
+  std::unique_ptr<File> file_;
+  Pager pager_;
+  std::vector<TableDef> defs_;
+  size_t pending_ = 0;
+};
+
+// Every user table of `source` into a new file at `copy`.
+Status WriteCopy(Pager& source, FileSystem* fs, const std::string& copy) {
+  JET_RETURN_IF_ERROR(RefuseWhatTheCopyWouldLose(source));
+  JET_ASSIGN_OR_RETURN(std::vector<CatalogTable> catalog, ReadCatalog(source));
+  std::vector<TableDef> tables;
+  std::vector<TableSchema> schemas;
+  for (const CatalogTable& t : catalog) {
+    if (t.system) continue;
+    JET_ASSIGN_OR_RETURN(TableDef def, ReadTableDef(source, t.tdefPage, t.name));
+    JET_RETURN_IF_ERROR(IndexMaintainer::Maintainable(def));
+    schemas.push_back(def.Schema());
+    tables.push_back(std::move(def));
+  }
+  JET_RETURN_IF_ERROR(Database::Create(copy, schemas, fs).status());
+  JET_ASSIGN_OR_RETURN(std::unique_ptr<CopyWriter> writer, CopyWriter::Open(fs, copy));
+  for (const TableDef& from : tables) {
+    TableDef* to = writer->Table(from.name);
+    if (!to) return Status::Corruption(copy + ": the copy lacks table " + from.name);
+    JET_RETURN_IF_ERROR(ScanRows(source, from, [&](RowId, std::vector<Value>& row) -> Result<bool> {
+      JET_RETURN_IF_ERROR(writer->Insert(*to, row));
+      return true;
+    }));
+    JET_RETURN_IF_ERROR(writer->BuildIndexes(*to));
+    JET_RETURN_IF_ERROR(writer->KeepNumbering(from, *to));
+  }
+  return writer->Commit();
+}
+
+Status CheckCopy(FileSystem* fs, const std::string& copy) {
+  JET_ASSIGN_OR_RETURN(std::vector<std::string> problems, CheckDatabase(copy, fs));
+  if (!problems.empty()) {
+    return Status::Corruption(copy + ": the compacted copy does not pass the check (" +
+                              problems.front() + "); the file is left as it was");
+  }
+  return Status::Ok();
+}
+
+void RemoveCopy(FileSystem* fs, const std::string& copy) {
+  bool any = false;
+  for (const std::string& name : {copy + "-journal", copy}) {
+    if (fs->Exists(name)) any = fs->Remove(name).ok() || any;
+  }
+  if (any) (void)fs->SyncDirectory(FolderOf(copy));
+}
+
+Status Compact(const std::string& given, FileSystem* fs) {
+  JET_ASSIGN_OR_RETURN(const std::string path, fs->RealPath(given));
+  auto opened = fs->Open(path, OpenMode::kReadWrite);
+  if (!opened.ok()) {
+    return Status::IoError(path + " cannot be compacted: " + opened.status().message());
+  }
+  std::unique_ptr<File> file = std::move(*opened);
+  JET_RETURN_IF_ERROR(LockWithin(*file, path, LockMode::kExclusive));
+  const std::string copy = CompactCopyPath(path);
+  RemoveCopy(fs, copy);  // one a crashed compact left; the lock keeps out any other compact
+  Status s = [&]() -> Status {
+    Pager source(fs, path, file.get());
+    JET_RETURN_IF_ERROR(source.Begin());  // undoes a save cut short
+    JET_RETURN_IF_ERROR(WriteCopy(source, fs, copy));
+    JET_RETURN_IF_ERROR(CheckCopy(fs, copy));
+    return fs->Rename(copy, path);
+  }();
+  if (!s.ok()) {
+    RemoveCopy(fs, copy);
+    (void)file->Lock(LockMode::kUnlocked);
+    return s;
+  }
+  s = fs->SyncDirectory(FolderOf(path));
+  // Once the rename is durable, a writer that opened the replaced file before it and waits
+  // for its lock must not save into a file nobody reads: it finds an empty file and fails.
+  if (s.ok()) (void)file->Truncate(0);
+  (void)file->Lock(LockMode::kUnlocked);
+  if (!s.ok()) {
+    return Status::IoError(path + ": the compacted copy replaced the file, but the folder " +
+                           "could not be synced (" + s.message() + "); after a power cut the " +
+                           "file may be the earlier one, which holds the same data");
+  }
+  return Status::Ok();
+}
+
+}  // namespace
+
+std::string CompactCopyPath(const std::string& path) { return path + ".compacting"; }
+
+Status CompactDatabase(const std::string& path, FileSystem* fs) {
+  return CatchOutOfMemory([&] { return Compact(path, fs); });
+}
+
+}  // namespace jet

@@ -1,0 +1,74 @@
+#include "index_bulk_builder.h"
+
+#include <algorithm>
+
+#include "byte_writer.h"
+#include "format.h"
+#include "index_key.h"
+#include "index_tree_reader.h"
+#include "index_tree_writer.h"
+#include "table_reader.h"
+
+namespace jet {
+namespace {
+
+bool IsPrimaryKey(const TableDef& def, size_t real) {
+  for (const LogicalIndexDef& l : def.logicalIndexes) {
+    if (l.realIndex == real && l.type == fmt::kIndexTypePrimaryKey) return true;
+  }
+  return false;
+}
+
+Status BuildOne(Pager& pager, const TableDef& def, size_t real) {
+  const RealIndexDef& index = def.realIndexes[real];
+  const std::string what =
+      pager.path() + ": index " + RealIndexName(def, real) + " of table " + def.name;
+  const bool ignoreNulls = (index.flags & fmt::kIndexFlagIgnoreNulls) != 0;
+  const bool required = IsPrimaryKey(def, real) || (index.flags & fmt::kIndexFlagRequired);
+  std::vector<std::pair<IndexPageEntry, bool>> made;  // each entry, and whether its key is null
+  JET_RETURN_IF_ERROR(ScanRows(pager, def, [&](RowId id, std::vector<Value>& row) -> Result<bool> {
+    const bool allNull = AllKeyColumnsNull(def, index, row);
+    if (allNull && ignoreNulls) return true;
+    if (allNull && required) return Status::Constraint(what + " needs a value in every row");
+    IndexPageEntry e;
+    JET_ASSIGN_OR_RETURN(e.key, EncodeIndexKey(def, index, row));
+    e.row = IndexRowId{id.page, uint8_t(id.slot)};
+    made.emplace_back(std::move(e), allNull);
+    return true;
+  }));
+  std::sort(made.begin(), made.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<IndexPageEntry> entries;
+  entries.reserve(made.size());
+  uint32_t distinct = 0;
+  for (auto& [entry, nullKey] : made) {
+    if (!entries.empty() && entries.back().key == entry.key) {
+      if ((index.flags & fmt::kIndexFlagUnique) && !nullKey) {  // nulls never collide
+        return Status::Constraint(what + " holds one key for two rows");
+      }
+    } else {
+      ++distinct;
+    }
+    entries.push_back(std::move(entry));
+  }
+  made.clear();
+  IndexTree tree = ReadIndexTree(pager, index.rootPage, def.page, what);
+  if (!tree.problems.empty()) return Status::Corruption(tree.problems.front());
+  JET_RETURN_IF_ERROR(WriteIndexTree(pager, def, index, entries, tree.pages));
+  Page page;
+  JET_RETURN_IF_ERROR(pager.ReadPage(def.page, page));
+  Put32(&page[fmt::kTdefHeaderEnd + real * fmt::kRealIndexCountBlock + fmt::kRealIndexUniqueCount],
+        distinct);
+  return pager.WritePage(def.page, page);
+}
+
+}  // namespace
+
+Status BuildTableIndexes(Pager& pager, const TableDef& def) {
+  for (size_t real = 0; real < def.realIndexes.size(); ++real) {
+    JET_RETURN_IF_ERROR(BuildOne(pager, def, real));
+  }
+  return Status::Ok();
+}
+
+}  // namespace jet
