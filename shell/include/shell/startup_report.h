@@ -1,0 +1,19 @@
+// A measuring mode of the program, off unless PELVORA_STARTUP_REPORT is set: it prints the
+// milliseconds from `main` to the main window's first paint and the resident memory then,
+// and, when the variable says "screens", opens every screen once and prints the memory after
+// that; then the program quits. Nothing else of the program changes.
+#pragma once
+
+#include <QElapsedTimer>
+
+namespace shell {
+
+class AnaMenu;
+
+// Arms the report on `window` when the variable is set; `sinceMain` started in `main`.
+void ArmStartupReport(AnaMenu& window, const QElapsedTimer& sinceMain);
+
+// The process's resident memory in kilobytes (VmRSS), or -1 where the system does not tell.
+long ResidentKilobytes();
+
+}  // namespace shell
