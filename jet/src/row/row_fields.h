@@ -45,7 +45,7 @@ class RowFields {
   uint32_t page_;
   uint16_t rowColumns_ = 0;
   std::span<const uint8_t> mask_;
-  size_t dataEnd_ = 0;             // fixed and variable data lie before this
+  size_t dataEnd_ = 0;  // fixed and variable data lie before this
   // Offsets of the variable columns, the data's end last; a row of a few variable columns
   // keeps them without an allocation, as every row of a table read is decoded this way.
   size_t offsetCount_ = 0;
