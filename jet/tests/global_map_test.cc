@@ -106,11 +106,7 @@ void ExpectReadersAgree(Database& db, const std::vector<std::string>& tables) {
   OracleRun validated = JackcessCheck(db.path());
   EXPECT_EQ(validated.exitCode, 0) << validated.output;
   for (const std::string& table : tables) {
-    std::vector<std::string> ours = OurRows(db, table);
-    EXPECT_EQ(RowDifference(ours, JackcessRows(db.path(), table)), "") << "Jackcess, " << table;
-    EXPECT_EQ(RowDifference(ours, MdbReaderRows(db.path(), table)), "") << "mdb-reader, " << table;
-    EXPECT_EQ(RowDifference(Loosely(ours), Loosely(MdbToolsRows(db.path(), table))), "")
-        << "mdbtools, " << table;
+    EXPECT_EQ(ReadersDifference(db, table), "");
   }
 }
 

@@ -205,6 +205,18 @@ std::string RowDifference(const std::vector<std::string>& expected,
   return out;
 }
 
+std::string ReadersDifference(Database& db, const std::string& table) {
+  std::vector<std::string> ours = OurRows(db, table);
+  std::string out;
+  auto note = [&](const char* reader, const std::string& difference) {
+    if (!difference.empty()) out += std::string(reader) + ", " + table + ": " + difference + "\n";
+  };
+  note("Jackcess", RowDifference(ours, JackcessRows(db.path(), table)));
+  note("mdb-reader", RowDifference(ours, MdbReaderRows(db.path(), table)));
+  note("mdbtools", RowDifference(Loosely(ours), Loosely(MdbToolsRows(db.path(), table))));
+  return out;
+}
+
 std::vector<std::string> OurRows(Database& db, const std::string& table) {
   std::vector<std::string> out;
   auto snapshot = db.Read(table);

@@ -24,6 +24,9 @@ std::vector<std::string> Loosely(const std::vector<std::string>& rows);
 std::string RowDifference(const std::vector<std::string>& expected,
                           const std::vector<std::string>& actual);
 std::vector<std::string> MdbReaderTables(const std::string& path);
+// "" when Jackcess, mdb-reader and mdbtools (loosely) each read the table's rows as we do;
+// else each reader's difference, named.
+std::string ReadersDifference(Database& db, const std::string& table);
 
 // Jackcess: a third reader, an index checker and a second writer. Available when Java and
 // the libraries it runs on are installed (scripts/install-deps --test); else `why` says so.

@@ -62,11 +62,8 @@ void ExpectOthersAgreeAndWriteOver(Database& db, const std::vector<std::string>&
   }
   std::string lines;
   for (const std::string& table : tables) {
+    EXPECT_EQ(ReadersDifference(db, table), "");
     std::vector<std::string> ours = OurRows(db, table);
-    EXPECT_EQ(RowDifference(ours, JackcessRows(db.path(), table)), "") << "Jackcess, " << table;
-    EXPECT_EQ(RowDifference(ours, MdbReaderRows(db.path(), table)), "") << "mdb-reader, " << table;
-    EXPECT_EQ(RowDifference(Loosely(ours), Loosely(MdbToolsRows(db.path(), table))), "")
-        << "mdbtools, " << table;
     auto schema = db.Schema(table);
     bool unique =
         schema.ok() && std::any_of(schema->indexes.begin(), schema->indexes.end(),

@@ -12,19 +12,12 @@
 namespace jet {
 namespace {
 
-bool IsPrimaryKey(const TableDef& def, size_t real) {
-  for (const LogicalIndexDef& l : def.logicalIndexes) {
-    if (l.realIndex == real && l.type == fmt::kIndexTypePrimaryKey) return true;
-  }
-  return false;
-}
-
 Status BuildOne(Pager& pager, const TableDef& def, size_t real) {
   const RealIndexDef& index = def.realIndexes[real];
   const std::string what =
       pager.path() + ": index " + RealIndexName(def, real) + " of table " + def.name;
   const bool ignoreNulls = (index.flags & fmt::kIndexFlagIgnoreNulls) != 0;
-  const bool required = IsPrimaryKey(def, real) || (index.flags & fmt::kIndexFlagRequired);
+  const bool required = def.KeyRequired(real);
   std::vector<std::pair<IndexPageEntry, bool>> made;  // each entry, and whether its key is null
   JET_RETURN_IF_ERROR(ScanRows(pager, def, [&](RowId id, std::vector<Value>& row) -> Result<bool> {
     const bool allNull = AllKeyColumnsNull(def, index, row);

@@ -10,13 +10,6 @@
 namespace jet {
 namespace {
 
-bool IsPrimaryKey(const TableDef& def, size_t real) {
-  for (const auto& li : def.logicalIndexes) {
-    if (li.realIndex == real && li.type == fmt::kIndexTypePrimaryKey) return true;
-  }
-  return false;
-}
-
 bool SameKeyColumns(const TableDef& def, const RealIndexDef& index, const std::vector<Value>& a,
                     const std::vector<Value>& b) {
   for (const auto& key : index.keys) {
@@ -74,7 +67,7 @@ Status IndexMaintainer::ChangeOne(size_t real, RowId id,
     }
   }
   if (after) {
-    bool required = IsPrimaryKey(def_, real) || (index.flags & fmt::kIndexFlagRequired);
+    bool required = def_.KeyRequired(real);
     if (required) {
       for (const auto& key : index.keys) {
         for (size_t c = 0; c < def_.columns.size(); ++c) {

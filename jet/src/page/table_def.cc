@@ -8,6 +8,14 @@ namespace jet {
 
 bool ColumnDef::fixed() const { return (column.flags & fmt::kColFlagFixed) != 0; }
 
+bool TableDef::KeyRequired(size_t real) const {
+  if (realIndexes[real].flags & fmt::kIndexFlagRequired) return true;
+  for (const LogicalIndexDef& l : logicalIndexes) {
+    if (l.realIndex == real && l.type == fmt::kIndexTypePrimaryKey) return true;
+  }
+  return false;
+}
+
 const ColumnDef* TableDef::FindColumn(const std::string& name) const {
   for (const auto& c : columns) {
     if (c.column.name == name) return &c;

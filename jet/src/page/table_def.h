@@ -66,6 +66,9 @@ struct TableDef {
 
   TableSchema Schema() const;
   const ColumnDef* FindColumn(const std::string& name) const;
+  // Whether real index `real` needs a value in every key column: it serves a primary key
+  // or is flagged required.
+  bool KeyRequired(size_t real) const;
 };
 
 }  // namespace jet
