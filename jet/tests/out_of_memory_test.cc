@@ -53,12 +53,7 @@ bool WithFailingAllocation(int64_t n, Step step) {
 class OutOfMemoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto db = Database::Create(kPath, {StockTable(), MovementTable()}, &memory_);
-    ASSERT_TRUE(db.ok());
-    auto tx = MustBegin(**db);
-    for (int n = 0; n < 10; ++n) ASSERT_TRUE(tx->Insert("DataStok", StockRow(n, "Ürün")).ok());
-    for (int n = 0; n < 30; ++n) ASSERT_TRUE(tx->Insert("StokHareket", MovementRow(n)).ok());
-    ASSERT_TRUE(tx->Commit().ok());
+    ASSERT_NO_FATAL_FAILURE(MakeSmallShopFile(memory_, kPath, 10, 30));
     original_ = memory_.Contents(kPath);
   }
 

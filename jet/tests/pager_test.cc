@@ -7,6 +7,9 @@
 // and a failing spill write or read fails the save and leaves the file as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "jet/fault_file_system.h"
 #include "jet/memory_file_system.h"
 #include "pager.h"
@@ -92,83 +95,74 @@ class PagerTest : public ::testing::Test {
     return bytes;
   }
 
+  // Runs `save` (which opens its pager and sets the stop itself) with the file system stopped
+  // at mutation 1, 2, ... in turn, each stop once with the unsynced writes lost and once with
+  // them on the disk, until a run finishes, which must leave the whole save. After each stop
+  // the recovered file holds the whole save or none of it, the whole when the save was
+  // reported done; `wholeAfterStop` records which, in order.
+  void StopEverywhere(const std::function<Status(int64_t stop)>& save,
+                      std::vector<bool>* wholeAfterStop = nullptr) {
+    for (int64_t stop = 1;; ++stop) {
+      for (bool writesSurvive : {false, true}) {
+        const std::string point = "stop " + std::to_string(stop) + (writesSurvive ? " (kept)" : "");
+        Restart();
+        const Status s = save(stop);
+        if (!fault_.stopped()) {
+          ASSERT_TRUE(s.ok()) << s.ToString();
+          EXPECT_EQ(memory_.Contents(kPath), Expected());
+          return;
+        }
+        memory_.Crash(writesSurvive);
+        fault_.Reset();
+        ASSERT_TRUE(Pager::RecoverInterruptedSave(&memory_, kPath).ok()) << point;
+        std::vector<uint8_t> now = memory_.Contents(kPath);
+        const bool whole = now == Expected();
+        EXPECT_TRUE(whole || now == original_) << point << ": the save is half there";
+        if (s.ok()) {
+          EXPECT_TRUE(whole) << point << ": reported saved, but lost";
+        }
+        if (wholeAfterStop) wholeAfterStop->push_back(whole);
+      }
+    }
+  }
+
   MemoryFileSystem memory_;
   FaultFileSystem fault_{&memory_};
   std::vector<uint8_t> original_;
 };
 
 TEST_F(PagerTest, ASmallCacheStillJournalsEveryOriginalAndASaveStoppedAnywhereIsWholeOrAbsent) {
-  bool finished = false;
-  int saved = 0, undone = 0;
-  for (int64_t stop = 1; !finished; ++stop) {
-    for (bool writesSurvive : {false, true}) {  // unsynced writes lost, or on the disk
-      const std::string point = "stop " + std::to_string(stop) + (writesSurvive ? " (kept)" : "");
-      Restart();
-      Status s;
-      {
+  std::vector<bool> whole;  // unsynced writes lost, or on the disk
+  StopEverywhere(
+      [&](int64_t stop) {
         auto file = fault_.Open(kPath, OpenMode::kReadWrite);
-        ASSERT_TRUE(file.ok());
+        EXPECT_TRUE(file.ok());
+        if (!file.ok()) return file.status();
         Pager pager(&fault_, kPath, file->get(), kCache);
         Change(pager);
         fault_.StopAt(stop);
-        s = pager.Commit();
-        finished = !fault_.stopped();
-      }
-      if (finished) {
-        ASSERT_TRUE(s.ok()) << s.ToString();
-        EXPECT_EQ(memory_.Contents(kPath), Expected());
-        break;
-      }
-      memory_.Crash(writesSurvive);
-      fault_.Reset();
-      ASSERT_TRUE(Pager::RecoverInterruptedSave(&memory_, kPath).ok()) << point;
-      std::vector<uint8_t> now = memory_.Contents(kPath);
-      bool whole = now == Expected();
-      EXPECT_TRUE(whole || now == original_) << point << ": the save is half there";
-      if (s.ok()) {
-        EXPECT_TRUE(whole) << point << ": reported saved, but lost";
-      }
-      (whole ? saved : undone)++;
-    }
-  }
-  EXPECT_GT(undone, 0);
-  EXPECT_GT(saved, 0) << "a stop after the commit point keeps the save";
+        return pager.Commit();
+      },
+      &whole);
+  EXPECT_GT(std::count(whole.begin(), whole.end(), false), 0);
+  EXPECT_GT(std::count(whole.begin(), whole.end(), true), 0)
+      << "a stop after the commit point keeps the save";
 }
 
 TEST_F(PagerTest, ChangesBeyondTheHeldBoundWaitInTheSpillFileAndAStopAnywhereLeavesWholeOrNone) {
-  bool finished = false;
   int spilled = 0;
-  for (int64_t stop = 1; !finished; ++stop) {
-    for (bool writesSurvive : {false, true}) {
-      const std::string point = "stop " + std::to_string(stop) + (writesSurvive ? " (kept)" : "");
-      Restart();
-      Status s;
-      {
-        auto file = fault_.Open(kPath, OpenMode::kReadWrite);
-        ASSERT_TRUE(file.ok());
-        Pager pager(&fault_, kPath, file->get(), kCache, kHeldFew);
-        fault_.StopAt(stop);  // the spill's writes first, then the commit's
-        s = TryChange(pager);
-        if (s.ok()) s = pager.Commit();
-        finished = !fault_.stopped();
-        if (s.message().find(kSpillPath) != std::string::npos) ++spilled;
-      }
-      if (finished) {
-        EXPECT_FALSE(memory_.Exists(kSpillPath)) << "the spill file's name outlived its making";
-        ASSERT_TRUE(s.ok()) << s.ToString();
-        EXPECT_EQ(memory_.Contents(kPath), Expected());
-        break;
-      }
-      memory_.Crash(writesSurvive);
-      fault_.Reset();
-      ASSERT_TRUE(Pager::RecoverInterruptedSave(&memory_, kPath).ok()) << point;
-      std::vector<uint8_t> now = memory_.Contents(kPath);
-      EXPECT_TRUE(now == Expected() || now == original_) << point << ": the save is half there";
-      if (s.ok()) {
-        EXPECT_EQ(now, Expected()) << point << ": reported saved, but lost";
-      }
-    }
-  }
+  StopEverywhere([&](int64_t stop) {
+    auto file = fault_.Open(kPath, OpenMode::kReadWrite);
+    EXPECT_TRUE(file.ok());
+    if (!file.ok()) return file.status();
+    Pager pager(&fault_, kPath, file->get(), kCache, kHeldFew);
+    fault_.StopAt(stop);  // the spill's writes first, then the commit's
+    Status s = TryChange(pager);
+    if (s.ok()) s = pager.Commit();
+    if (s.message().find(kSpillPath) != std::string::npos) ++spilled;
+    return s;
+  });
+  EXPECT_FALSE(memory_.Exists(kSpillPath)) << "the spill file's name outlived its making";
   EXPECT_GT(spilled, 0) << "no stop met the spill file";
 }
 

@@ -20,12 +20,7 @@ const std::string kJournal = kPath + "-journal";
 class ReadFaultTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto db = Database::Create(kPath, {StockTable(), MovementTable()}, &memory_);
-    ASSERT_TRUE(db.ok());
-    auto tx = MustBegin(**db);
-    for (int n = 0; n < 12; ++n) ASSERT_TRUE(tx->Insert("DataStok", StockRow(n, "Ürün")).ok());
-    for (int n = 0; n < 40; ++n) ASSERT_TRUE(tx->Insert("StokHareket", MovementRow(n)).ok());
-    ASSERT_TRUE(tx->Commit().ok());
+    ASSERT_NO_FATAL_FAILURE(MakeSmallShopFile(memory_, kPath, 12, 40));
     original_ = memory_.Contents(kPath);
   }
 

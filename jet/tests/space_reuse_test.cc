@@ -204,7 +204,9 @@ TEST_P(AccessFileReuseTest, ReplacedAndAddedRowsTakeFreedPagesAndStaySoundEveryw
     }
   }
   ASSERT_FALSE(changed.empty()) << "nothing to change in " << GetParam();
-  if (replaced) EXPECT_LE(sizes[1], sizes[0]) << "the second round took the pages the first freed";
+  if (replaced) {
+    EXPECT_LE(sizes[1], sizes[0]) << "the second round took the pages the first freed";
+  }
   ExpectSound(copy.path(), "after the changes");
   ExpectOthersAgreeAndWriteOver(**db, changed);
 }

@@ -117,6 +117,17 @@ std::unique_ptr<Transaction> MustBegin(Database& db) {
   return tx.ok() ? std::move(tx).value() : nullptr;
 }
 
+void MakeSmallShopFile(MemoryFileSystem& memory, const std::string& path, int items,
+                       int movements) {
+  auto db = Database::Create(path, {StockTable(), MovementTable()}, &memory);
+  ASSERT_TRUE(db.ok()) << db.status().ToString();
+  auto tx = MustBegin(**db);
+  ASSERT_TRUE(tx);
+  for (int n = 0; n < items; ++n) ASSERT_TRUE(tx->Insert("DataStok", StockRow(n, "Ürün")).ok());
+  for (int n = 0; n < movements; ++n) ASSERT_TRUE(tx->Insert("StokHareket", MovementRow(n)).ok());
+  ASSERT_TRUE(tx->Commit().ok());
+}
+
 bool LeaveInterruptedSave(MemoryFileSystem& memory, const std::string& path) {
   const std::vector<uint8_t> original = memory.Contents(path);
   const std::string folder = path.substr(0, path.rfind('/'));

@@ -30,6 +30,9 @@ std::vector<Value> StockRow(int n, const std::string& name);
 std::vector<Value> MovementRow(int n);
 // Begin that fails the test (and returns null) when no transaction can be had.
 std::unique_ptr<Transaction> MustBegin(Database& db);
+// Creates at `path` a stock file (StockTable and MovementTable) holding StockRow(0..items-1,
+// "Ürün") and MovementRow(0..movements-1), saved in one transaction; fails the test if not.
+void MakeSmallShopFile(MemoryFileSystem& memory, const std::string& path, int items, int movements);
 // Leaves the file at `path` (holding MovementTable) as a power cut in the middle of a save
 // leaves it: the journal synced, the file partly overwritten. False when it could not.
 bool LeaveInterruptedSave(MemoryFileSystem& memory, const std::string& path);

@@ -28,6 +28,14 @@ double OrderNumber(const jet::Value& v) {
 
 int ThreeWay(double a, double b) { return a < b ? -1 : (b < a ? 1 : 0); }
 
+// Where two rows stand in an order of one column: no value comes first going up and last
+// going down, as the database orders it; `compareValues` runs only when both have one.
+template <class CompareValues>
+int ColumnOrder(bool nullA, bool nullB, bool descending, CompareValues compareValues) {
+  const int r = nullA || nullB ? int(nullB) - int(nullA) : compareValues();
+  return descending ? -r : r;
+}
+
 // The order to change: itself when only the view holds it (the copy an earlier step of the
 // same change made), else a copy, so that the sets holding it keep what they showed. Every
 // order is made as a non-const RowOrder, so changing it through the const pointer is sound.
@@ -45,12 +53,9 @@ void SnapshotView::SortRows(std::vector<uint32_t>& rows, int column, bool descen
   std::vector<std::pair<uint32_t, Key>> keyed;
   keyed.reserve(rows.size());
   for (uint32_t i : rows) keyed.emplace_back(i, keyOf(i));
-  // No value comes first going up and last going down, as the database orders it.
   std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
-    const bool na = jet::IsNull(Row(a.first)[column]);
-    const bool nb = jet::IsNull(Row(b.first)[column]);
-    const int r = na || nb ? int(nb) - int(na) : compare(a.second, b.second);
-    return descending ? r > 0 : r < 0;
+    return ColumnOrder(jet::IsNull(Row(a.first)[column]), jet::IsNull(Row(b.first)[column]),
+                       descending, [&] { return compare(a.second, b.second); }) < 0;
   });
   for (size_t k = 0; k < keyed.size(); ++k) rows[k] = keyed[k].first;
 }
@@ -112,15 +117,12 @@ int SnapshotView::CompareInOrder(const OrderKey& key, uint32_t a, uint32_t b) {
   if (oc >= 0) {
     const jet::Value& va = Row(a)[oc];
     const jet::Value& vb = Row(b)[oc];
-    const bool na = jet::IsNull(va), nb = jet::IsNull(vb);
-    if (na || nb) {
-      r = int(nb) - int(na);
-    } else if (IsTextColumn(columns()[oc])) {
-      r = TurkishSortKey(Texts(oc)[a]).compare(TurkishSortKey(Texts(oc)[b]));
-    } else {
-      r = ThreeWay(OrderNumber(va), OrderNumber(vb));
-    }
-    if (descending) r = -r;
+    // One comparison per step of a binary search: the collator compares the two texts
+    // directly rather than making a sort key of each.
+    r = ColumnOrder(jet::IsNull(va), jet::IsNull(vb), descending, [&] {
+      return IsTextColumn(columns()[oc]) ? TurkishCompare(Texts(oc)[a], Texts(oc)[b])
+                                         : ThreeWay(OrderNumber(va), OrderNumber(vb));
+    });
   }
   return r != 0 ? r : (a < b ? -1 : (b < a ? 1 : 0));  // ties keep storage order
 }
