@@ -27,6 +27,7 @@ class FailingDatabase : public jet::Database {
   jet::Result<std::vector<jet::Value>> ReadRow(const std::string& t, jet::RowId id) override {
     return real_->ReadRow(t, id);
   }
+  jet::Result<uint32_t> RowCount(const std::string& t) override { return real_->RowCount(t); }
   jet::Result<jet::FileStamp> Stamp() override { return real_->Stamp(); }
   jet::Result<std::unique_ptr<jet::Transaction>> Begin() override;
 
