@@ -1,6 +1,8 @@
 #include "store/data_source.h"
 
 #include <QFileInfo>
+#include <QMetaObject>
+#include <QPointer>
 
 #include "jet_record_set.h"
 #include "messages.h"
@@ -29,6 +31,20 @@ struct DataSource::Impl final : RecordSetObserver {
   void RowRemoved(int row) override {
     Q_EMIT self->rowRemoved(row);
     Q_EMIT self->rowsChanged();
+  }
+  // Told while a list reads a row: the lists start over once that read is done.
+  void CountChanged() override { ResetLater(); }
+  void ReadFailed(const jet::Status& why) override {
+    fileProblem = msg::Unreadable(databaseName, why);
+    ResetLater();
+  }
+  void ResetLater() {
+    QMetaObject::invokeMethod(
+        self,
+        [self = QPointer<DataSource>(self)] {
+          if (self) Q_EMIT self->reset();
+        },
+        Qt::QueuedConnection);
   }
 
   // Opens the set for the current file and record source; throws only for a record
@@ -65,25 +81,50 @@ struct DataSource::Impl final : RecordSetObserver {
     if (source.table.isEmpty())
       return std::make_shared<JetRecordSet>(msg::UnknownTable(source.table));
     const std::string table = source.table.toStdString();
-    auto current = CurrentView(**db, table);
-    if (!current.ok() && SetAside(current.status())) return {};
-    if (!current.ok()) {
-      const bool noTable = current.status().code() == jet::Code::kNotFound;
-      fileProblem = noTable ? msg::Unreadable(databaseName, msg::UnknownTable(source.table))
-                            : msg::Unreadable(databaseName, current.status());
-      return std::make_shared<JetRecordSet>(noTable
-                                                ? msg::UnknownTable(source.table)
-                                                : msg::CannotOpen(databaseName, current.status()));
-    }
-    auto view = std::move(*current);
     try {
-      auto order = view->Order(source);
-      return std::make_shared<JetRecordSet>(std::move(*db), table, std::move(view),
-                                            std::move(order));
+      return OpenOn(std::move(*db), table);
     } catch (const StoreError& e) {
       error = e.message();
       return std::make_shared<JetRecordSet>(e.message());
     }
+  }
+
+  // Reads the file as little as the record source allows: a view already current, or the
+  // filtered rows alone, or nothing but the table's row count until a row is read.
+  std::shared_ptr<JetRecordSet> OpenOn(std::shared_ptr<jet::Database> db,
+                                       const std::string& table) {
+    if (auto view = CachedView(*db, table)) {
+      auto order = view->Order(source);
+      return std::make_shared<JetRecordSet>(std::move(db), table, std::move(view),
+                                            std::move(order));
+    }
+    auto schema = db->Schema(table);
+    auto count = schema.ok() ? db->RowCount(table) : jet::Result<uint32_t>(schema.status());
+    if (!count.ok()) return Unreadable(count.status());
+    auto& columns = schema->columns;
+    if (!source.filterColumn.isEmpty()) {
+      auto rows = FilteredRows(*db, table, columns, source);
+      if (!rows.ok()) return Unreadable(rows.status());
+      return std::make_shared<JetRecordSet>(std::move(db), table, std::move(rows->view),
+                                            std::move(rows->order));
+    }
+    if (!source.orderBy.isEmpty() && ColumnIndexIn(columns, source.orderBy) < 0) {
+      throw StoreError(msg::UnknownColumn(source.orderBy));
+    }
+    auto loader = WholeTableLoader(db, table, source, *count);
+    return std::make_shared<JetRecordSet>(std::move(db), table, std::move(columns),
+                                          static_cast<int>(*count), std::move(loader));
+  }
+
+  // An empty set for a file that could not be read; null when only a journal of another
+  // file was set aside, so that the open is tried again.
+  std::shared_ptr<JetRecordSet> Unreadable(const jet::Status& status) {
+    if (SetAside(status)) return {};
+    const bool noTable = status.code() == jet::Code::kNotFound;
+    fileProblem = noTable ? msg::Unreadable(databaseName, msg::UnknownTable(source.table))
+                          : msg::Unreadable(databaseName, status);
+    return std::make_shared<JetRecordSet>(noTable ? msg::UnknownTable(source.table)
+                                                  : msg::CannotOpen(databaseName, status));
   }
 
   DataSource* self;
@@ -111,6 +152,15 @@ void DataSource::setRecordSource(const RecordSource& source) { d_->source = sour
 std::shared_ptr<RecordSet> DataSource::Recordset() const { return d_->set; }
 QString DataSource::fileProblem() const { return d_->fileProblem; }
 QString DataSource::fileNotice() const { return d_->fileNotice; }
+
+void DataSource::SortAhead(const RecordSource& source) {
+  if (d_->databaseName.isEmpty() || source.table.isEmpty()) return;
+  auto db = OpenDatabase(d_->databaseName);
+  if (!db.ok()) return;
+  auto view = CurrentView(**db, source.table.toStdString());
+  if (!view.ok()) return;
+  IgnoreErrors([&] { (*view)->Order(source); });
+}
 
 void DataSource::Refresh() {
   QString error;

@@ -22,6 +22,18 @@ JetRecordSet::JetRecordSet(std::shared_ptr<jet::Database> db, std::string table,
   if (!order_->empty()) pos_ = 0;  // a set opens on its first record
 }
 
+JetRecordSet::JetRecordSet(std::shared_ptr<jet::Database> db, std::string table,
+                           std::vector<jet::Column> columns, int count, SetRowsLoader loader)
+    : db_(std::move(db)),
+      table_(std::move(table)),
+      columns_(std::move(columns)),
+      loader_(std::move(loader)),
+      count_(count),
+      order_(std::make_shared<const std::vector<uint32_t>>()) {
+  RegisterRecordSet(this);
+  if (count_ > 0) pos_ = 0;
+}
+
 JetRecordSet::JetRecordSet(QString whyNot)
     : order_(std::make_shared<const std::vector<uint32_t>>()), whyNot_(std::move(whyNot)) {
   RegisterRecordSet(this);
@@ -32,8 +44,32 @@ JetRecordSet::~JetRecordSet() { UnregisterRecordSet(this); }
 // ---- rows and columns ----
 
 const std::vector<jet::Column>& JetRecordSet::Columns() const {
-  static const std::vector<jet::Column> kNone;
-  return view_ ? view_->columns() : kNone;
+  return view_ ? view_->columns() : columns_;
+}
+
+void JetRecordSet::Load(int pos) const {
+  const int loaded = static_cast<int>(order_->size());
+  if (!loader_ || (pos >= 0 && pos < loaded)) return;
+  // Reading further than asked keeps a list scrolled row by row from reading at every row.
+  auto read = loader_(pos < 0 ? -1 : std::max({pos + 1, 2 * loaded, 256}), view_.get());
+  if (!read.ok()) {
+    // As a set opened on a file that cannot be read: no rows, and saves refused.
+    loader_ = nullptr;
+    count_ = 0;
+    view_.reset();
+    order_ = std::make_shared<const std::vector<uint32_t>>();
+    whyNot_ = msg::CannotOpen(QString::fromStdString(db_->path()), read.status());
+    if (observer_) observer_->ReadFailed(read.status());
+    return;
+  }
+  SetRows& rows = *read;
+  view_ = std::move(rows.view);
+  viewRows_ = static_cast<uint32_t>(view_->rowCount());
+  baseOrder_ = std::move(rows.order);
+  order_ = std::shared_ptr<const std::vector<uint32_t>>(baseOrder_, &baseOrder_->rows);
+  if (!rows.complete) return;
+  loader_ = nullptr;
+  if (static_cast<int>(order_->size()) != count_ && observer_) observer_->CountChanged();
 }
 
 int JetRecordSet::FieldCount() const { return static_cast<int>(Columns().size()); }
@@ -43,9 +79,7 @@ QString JetRecordSet::FieldName(int ordinal) const {
   return QString::fromStdString(Columns()[ordinal].name);
 }
 
-int JetRecordSet::FieldOrdinal(const QString& name) const {
-  return view_ ? view_->ColumnIndex(name) : -1;
-}
+int JetRecordSet::FieldOrdinal(const QString& name) const { return ColumnIndexIn(Columns(), name); }
 
 int JetRecordSet::CheckedOrdinal(const QString& name) const {
   const int ordinal = FieldOrdinal(name);
@@ -73,6 +107,8 @@ jet::RowId JetRecordSet::RowIdOf(uint32_t index) const {
 uint32_t JetRecordSet::CurrentIndex() const {
   if (currentDeleted_) throw StoreError(msg::RecordDeleted());
   if (BOF() || EOF()) throw StoreError(msg::NoCurrentRecord());
+  Load(pos_);
+  if (EOF()) throw StoreError(msg::NoCurrentRecord());  // the table held fewer rows
   return (*order_)[pos_];
 }
 
@@ -102,12 +138,16 @@ QVariant JetRecordSet::Field(const QString& name) const { return Field(CheckedOr
 QVariant JetRecordSet::ValueAt(int row, int ordinal) const {
   CheckOrdinal(ordinal);
   if (row < 0 || row >= RecordCount()) throw StoreError(msg::NoCurrentRecord());
+  Load(row);
+  if (row >= RecordCount()) throw StoreError(msg::NoCurrentRecord());
   return ToVariant(RowValues((*order_)[row])[ordinal]);
 }
 
 QString JetRecordSet::TextAt(int row, int ordinal) const {
   CheckOrdinal(ordinal);
   if (row < 0 || row >= RecordCount()) throw StoreError(msg::NoCurrentRecord());
+  Load(row);
+  if (row >= RecordCount()) throw StoreError(msg::NoCurrentRecord());
   const uint32_t index = (*order_)[row];
   if (IsPlainSnapshotRow(index)) return view_->Texts(ordinal)[index];
   return ValueText(ToVariant(RowValues(index)[ordinal]));
@@ -177,6 +217,7 @@ bool JetRecordSet::Matches(uint32_t index, int column, const Criterion& c,
 }
 
 int JetRecordSet::FindRow(const Criterion& criterion) const {
+  LoadAll();
   if (RecordCount() == 0) return -1;
   const int column = CheckedOrdinal(criterion.column);
   const bool begins = criterion.op == Criterion::Op::kBeginsWith;
@@ -224,11 +265,13 @@ void JetRecordSet::RequireChangeable() const {
 }
 
 void JetRecordSet::AddNew() {
+  LoadAll();  // a set changes only once it has read its rows
   RequireChangeable();
   pending_ = Pending{true, 0, std::vector<jet::Value>(Columns().size(), jet::Null{}), {}, {}};
 }
 
 void JetRecordSet::Edit() {
+  LoadAll();
   RequireChangeable();
   const uint32_t index = CurrentIndex();
   pending_ = Pending{false, index, RowValues(index), RowValues(index), {}};
@@ -349,7 +392,7 @@ void JetRecordSet::AddNewRow() {
         if (auto s = self.lock()) s->UndoInsert(index);
       },
       [&] {
-        return CommittedRow{table_, CommittedRow::Kind::kInsert, id, written};
+        return CommittedRow{table_, CommittedRow::Kind::kInsert, id, written, {}};
       });
   added_.push_back({id, std::move(written)});
   pending_.reset();
@@ -363,7 +406,7 @@ void JetRecordSet::UpdateEditedRow() {
   std::optional<std::vector<jet::Value>> before;
   if (const auto it = changed_.find(index); it != changed_.end()) before = it->second;
   bool changedElsewhere = false;
-  std::vector<jet::Value> written;
+  std::vector<jet::Value> written, previous;
   Save(
       [&](jet::Transaction& t) -> jet::Status {
         auto stored = t.ReadRow(table_, id);  // takes the lock: the row stays as read
@@ -371,6 +414,7 @@ void JetRecordSet::UpdateEditedRow() {
           changedElsewhere = true;  // deleted by another program
         }
         if (!stored.ok()) return stored.status();
+        previous = *stored;
         if (!MergeIntoStored(*stored)) {
           changedElsewhere = true;
           return jet::Status::InvalidArgument("the row was changed elsewhere");
@@ -387,7 +431,7 @@ void JetRecordSet::UpdateEditedRow() {
         if (auto s = self.lock()) s->UndoChange(index, before);
       },
       [&] {
-        return CommittedRow{table_, CommittedRow::Kind::kUpdate, id, written};
+        return CommittedRow{table_, CommittedRow::Kind::kUpdate, id, written, previous};
       });
   changed_[index] = std::move(written);
   pending_.reset();
@@ -395,19 +439,27 @@ void JetRecordSet::UpdateEditedRow() {
 }
 
 void JetRecordSet::Delete() {
+  LoadAll();
   RequireChangeable();
   const uint32_t index = CurrentIndex();
   pending_.reset();
   const int pos = pos_;
   std::weak_ptr<JetRecordSet> self = weak_from_this();
   const jet::RowId id = RowIdOf(index);
-  Save([&](jet::Transaction& t) { return t.Delete(table_, id); }, msg::DeleteFailed,
-       [self, index, pos] {
-         if (auto s = self.lock()) s->UndoDelete(index, pos);
-       },
-       [&] {
-         return CommittedRow{table_, CommittedRow::Kind::kDelete, id, {}};
-       });
+  std::vector<jet::Value> previous;
+  Save(
+      [&](jet::Transaction& t) {
+        // The row as stored, for those who find rows by their values (column_rows.h).
+        if (auto stored = t.ReadRow(table_, id); stored.ok()) previous = std::move(*stored);
+        return t.Delete(table_, id);
+      },
+      msg::DeleteFailed,
+      [self, index, pos] {
+        if (auto s = self.lock()) s->UndoDelete(index, pos);
+      },
+      [&] {
+        return CommittedRow{table_, CommittedRow::Kind::kDelete, id, {}, previous};
+      });
   RemoveAt(pos);
   currentDeleted_ = true;  // no current record until the next move
 }

@@ -1,9 +1,12 @@
 // The record set over the engine: the rows of one record source, in the order a
 // SnapshotView worked out, with a current record and the rows this set itself saved.
 // Saves go to the engine at once (or into the file's open TransactionScope); the set shows
-// them until the data source re-opens, without re-reading the table.
+// them until the data source re-opens, without re-reading the table. A set may open before
+// its rows are read (set_rows.h): it counts what the table stores and loads them when a row
+// is first read, searched or changed.
 #pragma once
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "jet/database.h"
+#include "set_rows.h"
 #include "snapshot_view.h"
 #include "table_views.h"
 #include "store/record_set.h"
@@ -28,12 +32,20 @@ class RecordSetObserver {
   virtual void RowAboutToBeRemoved(int row) = 0;
   virtual void RowChanged(int row) = 0;
   virtual void RowRemoved(int row) = 0;
+  // The set's rows, once read, are not the count it opened with (another program wrote
+  // before they were read): lists should start over.
+  virtual void CountChanged() = 0;
+  // Reading the set's rows failed (the file was damaged since it opened): it is now empty.
+  virtual void ReadFailed(const jet::Status& why) = 0;
 };
 
 class JetRecordSet final : public RecordSet, public std::enable_shared_from_this<JetRecordSet> {
  public:
   JetRecordSet(std::shared_ptr<jet::Database> db, std::string table,
                std::shared_ptr<SnapshotView> view, std::shared_ptr<const RowOrder> order);
+  // A set whose rows are read when first needed; until then it has `count` rows.
+  JetRecordSet(std::shared_ptr<jet::Database> db, std::string table,
+               std::vector<jet::Column> columns, int count, SetRowsLoader loader);
   // A set with no rows that refuses every change with `whyNot` (a file that could not be
   // opened, a record source naming no table).
   explicit JetRecordSet(QString whyNot);
@@ -53,7 +65,10 @@ class JetRecordSet final : public RecordSet, public std::enable_shared_from_this
   void FindFirst(const Criterion& criterion) override;
   int FindRow(const Criterion& criterion) const override;
   bool NoMatch() const override { return noMatch_; }
-  int RecordCount() const override { return static_cast<int>(order_->size()); }
+  int RecordCount() const override {
+    return loader_ ? std::max(count_, static_cast<int>(order_->size()))
+                   : static_cast<int>(order_->size());
+  }
   bool BOF() const override { return RecordCount() == 0 || pos_ < 0; }
   bool EOF() const override { return RecordCount() == 0 || pos_ >= RecordCount(); }
   int AbsolutePosition() const override;
@@ -83,6 +98,9 @@ class JetRecordSet final : public RecordSet, public std::enable_shared_from_this
   };
 
   const std::vector<jet::Column>& Columns() const;
+  // Reads the rows up to position `pos` (every row when pos < 0) if not read yet.
+  void Load(int pos) const;
+  void LoadAll() const { Load(-1); }
   int CheckedOrdinal(const QString& name) const;
   void CheckOrdinal(int ordinal) const;
   // The row index (into the snapshot, or past it for added rows) of the current record.
@@ -115,18 +133,22 @@ class JetRecordSet final : public RecordSet, public std::enable_shared_from_this
 
   std::shared_ptr<jet::Database> db_;
   std::string table_;
-  std::shared_ptr<SnapshotView> view_;
-  uint32_t viewRows_ = 0;  // the view's rows when opened; this set's added rows come after
-  std::shared_ptr<const RowOrder> baseOrder_;           // as opened
-  std::shared_ptr<const std::vector<uint32_t>> order_;  // baseOrder_'s rows, or ownOrder_
-  std::shared_ptr<std::vector<uint32_t>> ownOrder_;     // order_ once this set changed it
+  std::vector<jet::Column> columns_;  // until the view is read
+  // Set while rows are still to be read; the view, orders and count below change as they are.
+  mutable SetRowsLoader loader_;
+  mutable int count_ = 0;  // the rows the table stored when the set opened
+  mutable std::shared_ptr<SnapshotView> view_;
+  mutable uint32_t viewRows_ = 0;  // the view's rows when read; this set's added rows follow
+  mutable std::shared_ptr<const RowOrder> baseOrder_;           // as read
+  mutable std::shared_ptr<const std::vector<uint32_t>> order_;  // baseOrder_'s, or ownOrder_
+  std::shared_ptr<std::vector<uint32_t>> ownOrder_;             // order_ once this set changed it
   std::map<uint32_t, std::vector<jet::Value>> changed_;
   std::vector<Added> added_;
   int pos_ = -1;  // -1 before the first record, RecordCount() after the last
   bool currentDeleted_ = false;
   bool noMatch_ = false;
   std::optional<Pending> pending_;
-  QString whyNot_;
+  mutable QString whyNot_;
   RecordSetObserver* observer_ = nullptr;
 };
 

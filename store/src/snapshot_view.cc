@@ -64,8 +64,7 @@ SnapshotView::SnapshotView(std::shared_ptr<const jet::TableSnapshot> snapshot)
   flatFolded_.resize(columns);
 }
 
-int SnapshotView::ColumnIndex(const QString& name) const {
-  const auto& cols = columns();
+int ColumnIndexIn(const std::vector<jet::Column>& cols, const QString& name) {
   for (size_t i = 0; i < cols.size(); ++i) {
     if (QString::fromStdString(cols[i].name).compare(name, Qt::CaseInsensitive) == 0) {
       return static_cast<int>(i);

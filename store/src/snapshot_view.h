@@ -42,11 +42,16 @@ struct RowOrder {
   std::vector<uint32_t> rank;
 };
 
+// Column ordinal by name, letter case ignored as the database does; -1 when none.
+int ColumnIndexIn(const std::vector<jet::Column>& columns, const QString& name);
+
 class SnapshotView {
  public:
   explicit SnapshotView(std::shared_ptr<const jet::TableSnapshot> snapshot);
 
   const std::vector<jet::Column>& columns() const { return snapshot_->schema.columns; }
+  // The rows as read, before any change applied to the view.
+  const std::shared_ptr<const jet::TableSnapshot>& snapshot() const { return snapshot_; }
   // Rows ever held, the deleted ones included: indexes stay valid for as long as the view.
   int rowCount() const { return static_cast<int>(ids_.size()); }
   const std::vector<jet::Value>& Row(uint32_t i) const {
@@ -60,8 +65,7 @@ class SnapshotView {
   // The file's stamp the rows are current with.
   const jet::FileStamp& stamp() const { return stamp_; }
   void setStamp(const jet::FileStamp& stamp) { stamp_ = stamp; }
-  // Column ordinal by name, letter case ignored as the database does; -1 when none.
-  int ColumnIndex(const QString& name) const;
+  int ColumnIndex(const QString& name) const { return ColumnIndexIn(columns(), name); }
 
   // The value of column c in every row as the screens show it ("" for no value); use
   // Row to tell no value from a zero-length text.

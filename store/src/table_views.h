@@ -14,22 +14,31 @@
 
 namespace store {
 
+// A table's name as the views are keyed: letter case ignored, as the database does.
+std::string FoldedTableName(std::string name);
+
 // A row change this program made in a transaction, to be applied once it commits.
 struct CommittedRow {
   enum class Kind { kInsert, kUpdate, kDelete };
   std::string table;
   Kind kind = Kind::kInsert;
   jet::RowId id;
-  std::vector<jet::Value> values;  // as stored (none for a delete)
+  std::vector<jet::Value> values;    // as stored (none for a delete)
+  std::vector<jet::Value> previous;  // as stored before (an update or delete); may be empty
 };
 
 // The table's view, current with the file: the cached one when the file's stamp is still
 // the view's, else read now through Database::Read.
 jet::Result<std::shared_ptr<SnapshotView>> CurrentView(jet::Database& db, const std::string& table);
 
+// The table's view when one is cached and current with the file; null otherwise. Reads
+// nothing but the file's stamp.
+std::shared_ptr<SnapshotView> CachedView(jet::Database& db, const std::string& table);
+
 // After a commit of this program on the file at `path`: every view of that file current at
 // the commit's starting stamp takes the rows of its table and becomes current at the stamp
-// the commit left; the others (or all, when the stamps are unknown) are forgotten.
+// the commit left; the others (or all, when the stamps are unknown) are forgotten. The
+// column row maps of the file (column_rows.h) follow the same rule.
 void ApplyCommit(const std::string& path, const std::optional<jet::CommitStamps>& stamps,
                  const std::vector<CommittedRow>& rows);
 

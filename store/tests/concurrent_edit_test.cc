@@ -37,6 +37,12 @@ class ConcurrentEditTest : public StoreTest {
     ASSERT_TRUE((*t)->Update("DataStok", (*table)->ids[0], row).ok());
     ASSERT_TRUE((*t)->Commit().ok());
   }
+  // The item as a screen has it: the set opened and its record read (and shown).
+  std::shared_ptr<RecordSet> ShownItem() {
+    auto item = stok_->Recordset();
+    item->Field(kStokAd);
+    return item;
+  }
   jet::Value Stored(int column) { return ReadTable(StokFile(), "DataStok")->rows[0][column]; }
 
   jet::FaultFileSystem otherProgram_{jet::FileSystem::Default()};
@@ -44,7 +50,7 @@ class ConcurrentEditTest : public StoreTest {
 };
 
 TEST_F(ConcurrentEditTest, AColumnTheyChangedMeanwhileIsRefusedNotOverwritten) {
-  auto item = stok_->Recordset();  // read before their change
+  auto item = ShownItem();  // read before their change
   TheyChange({{kFiyat, 9.0}});
   item->Edit();
   item->SetField(kFiyat, QString("4,5"));
@@ -65,7 +71,7 @@ TEST_F(ConcurrentEditTest, AColumnTheyChangedMeanwhileIsRefusedNotOverwritten) {
 }
 
 TEST_F(ConcurrentEditTest, ColumnsTheyDidNotTouchMergeWithTheirChange) {
-  auto item = stok_->Recordset();
+  auto item = ShownItem();
   TheyChange({{kFiyat, 9.0}, {kAdet, 3.0}});
   item->Edit();
   // The screen sets every box; only the name differs from what the set read.
@@ -80,7 +86,7 @@ TEST_F(ConcurrentEditTest, ColumnsTheyDidNotTouchMergeWithTheirChange) {
 }
 
 TEST_F(ConcurrentEditTest, AnItemDeletedMeanwhileIsRefused) {
-  auto item = stok_->Recordset();
+  auto item = ShownItem();
   {
     auto db = jet::Database::Open(StokFile().toStdString(), &otherProgram_);
     ASSERT_TRUE(db.ok());
@@ -98,7 +104,7 @@ TEST_F(ConcurrentEditTest, AnItemDeletedMeanwhileIsRefused) {
 // A sale as the movement screen saves it: a movement row, the sold total raised by the
 // amount from the stored total, then the stock count from the totals as now stored.
 TEST_F(ConcurrentEditTest, ASaleAddsToTheTotalsAsStoredAtSaveTime) {
-  auto item = stok_->Recordset();
+  auto item = ShownItem();
   TheyChange({{kAlis, 10.0}, {kSatis, 4.0}, {kAdet, 6.0}});  // their purchase and sale
   {
     TransactionScope scope(*har_);

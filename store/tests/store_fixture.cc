@@ -47,6 +47,11 @@ void StoreTest::InsertStok(const std::vector<std::pair<std::string, std::string>
   Insert(StokFile(), "DataStok", values);
 }
 
+std::vector<jet::Value> StoreTest::Movement(const std::string& code, double day) {
+  return {std::string("Ali"), std::string("Çay"), 1.0, 1.0, 1.0, 1.0,
+          jet::DateTime{day}, int64_t{1},         code};
+}
+
 std::shared_ptr<const jet::TableSnapshot> StoreTest::ReadTable(const QString& file,
                                                                const std::string& table) {
   auto db = jet::Database::Open(file.toStdString());

@@ -30,6 +30,8 @@ class StoreTest : public ::testing::Test {
               const std::vector<std::vector<jet::Value>>& rows);
   void InsertCari(const std::vector<std::pair<std::string, std::string>>& codeAndTitle);
   void InsertStok(const std::vector<std::pair<std::string, std::string>>& codeAndName);
+  // A StokHareket row of item `code` dated `day` (days since 1899-12-30), sold by "Ali".
+  static std::vector<jet::Value> Movement(const std::string& code, double day);
   // Every row of a table as the file holds it now.
   std::shared_ptr<const jet::TableSnapshot> ReadTable(const QString& file,
                                                       const std::string& table);

@@ -1,0 +1,128 @@
+#include "column_rows.h"
+
+#include <QHash>
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include "store/value_text.h"
+#include "value_convert.h"
+
+namespace store {
+namespace {
+
+struct ColumnRows {
+  jet::FileStamp stamp;
+  QHash<QString, std::vector<jet::RowId>> rows;  // each list in row id order
+};
+
+using Key = std::tuple<std::string, std::string, int>;  // real path, folded table, column
+
+std::map<Key, ColumnRows>& Maps() {
+  static std::map<Key, ColumnRows> maps;
+  return maps;
+}
+
+// The text a row's value is found under; nullopt for no value, which no filter matches.
+std::optional<QString> TextOf(const std::vector<jet::Value>& row, int column) {
+  if (column >= static_cast<int>(row.size()) || jet::IsNull(row[column])) return std::nullopt;
+  return ValueText(ToVariant(row[column]));
+}
+
+jet::Result<ColumnRows> Build(jet::Database& db, const std::string& table, int column) {
+  ColumnRows made;
+  auto stamp = db.Stamp();
+  if (!stamp.ok()) return stamp.status();
+  made.stamp = *stamp;
+  const jet::Status s =
+      db.Scan(table, [&](jet::RowId id, std::vector<jet::Value>& row) -> jet::Result<bool> {
+        if (auto text = TextOf(row, column)) made.rows[*text].push_back(id);
+        return true;
+      });
+  if (!s.ok()) return s;
+  for (auto& ids : made.rows) std::sort(ids.begin(), ids.end());
+  // A change between the stamp and the scan would leave the map older than its stamp says.
+  auto after = db.Stamp();
+  if (!after.ok()) return after.status();
+  if (*after != made.stamp) return jet::Status::Busy("the file changed while it was read");
+  return made;
+}
+
+void Remove(ColumnRows& map, const std::optional<QString>& text, jet::RowId id) {
+  if (!text) return;
+  const auto found = map.rows.find(*text);
+  if (found == map.rows.end()) return;
+  auto& ids = *found;
+  ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
+}
+
+void Add(ColumnRows& map, const std::optional<QString>& text, jet::RowId id) {
+  if (!text) return;
+  auto& ids = map.rows[*text];
+  ids.insert(std::lower_bound(ids.begin(), ids.end(), id), id);
+}
+
+// False when the change cannot be followed (its old values are unknown).
+bool Apply(ColumnRows& map, int column, const CommittedRow& row) {
+  using Kind = CommittedRow::Kind;
+  if (row.kind != Kind::kInsert) {
+    if (row.previous.empty()) return false;
+    Remove(map, TextOf(row.previous, column), row.id);
+  }
+  if (row.kind != Kind::kDelete) Add(map, TextOf(row.values, column), row.id);
+  return true;
+}
+
+}  // namespace
+
+jet::Result<std::vector<jet::RowId>> RowIdsHolding(jet::Database& db, const std::string& table,
+                                                   const std::vector<jet::Column>& columns,
+                                                   int column, const QString& text) {
+  (void)columns;
+  const Key key{db.path(), FoldedTableName(table), column};
+  auto& maps = Maps();
+  auto it = maps.find(key);
+  if (it != maps.end()) {
+    const auto stamp = db.Stamp();
+    if (!stamp.ok() || *stamp != it->second.stamp) {
+      maps.erase(it);
+      it = maps.end();
+    }
+  }
+  if (it == maps.end()) {
+    auto built = Build(db, table, column);
+    if (!built.ok() && built.status().code() == jet::Code::kBusy) built = Build(db, table, column);
+    if (!built.ok()) return built.status();
+    it = maps.emplace(key, std::move(*built)).first;
+  }
+  const auto found = it->second.rows.constFind(text);
+  return found == it->second.rows.cend() ? std::vector<jet::RowId>{} : *found;
+}
+
+void ForgetColumnRows(const std::string& path) {
+  auto& maps = Maps();
+  maps.erase(maps.lower_bound({path, {}, -1}), maps.lower_bound({path + '\0', {}, -1}));
+}
+
+void ApplyCommitToColumnRows(const std::string& path,
+                             const std::optional<jet::CommitStamps>& stamps,
+                             const std::vector<CommittedRow>& rows) {
+  auto& maps = Maps();
+  for (auto it = maps.lower_bound({path, {}, -1});
+       it != maps.end() && std::get<0>(it->first) == path;) {
+    const auto& [p, table, column] = it->first;
+    bool followed = stamps && it->second.stamp == stamps->before;
+    for (const CommittedRow& row : rows) {
+      if (!followed) break;
+      if (FoldedTableName(row.table) == table) followed = Apply(it->second, column, row);
+    }
+    if (!followed) {
+      it = maps.erase(it);
+      continue;
+    }
+    it->second.stamp = stamps->after;
+    ++it;
+  }
+}
+
+}  // namespace store

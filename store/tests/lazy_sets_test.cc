@@ -1,0 +1,234 @@
+// Sets read no more of the file than what is shown: opening counts the table's rows without
+// reading them; a set in storage order over a big table reads its rows a part at a time and
+// never moves a row it handed out; one item's movements are found without holding the
+// movement table. What another program writes is still seen.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <QSignalSpy>
+
+#include "fake_database.h"
+#include "jet/fault_file_system.h"
+#include "set_rows.h"
+#include "store/columns.h"
+#include "store/data_source.h"
+#include "store/database_opener.h"
+#include "store/record_set.h"
+#include "store/value_text.h"
+#include "store_fixture.h"
+#include "value_convert.h"
+
+namespace store::testing {
+namespace {
+
+constexpr int kItems = 20;
+constexpr int kPerItem = 60;  // movements of each item, interleaved in storage order
+
+std::string Code(int item) { return "S" + std::to_string(item); }
+
+QString DateText(const jet::Value& v) { return ValueText(ToVariant(v)); }
+
+class LazySetsTest : public StoreTest {
+ protected:
+  void SetUp() override {
+    StoreTest::SetUp();
+    std::vector<std::vector<jet::Value>> rows;
+    for (int k = 0; k < kItems * kPerItem; ++k) {
+      // Dates fall as rows go on, so an item's date order is not its storage order.
+      rows.push_back(Movement(Code(k % kItems), 40000.0 - k));
+    }
+    Insert(StokFile(), "StokHareket", rows);
+    SetPartReadFromForTesting(100);
+    auto real = jet::Database::Open(StokFile().toStdString(), &ours_);
+    ASSERT_TRUE(real.ok()) << real.status().ToString();
+    ours_db_ = std::make_shared<FailingDatabase>(*real);
+    UseOurs();
+    movements_ = std::make_unique<DataSource>("DataStokHar");
+    movements_->setDatabaseName(StokFile());
+    movements_->setRecordSource(RecordSource::Table("StokHareket"));
+  }
+  void TearDown() override {
+    SetPartReadFromForTesting(4096);
+    StoreTest::TearDown();
+  }
+
+  void UseOurs() {
+    SetDatabaseOpener([db = ours_db_](const QString&) -> jet::Result<std::shared_ptr<jet::Database>> {
+      return std::shared_ptr<jet::Database>(db);
+    });
+  }
+  // Rows one step read: by a whole-table read, a scan or one by one.
+  template <class Step>
+  int64_t RowsRead(Step step) {
+    const auto table = ReadTable(StokFile(), "StokHareket");
+    ours_db_->ResetCounts();
+    step();
+    return ours_db_->tableReads * static_cast<int64_t>(table->rows.size()) +
+           ours_db_->rowsScanned + ours_db_->rowReads;
+  }
+  // The other program: its own handle on the file.
+  void TheyInsert(const std::vector<jet::Value>& row) {
+    auto db = jet::Database::Open(StokFile().toStdString(), &theirs_);
+    ASSERT_TRUE(db.ok()) << db.status().ToString();
+    auto t = (*db)->Begin();
+    ASSERT_TRUE(t.ok());
+    ASSERT_TRUE((*t)->Insert("StokHareket", row).ok());
+    ASSERT_TRUE((*t)->Commit().ok());
+  }
+  void TheyDeleteRow(int index) {
+    auto db = jet::Database::Open(StokFile().toStdString(), &theirs_);
+    ASSERT_TRUE(db.ok()) << db.status().ToString();
+    auto t = (*db)->Begin();
+    ASSERT_TRUE(t.ok());
+    auto table = (*t)->Read("StokHareket");
+    ASSERT_TRUE(table.ok());
+    ASSERT_TRUE((*t)->Delete("StokHareket", (*table)->ids[index]).ok());
+    ASSERT_TRUE((*t)->Commit().ok());
+  }
+  // The dates of a set, as its rows show them.
+  static QStringList Dates(RecordSet& set) {
+    QStringList out;
+    for (int row = 0; row < set.RecordCount(); ++row) {
+      out << set.TextAt(row, stokhareket::kTarih);
+    }
+    return out;
+  }
+  // One item's dates as a fresh read of the whole table orders them (ties in storage order).
+  QStringList DatesOf(const std::string& code) {
+    const auto table = ReadTable(StokFile(), "StokHareket");
+    std::vector<double> days;
+    for (const auto& row : table->rows) {
+      if (row[stokhareket::kStokKod] == jet::Value(code)) {
+        days.push_back(std::get<jet::DateTime>(row[stokhareket::kTarih]).days);
+      }
+    }
+    std::stable_sort(days.begin(), days.end());
+    QStringList out;
+    for (double d : days) out << DateText(jet::DateTime{d});
+    return out;
+  }
+
+  jet::FaultFileSystem ours_{jet::FileSystem::Default()};
+  jet::FaultFileSystem theirs_{jet::FileSystem::Default()};
+  std::shared_ptr<FailingDatabase> ours_db_;
+  std::unique_ptr<DataSource> movements_;
+};
+
+TEST_F(LazySetsTest, OpeningCountsTheRowsAndReadingThemIsWhatCosts) {
+  constexpr int kRows = kItems * kPerItem;
+  EXPECT_EQ(RowsRead([&] { movements_->Refresh(); }), 0);
+  auto set = movements_->Recordset();
+  EXPECT_EQ(set->RecordCount(), kRows);
+  EXPECT_EQ(RowsRead([&] {
+              set->MoveLast();
+              set->MoveFirst();
+            }),
+            0);
+  const int64_t firstRows = RowsRead([&] { set->TextAt(0, stokhareket::kTarih); });
+  EXPECT_GT(firstRows, 0);
+  EXPECT_LT(firstRows, kRows / 3) << "the first row read the table";
+  EXPECT_EQ(RowsRead([&] { set->TextAt(1, stokhareket::kTarih); }), 0);
+  EXPECT_GE(RowsRead([&] { set->TextAt(kRows - 1, stokhareket::kTarih); }), kRows - firstRows);
+
+  // A sorted set reads the table when its first row is read, not when it opens.
+  auto byDate = std::make_unique<DataSource>("ByDate");
+  byDate->setDatabaseName(StokFile());
+  byDate->setRecordSource(RecordSource::OrderedBy("StokHareket", "Tarih"));
+  EXPECT_EQ(RowsRead([&] { byDate->Refresh(); }), 0);
+  EXPECT_EQ(byDate->Recordset()->TextAt(0, stokhareket::kTarih),
+            DatesOf(Code((kItems * kPerItem - 1) % kItems)).front());
+}
+
+TEST_F(LazySetsTest, ASetReadInPartsKeepsEveryRowWhereItShowedIt) {
+  movements_->Refresh();
+  auto set = movements_->Recordset();
+  const auto stored = ReadTable(StokFile(), "StokHareket");
+  QStringList storedDates;
+  for (const auto& row : stored->rows) storedDates << DateText(row[stokhareket::kTarih]);
+  const auto storedDate = [&](int i) { return storedDates[i]; };
+  ASSERT_EQ(set->TextAt(5, stokhareket::kTarih), storedDate(5));
+  set->SetAbsolutePosition(10);
+  const QString tenth = set->TextAt(10, stokhareket::kTarih);
+
+  // Rows they delete or add after ours were read change nothing we showed.
+  TheyDeleteRow(3);
+  const auto theirs = Movement("S999", 1.0);
+  TheyInsert(theirs);
+  EXPECT_EQ(set->TextAt(3, stokhareket::kTarih), storedDate(3));
+  QStringList all = Dates(*set);  // reads on, past the first part
+  EXPECT_EQ(all[10], tenth);
+  // Their new row comes after what was read; the rest stand as they were.
+  EXPECT_GT(all.indexOf(DateText(theirs[stokhareket::kTarih])), 10);
+  all.removeOne(DateText(theirs[stokhareket::kTarih]));
+  EXPECT_EQ(all, storedDates);
+
+  // A delete takes away the row the set shows there, whatever moved in the file.
+  set->SetAbsolutePosition(10);
+  set->Delete();
+  const auto after = ReadTable(StokFile(), "StokHareket");
+  EXPECT_EQ(after->rows.size(), stored->rows.size() - 1);  // theirs -1 +1, ours -1
+  for (const auto& id : after->ids) EXPECT_FALSE(id == stored->ids[10]);
+}
+
+TEST_F(LazySetsTest, OneItemsMovementsAreFoundWithoutHoldingTheTable) {
+  for (const std::string code : {"S7", "S0", "S19"}) {
+    movements_->setRecordSource(RecordSource::Movements(QString::fromStdString(code)));
+    movements_->Refresh();
+    EXPECT_EQ(Dates(*movements_->Recordset()), DatesOf(code)) << code;
+  }
+  movements_->setRecordSource(RecordSource::Movements("S404"));
+  movements_->Refresh();
+  EXPECT_EQ(movements_->Recordset()->RecordCount(), 0);
+
+  // Our own saves: a new line of S7, a line moved from S7 to S8 and one deleted.
+  movements_->setRecordSource(RecordSource::Movements("S7"));
+  movements_->Refresh();
+  auto lines = movements_->Recordset();
+  lines->AddNew();
+  lines->SetField(stokhareket::kStokKod, QString("S7"));
+  lines->SetField(stokhareket::kTarih, QDateTime(QDate(2030, 1, 1), QTime(0, 0)));
+  lines->Update();
+  lines->MoveFirst();
+  lines->Edit();
+  lines->SetField(stokhareket::kStokKod, QString("S8"));
+  lines->Update();
+  lines->MoveLast();
+  lines->MovePrevious();
+  lines->Delete();
+  const int64_t tapS7 = RowsRead([&] { movements_->Refresh(); });
+  EXPECT_EQ(Dates(*movements_->Recordset()), DatesOf("S7"));
+  EXPECT_EQ(movements_->Recordset()->RecordCount(), kPerItem - 1);
+  movements_->setRecordSource(RecordSource::Movements("S8"));
+  const int64_t tapS8 = RowsRead([&] { movements_->Refresh(); });
+  EXPECT_EQ(Dates(*movements_->Recordset()), DatesOf("S8"));
+  EXPECT_EQ(movements_->Recordset()->RecordCount(), kPerItem + 1);
+  // Each reads its own lines: our saves kept the rows of each code without a scan.
+  EXPECT_EQ(tapS7, kPerItem - 1);
+  EXPECT_EQ(tapS8, kPerItem + 1);
+
+  // Another program's line is seen at the next refresh.
+  TheyInsert(Movement("S8", 50000.0));
+  movements_->Refresh();
+  EXPECT_EQ(movements_->Recordset()->RecordCount(), kPerItem + 2);
+  EXPECT_EQ(Dates(*movements_->Recordset()), DatesOf("S8"));
+}
+
+TEST_F(LazySetsTest, RowsThatDifferFromTheCountAtOpeningStartTheListsOver) {
+  auto byDate = std::make_unique<DataSource>("ByDate");
+  byDate->setDatabaseName(StokFile());
+  byDate->setRecordSource(RecordSource::OrderedBy("StokHareket", "Tarih"));
+  byDate->Refresh();
+  auto set = byDate->Recordset();
+  ASSERT_EQ(set->RecordCount(), kItems * kPerItem);
+  TheyInsert(Movement("S1", 1.0));  // before the set read a row
+  QSignalSpy reset(byDate.get(), &DataSource::reset);
+  EXPECT_EQ(set->TextAt(0, stokhareket::kTarih), DatesOf("S1").front());
+  EXPECT_EQ(set->RecordCount(), kItems * kPerItem + 1);
+  EXPECT_EQ(reset.count(), 0) << "a list is told in the middle of reading a row";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(reset.count(), 1);
+}
+
+}  // namespace
+}  // namespace store::testing
