@@ -1,8 +1,7 @@
 // The rows of the movement grid: every record of DataStokHar's open set, in its order, in
-// the grid's seven columns, read from the set without moving its current record. A new set
-// resets the model; a row added, changed or deleted through the set is inserted, changed or
-// removed alone, so the view keeps its layout. Headers and alignments come from the grid's
-// column model.
+// the grid's seven columns, read without moving its current record. A new set resets the
+// model; a row added, changed or deleted through the set is inserted, changed or removed
+// alone. Headers and alignments come from the grid's column model.
 #pragma once
 
 #include <QAbstractTableModel>
