@@ -33,6 +33,8 @@ MovementGrid::MovementGrid(store::DataSource& source, QString applicationFolder,
   setStyleSheet(QStringLiteral(
       "QTableView { background-color: rgb(0,255,255); gridline-color: rgb(64,64,64); }"));
   verticalHeader()->hide();  // no record selector
+  // One height for every row (applyFonts): no row is asked for its size, so a set of any
+  // length costs the rows in view. Nothing here may size rows or columns to their contents.
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   horizontalHeader()->setStretchLastSection(false);
   horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -41,10 +43,12 @@ MovementGrid::MovementGrid(store::DataSource& source, QString applicationFolder,
   connect(columns_, &GridColumns::columnChanged, this, &MovementGrid::applyColumn);
   connect(columns_, &GridColumns::fontsChanged, this, &MovementGrid::applyFonts);
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, &MovementGrid::onSectionResized);
-  connect(rows_, &MovementTableModel::reloaded, this, &MovementGrid::followCurrentRecord);
-  for (auto rowsChanged : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-    connect(rows_, rowsChanged, this, &MovementGrid::fitColumns);
-  connect(rows_, &QAbstractItemModel::modelReset, this, &MovementGrid::fitColumns);
+  // More or fewer rows may bring or take away the scroll bar, and the current record's row
+  // may have moved.
+  connect(rows_, &MovementTableModel::rowsRenumbered, this, [this] {
+    fitColumns();
+    followCurrentRecord();
+  });
   connect(&source_, &store::DataSource::repositioned, this, &MovementGrid::followCurrentRecord);
   connect(this, &QAbstractItemView::pressed, this, &MovementGrid::onRowTapped);
   applyFonts();

@@ -1,9 +1,9 @@
 // The movement grid "StokHarGrid": a read-only table view over DataStokHar whose columns
 // follow the grid's column model (widths in twips shown as round(width / 15) pixels). A
 // column resized by the user saves the layout file once, when the drag ends; widths set by
-// code (the layout load) never do. Rows are as tall as the cell font needs; every column
-// stays in view without sideways scrolling. A tap on a row makes that row DataStokHar's
-// current record, and the highlighted row follows the current record.
+// code (the layout load) never do. Rows are all as tall as the cell font needs (none is
+// measured; only rows in view are read); every column stays in view. A tap on a row makes
+// that row DataStokHar's current record, and the highlighted row follows the current record.
 #pragma once
 
 #include <QTableView>

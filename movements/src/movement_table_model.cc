@@ -22,25 +22,46 @@ Qt::Alignment AlignmentOf(int alignment) {
 MovementTableModel::MovementTableModel(store::DataSource& source, const GridColumns& columns,
                                        QObject* parent)
     : QAbstractTableModel(parent), source_(source), columns_(columns) {
-  // Every change arrives after the set has changed, so the view starts over each time.
-  connect(&source_, &store::DataSource::reset, this, &MovementTableModel::reload);
-  connect(&source_, &store::DataSource::rowsChanged, this, &MovementTableModel::reload);
+  reopen();
+  // Only a new set starts the view over; a saved row moves no other row's layout, so a
+  // grid of thousands of rows is not laid out again for each line of a sale.
+  connect(&source_, &store::DataSource::reset, this, [this] {
+    beginResetModel();
+    reopen();
+    endResetModel();
+    Q_EMIT rowsRenumbered();
+  });
+  connect(&source_, &store::DataSource::rowAboutToBeInserted, this,
+          [this](int row) { beginInsertRows({}, row, row); });
+  connect(&source_, &store::DataSource::rowInserted, this, [this] {
+    ++count_;
+    endInsertRows();
+    Q_EMIT rowsRenumbered();
+  });
+  connect(&source_, &store::DataSource::rowAboutToBeRemoved, this,
+          [this](int row) { beginRemoveRows({}, row, row); });
+  connect(&source_, &store::DataSource::rowRemoved, this, [this] {
+    --count_;
+    endRemoveRows();
+    Q_EMIT rowsRenumbered();
+  });
+  connect(&source_, &store::DataSource::rowChanged, this, [this](int row) {
+    if (row < 0 || row >= rowCount() || columnCount() == 0) return;
+    Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::DisplayRole});
+  });
   connect(&columns_, &GridColumns::columnChanged, this, [this](int column) {
     Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
     if (rowCount() > 0) Q_EMIT dataChanged(index(0, column), index(rowCount() - 1, column));
   });
-  reload();
 }
 
-void MovementTableModel::reload() {
-  beginResetModel();
+void MovementTableModel::reopen() {
   set_ = source_.Recordset();
-  endResetModel();
-  Q_EMIT reloaded();
+  count_ = set_ ? set_->RecordCount() : 0;
 }
 
 int MovementTableModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() || !set_ ? 0 : set_->RecordCount();
+  return parent.isValid() ? 0 : count_;
 }
 
 int MovementTableModel::columnCount(const QModelIndex& parent) const {

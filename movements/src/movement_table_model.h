@@ -1,7 +1,7 @@
 // The rows of the movement grid: every record of DataStokHar's open set, in its order, in
-// the grid's seven columns, read from the set without moving its current record. Follows
-// the data source (re-opened, rows added, changed or deleted through the set). Headers and
-// alignments come from the grid's column model.
+// the grid's seven columns, read without moving its current record. A new set resets the
+// model; a row added, changed or deleted through the set is inserted, changed or removed
+// alone. Headers and alignments come from the grid's column model.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -29,14 +29,19 @@ class MovementTableModel : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  Q_SIGNALS:
-  void reloaded();
+  // The rows shown were renumbered (a new set, a row added or removed) and the view has
+  // them: the row of the current record may be another one now.
+  void rowsRenumbered();
 
  private:
-  void reload();
+  void reopen();
 
   store::DataSource& source_;
   const GridColumns& columns_;
-  std::shared_ptr<store::RecordSet> set_;  // the set shown, held until the next reload
+  std::shared_ptr<store::RecordSet> set_;  // the set shown, held until the next reset
+  // The rows the view has been told of: the set's count changes between the announcement
+  // of an insert or removal and its end, and until the end the view must see the old one.
+  int count_ = 0;
 };
 
 }  // namespace movements

@@ -44,8 +44,10 @@ PickList::PickList(DataSource& source, const QString& displayField, QWidget* par
       d_(std::make_unique<Impl>(Impl{source, new PickListModel(source, displayField, this)})) {
   setModel(d_->model);
   d_->model->setRowHeight(kRowHeight);
-  // Every row the same height: the view never asks 100,000 rows for their size.
+  // Every row the same height: the view never asks 100,000 rows for their size, and one
+  // pass lays them all out at once (positions only), so a row can be scrolled to at once.
   setUniformItemSizes(true);
+  setLayoutMode(QListView::SinglePass);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,0 +1,266 @@
+// The grid's rows over DataStokHar on a real data file: rows added, changed, deleted or
+// rolled back through the set reach the view one by one, without starting it over, and the
+// grid shows the set's rows with its current record highlighted; over 100,000 rows a new
+// set and a saved row cost only the rows in view.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QMap>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyledItemDelegate>
+#include <QTest>
+#include <algorithm>
+#include <functional>
+
+#include "movement_grid.h"
+#include "store/columns.h"
+#include "store/data_source.h"
+#include "store/record_set.h"
+#include "store/record_source.h"
+#include "testing/shop_folder.h"
+
+namespace movements {
+namespace {
+
+using shoptest::L;
+using shoptest::N;
+using shoptest::T;
+namespace col = store::stokhareket;
+
+constexpr int kStokKodColumn = 1;  // the grid's second column
+
+QString Code(int i) { return QStringLiteral("K%1").arg(i, 6, 10, QLatin1Char('0')); }
+
+std::vector<shoptest::Row> Movements(int count) {
+  std::vector<shoptest::Row> rows;
+  rows.reserve(count);
+  for (int i = 0; i < count; ++i) {
+    const QByteArray code = Code(i).toUtf8();
+    rows.push_back({T("Ahmet"), T("Çay"), N(i), N(2), N(1), N(2.0 * i), shoptest::Null(), L(1),
+                    T(code.constData())});
+  }
+  return rows;
+}
+
+// Notes every row the view reads to paint a cell or to measure it (each costs the model's
+// data() calls for that cell), and the last StokKod text painted in each row.
+class RowsAsked : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    note(index);
+    if (index.column() == kStokKodColumn) {
+      painted_[index.row()] = index.data().toString();
+      highlighted_[index.row()] = option.state.testFlag(QStyle::State_Selected);
+    }
+    QStyledItemDelegate::paint(painter, option, index);
+  }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    note(index);
+    return QStyledItemDelegate::sizeHint(option, index);
+  }
+  void clear() {
+    first_ = last_ = -1;
+    painted_.clear();
+    highlighted_.clear();
+  }
+  int first() const { return first_; }
+  int last() const { return last_; }
+  QString painted(int row) const { return painted_.value(row, QStringLiteral("(not painted)")); }
+  bool paintedHighlighted(int row) const { return highlighted_.value(row, false); }
+
+ private:
+  void note(const QModelIndex& index) const {
+    first_ = first_ < 0 ? index.row() : std::min(first_, index.row());
+    last_ = std::max(last_, index.row());
+  }
+  mutable int first_ = -1, last_ = -1;
+  mutable QMap<int, QString> painted_;
+  mutable QMap<int, bool> highlighted_;
+};
+
+// A grid of the design width, twice the design height (every row of a small set in view),
+// over every movement of a shop folder holding `count` of them.
+class GridRowsTest : public ::testing::Test {
+ protected:
+  void open(int count) {
+    shoptest::DataFiles files;
+    files.movements = Movements(count);
+    folder_ = std::make_unique<shoptest::ShopFolder>(files);
+    source_.setDatabaseName(folder_->filePath("DataStok.Mdb"));
+    source_.setRecordSource(store::RecordSource::Table(col::kTable));
+    source_.Refresh();
+    window_.resize(1100, 400);
+    grid_ = new MovementGrid(source_, folder_->path(), &window_);
+    grid_->setGeometry(16, 16, 987, 242);
+    grid_->setItemDelegate(&asked_);
+    asked_.clear();
+    grid_->show();
+    window_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+  }
+  store::RecordSet& set() { return *source_.Recordset(); }
+  // The StokKod column as the grid painted it, joined by " | ", once the paint shows
+  // `expected` (the window paints a moment after a change) or a second has passed.
+  std::string shownCodes(const QStringList& expected) const {
+    QString shown;
+    (void)QTest::qWaitFor(  // the caller compares what was painted
+        [&] {
+          QStringList codes;
+          for (int r = 0; r < grid_->model()->rowCount(); ++r) codes << asked_.painted(r);
+          shown = codes.join(QStringLiteral(" | "));
+          return codes == expected;
+        },
+        1000);
+    return shown.toStdString();
+  }
+  int selectedRow() const {
+    const QModelIndexList rows = grid_->selectionModel()->selectedRows();
+    return rows.size() == 1 ? rows.first().row() : -1;
+  }
+  // Does `step` with the window catching up and the grid painted after it: every row read
+  // meanwhile must be in view, as a grid of fixed-height rows reads no other.
+  void readsOnlyRowsInView(const std::function<void()>& step) {
+    asked_.clear();
+    step();
+    QCoreApplication::processEvents();
+    grid_->viewport()->repaint();
+    const int inView = grid_->viewport()->height() / grid_->rowHeight(0) + 1;
+    const int top = grid_->rowAt(0);
+    ASSERT_GE(asked_.last(), 0) << "nothing was painted";
+    EXPECT_GE(asked_.first(), top) << "rows above the view were read";
+    EXPECT_LE(asked_.last(), top + inView) << "rows below the view were read";
+  }
+
+  std::unique_ptr<shoptest::ShopFolder> folder_;
+  store::DataSource source_{QStringLiteral("DataStokHar")};
+  RowsAsked asked_;
+  QWidget window_;
+  MovementGrid* grid_ = nullptr;
+};
+
+void AddRow(store::RecordSet& set, const QString& code) {
+  set.AddNew();
+  set.SetField(col::kStokAd, QStringLiteral("Şeker"));
+  set.SetField(col::kStokKod, code);
+  set.Update();
+}
+
+TEST_F(GridRowsTest, RowsSavedThroughTheSetReachTheGridWithoutAReset) {
+  struct Case {
+    const char* name;
+    int current;  // the set's current row, highlighted and painted before the change
+    std::function<void(store::DataSource&)> change;
+    QStringList shown;  // the StokKod column, top to bottom
+    int resets;
+  };
+  const QStringList before = {Code(0), Code(1), Code(2), Code(3)};
+  const Case cases[] = {
+      {"a row added shows at the end, the current one stays",
+       1,
+       [](store::DataSource& s) { AddRow(*s.Recordset(), "YENİ"); },
+       {Code(0), Code(1), Code(2), Code(3), "YENİ"},
+       0},
+      {"the current row deleted, then the next one current",
+       1,
+       [](store::DataSource& s) {
+         s.Recordset()->Delete();
+         s.Recordset()->MoveNext();
+       },
+       {Code(0), Code(2), Code(3)},
+       0},
+      {"the first row deleted, then the next one current",
+       0,
+       [](store::DataSource& s) {
+         s.Recordset()->Delete();
+         s.Recordset()->MoveNext();
+       },
+       {Code(1), Code(2), Code(3)},
+       0},
+      {"the last row deleted, then the one before current",
+       3,
+       [](store::DataSource& s) {
+         s.Recordset()->Delete();
+         s.Recordset()->MovePrevious();
+       },
+       {Code(0), Code(1), Code(2)},
+       0},
+      {"a row changed in place",
+       2,
+       [](store::DataSource& s) {
+         s.Recordset()->Edit();
+         s.Recordset()->SetField(col::kStokKod, QStringLiteral("DEĞİŞTİ"));
+         s.Recordset()->Update();
+       },
+       {Code(0), Code(1), "DEĞİŞTİ", Code(3)},
+       0},
+      {"a change and an add rolled back together, as a failed save", 2,
+       [](store::DataSource& s) {
+         store::TransactionScope scope(s);
+         s.Recordset()->Edit();
+         s.Recordset()->SetField(col::kStokKod, QStringLiteral("GERİ"));
+         s.Recordset()->Update();
+         AddRow(*s.Recordset(), "GERİ");
+         scope.Rollback();
+       },
+       before, 0},
+      {"a refresh starts over",
+       2,
+       [](store::DataSource& s) {
+         AddRow(*s.Recordset(), "YENİ");
+         s.Refresh();
+       },
+       {Code(0), Code(1), Code(2), Code(3), "YENİ"},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(4);
+    set().SetAbsolutePosition(c.current);
+    // Once the highlight is painted, only what the change marks is painted again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked_.paintedHighlighted(c.current); }, 1000));
+    ASSERT_EQ(shownCodes(before), before.join(" | ").toStdString());
+    ASSERT_EQ(selectedRow(), c.current);
+    {
+      // Any insert, removal or change announced out of step with the rows aborts the test.
+      QAbstractItemModelTester tester(grid_->model(),
+                                      QAbstractItemModelTester::FailureReportingMode::Fatal);
+      QSignalSpy resets(grid_->model(), &QAbstractItemModel::modelReset);
+      c.change(source_);
+      EXPECT_EQ(resets.count(), c.resets);
+      EXPECT_EQ(shownCodes(c.shown), c.shown.join(" | ").toStdString());
+      EXPECT_EQ(selectedRow(), set().AbsolutePosition()) << "the highlight follows the record";
+    }
+    delete grid_;
+  }
+}
+
+TEST_F(GridRowsTest, OverAHundredThousandRowsOnlyTheRowsInViewAreRead) {
+  constexpr int kRows = 100000;
+  open(kRows);
+  ASSERT_EQ(grid_->model()->rowCount(), kRows);
+
+  // A new set: the view starts over at the top.
+  readsOnlyRowsInView([&] { source_.Refresh(); });
+  EXPECT_EQ(asked_.first(), 0);
+
+  readsOnlyRowsInView([&] { grid_->scrollToBottom(); });
+  EXPECT_EQ(asked_.last(), kRows - 1);
+  EXPECT_EQ(asked_.painted(kRows - 1).toStdString(), Code(kRows - 1).toStdString());
+
+  // A row saved at the end of the set with the bottom in view: one more row, no reset.
+  QSignalSpy resets(grid_->model(), &QAbstractItemModel::modelReset);
+  readsOnlyRowsInView([&] {
+    AddRow(set(), "YENİ");
+    grid_->scrollToBottom();
+  });
+  EXPECT_EQ(resets.count(), 0);
+  EXPECT_EQ(asked_.last(), kRows);
+  EXPECT_EQ(asked_.painted(kRows).toStdString(), "YENİ");
+  EXPECT_EQ(grid_->verticalScrollBar()->value(), grid_->verticalScrollBar()->maximum());
+}
+
+}  // namespace
+}  // namespace movements
