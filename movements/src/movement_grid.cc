@@ -145,6 +145,7 @@ void MovementGrid::followCurrentRecord() {
   const std::shared_ptr<store::RecordSet> set = source_.Recordset();
   int row = -1;
   if (set) store::IgnoreErrors([&] { row = set->AbsolutePosition(); });
+  if (row >= rows_->rowCount()) rows_->fetchUpTo(row);  // renumbers: this runs again
   following_ = true;
   if (row >= 0 && row < rows_->rowCount()) {
     selectRow(row);

@@ -240,12 +240,24 @@ TEST_F(GridRowsTest, RowsSavedThroughTheSetReachTheGridWithoutAReset) {
 TEST_F(GridRowsTest, OverAHundredThousandRowsOnlyTheRowsInViewAreRead) {
   constexpr int kRows = 100000;
   open(kRows);
-  ASSERT_EQ(grid_->model()->rowCount(), kRows);
+  // The view is told of the rows a batch at a time, as it scrolls down to them.
+  ASSERT_GT(grid_->model()->rowCount(), 0);
+  EXPECT_LT(grid_->model()->rowCount(), kRows);
+
+  // The current record past the rows told of: the grid takes rows up to it and shows it.
+  set().MoveLast();
+  EXPECT_EQ(selectedRow(), kRows - 1);
+  set().MoveFirst();
 
   // A new set: the view starts over at the top.
   readsOnlyRowsInView([&] { source_.Refresh(); });
   EXPECT_EQ(asked_.first(), 0);
 
+  while (grid_->model()->canFetchMore({})) {  // the user drags the bar down, again and again
+    grid_->scrollToBottom();
+    QCoreApplication::processEvents();
+  }
+  ASSERT_EQ(grid_->model()->rowCount(), kRows);
   readsOnlyRowsInView([&] { grid_->scrollToBottom(); });
   EXPECT_EQ(asked_.last(), kRows - 1);
   EXPECT_EQ(asked_.painted(kRows - 1).toStdString(), Code(kRows - 1).toStdString());

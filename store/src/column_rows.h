@@ -15,8 +15,9 @@
 
 namespace store {
 
-// The ids, in row id order (page, then slot: the order rows are stored in), of the rows whose column `column` (of `columns`, the table's)
-// shows exactly `text` (store::ValueText), no value never matching.
+// The ids, in row id order (page, then slot: the order rows are stored in), of the rows whose
+// column `column` (of `columns`, the table's) shows exactly `text` (store::ValueText), no value
+// never matching.
 jet::Result<std::vector<jet::RowId>> RowIdsHolding(jet::Database& db, const std::string& table,
                                                    const std::vector<jet::Column>& columns,
                                                    int column, const QString& text);

@@ -2,8 +2,8 @@
 // whole table opens knowing only the table's stored row count; the first read of a row
 // loads it: a sorted set takes the table's shared, current SnapshotView, while a set in
 // storage order over a big table reads only the rows up to the one asked for (and twice as
-// many each time it must read further, keeping the rows it read). A set filtered on one text (one item's movements)
-// opens at once on just the rows holding it (column_rows.h).
+// many each time it must read further, keeping the rows it read). A set filtered on one text (one
+// item's movements) opens at once on just the rows holding it (column_rows.h).
 #pragma once
 
 #include <QString>
@@ -26,8 +26,7 @@ struct SetRows {
 // Rows for at least the positions [0, atLeast); every row when atLeast < 0. `loaded` is the
 // view an earlier call gave that was not complete: its rows keep their places, and rows
 // read further come after them, so positions the set handed out never change.
-using SetRowsLoader =
-    std::function<jet::Result<SetRows>(int atLeast, const SnapshotView* loaded)>;
+using SetRowsLoader = std::function<jet::Result<SetRows>(int atLeast, const SnapshotView* loaded)>;
 
 // A storage-order set over a table of at least this many rows reads it in part.
 uint32_t PartReadFrom();

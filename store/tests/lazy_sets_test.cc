@@ -54,9 +54,10 @@ class LazySetsTest : public StoreTest {
   }
 
   void UseOurs() {
-    SetDatabaseOpener([db = ours_db_](const QString&) -> jet::Result<std::shared_ptr<jet::Database>> {
-      return std::shared_ptr<jet::Database>(db);
-    });
+    SetDatabaseOpener(
+        [db = ours_db_](const QString&) -> jet::Result<std::shared_ptr<jet::Database>> {
+          return std::shared_ptr<jet::Database>(db);
+        });
   }
   // Rows one step read: by a whole-table read, a scan or one by one.
   template <class Step>
@@ -64,8 +65,8 @@ class LazySetsTest : public StoreTest {
     const auto table = ReadTable(StokFile(), "StokHareket");
     ours_db_->ResetCounts();
     step();
-    return ours_db_->tableReads * static_cast<int64_t>(table->rows.size()) +
-           ours_db_->rowsScanned + ours_db_->rowReads;
+    return ours_db_->tableReads * static_cast<int64_t>(table->rows.size()) + ours_db_->rowsScanned +
+           ours_db_->rowReads;
   }
   // The other program: its own handle on the file.
   void TheyInsert(const std::vector<jet::Value>& row) {
