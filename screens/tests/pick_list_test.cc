@@ -104,6 +104,31 @@ TEST_F(PickListTest, SelectsByTextAndTellsWhichOfTwoEqualEntriesWasTouched) {
   EXPECT_EQ(list.model()->rowCount(), 3);
 }
 
+// A row found far down a long list is shown and touchable as soon as the search selects it,
+// with no event loop between (a list laid out in batches would not have it yet).
+TEST_F(PickListTest, ARowFoundFarDownALongListIsShownAtOnceAfterARefresh) {
+  std::vector<shoptest::Row> accounts;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string n = std::to_string(10000 + i).substr(1);
+    accounts.push_back(Account(("K" + n).c_str(), ("Hesap " + n).c_str()));
+  }
+  auto source = OpenAccounts(std::move(accounts), "Select * From DataCari Order By Unvan Asc");
+  PickList list(*source, "Unvan", nullptr);
+  list.resize(400, 300);
+  list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+
+  source->Refresh();  // no event loop runs between the reset and the search's selection
+  list.setSelectedText("Hesap 2500");
+  ASSERT_EQ(list.SelectedRow(), 2500);
+  const QRect shown = list.visualRect(list.model()->index(2500, 0));
+  EXPECT_TRUE(list.viewport()->rect().contains(shown.center()));
+  QSignalSpy clicks(&list, &PickList::Click);
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, shown.center());
+  EXPECT_EQ(clicks.count(), 1);
+  EXPECT_EQ(list.SelectedText(), "Hesap 2500");
+}
+
 TEST_F(PickListTest, RowsAreTallEnoughForAFinger) {
   auto source = OpenAccounts({Account("K1", "Ali")}, "DataCari");
   PickList list(*source, "Unvan", nullptr);
