@@ -58,6 +58,11 @@ PickList::PickList(DataSource& source, const QString& displayField, QWidget* par
   verticalScrollBar()->setStyleSheet(
       QStringLiteral("QScrollBar:vertical { width: %1px; }").arg(kScrollBarWidth));
   connect(this, &QListView::clicked, this, [this] { Q_EMIT Click(); });
+  // As a model reset leaves the view: nothing selected, nothing current, scrolled as it was.
+  connect(d_->model, &PickListModel::sameRowsReopened, this, [this] {
+    selectionModel()->reset();
+    viewport()->update();
+  });
   connect(this, &QListView::doubleClicked, this, [this] { Q_EMIT DblClick(); });
   hide();
 }

@@ -13,6 +13,14 @@ PickListModel::PickListModel(DataSource& source, const QString& displayField, QO
     : QAbstractListModel(parent), source_(source), field_(displayField) {
   Reopen();
   connect(&source_, &DataSource::reset, this, [this] {
+    // The same rows in the same order (a search typed on, the file unchanged): the list
+    // keeps its layout, which for 100,000 rows costs more than the rest of a keystroke.
+    const std::shared_ptr<store::RecordSet> next = source_.Recordset();
+    if (set_ && next->ShowsSameRowsAs(*set_) && next->RecordCount() == count_) {
+      set_ = next;
+      Q_EMIT sameRowsReopened();
+      return;
+    }
     beginResetModel();
     Reopen();
     endResetModel();

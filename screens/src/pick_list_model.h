@@ -1,6 +1,8 @@
 // The rows of a pick list: one column (the display field) of every record of a data
 // source's open set, in the set's order. Follows the data source: a new set resets the
-// model, rows saved through the set are inserted, changed or removed one by one. Texts
+// model (unless it shows the very rows of the old one: then the view is told to start over
+// without laying the rows out again), rows saved through the set are inserted, changed or
+// removed one by one. Texts
 // come straight from the set's shared text cache, so 100,000 rows cost nothing to show.
 #pragma once
 
@@ -31,6 +33,11 @@ class PickListModel : public QAbstractListModel {
   QString textAt(int row) const;
   // First row showing exactly `text`, -1 when none.
   int findText(const QString& text) const;
+
+ Q_SIGNALS:
+  // A new set showing the same rows took the old one's place: the view drops its selection
+  // as after a reset, and keeps its layout.
+  void sameRowsReopened();
 
  private:
   void Reopen();  // takes the data source's current set

@@ -127,6 +127,16 @@ TEST_F(PickListTest, ARowFoundFarDownALongListIsShownAtOnceAfterARefresh) {
   QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, shown.center());
   EXPECT_EQ(clicks.count(), 1);
   EXPECT_EQ(list.SelectedText(), "Hesap 2500");
+
+  // Opened again on the same rows, or on another order: the list starts over either way.
+  for (const QString order : {"Unvan Asc", "Unvan Asc", "CariKod Desc"}) {
+    list.setSelectedText("Hesap 2500");
+    source->setRecordSource(
+        RecordSource::FromStatement("Select * From DataCari Order By " + order));
+    source->Refresh();
+    EXPECT_EQ(list.SelectedRow(), -1) << order.toStdString();
+    EXPECT_FALSE(list.currentIndex().isValid()) << order.toStdString();
+  }
 }
 
 TEST_F(PickListTest, RowsAreTallEnoughForAFinger) {

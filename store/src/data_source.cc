@@ -159,7 +159,14 @@ void DataSource::SortAhead(const RecordSource& source) {
   if (!db.ok()) return;
   auto view = CurrentView(**db, source.table.toStdString());
   if (!view.ok()) return;
-  IgnoreErrors([&] { (*view)->Order(source); });
+  IgnoreErrors([&] {
+    (*view)->Order(source);
+    // A search in that order finds on the order's column as well: fold its texts now too.
+    if (const int column = (*view)->ColumnIndex(source.orderBy); column >= 0) {
+      (*view)->Nulls(column);
+      (*view)->FlatFolded(column);
+    }
+  });
 }
 
 void DataSource::Refresh() {

@@ -153,6 +153,16 @@ QString JetRecordSet::TextAt(int row, int ordinal) const {
   return ValueText(ToVariant(RowValues(index)[ordinal]));
 }
 
+bool JetRecordSet::ShowsSameRowsAs(const RecordSet& other) const {
+  const auto* o = dynamic_cast<const JetRecordSet*>(&other);
+  const auto unchanged = [](const JetRecordSet& s) {
+    return s.view_ && !s.loader_ && !s.ownOrder_ && s.changed_.empty() && s.added_.empty();
+  };
+  // One shared order of one view: the rows, their order and their values are the same.
+  return o && unchanged(*this) && unchanged(*o) && view_ == o->view_ &&
+         order_.get() == o->order_.get();
+}
+
 // ---- moving ----
 
 void JetRecordSet::GoTo(int pos) {

@@ -83,6 +83,7 @@ class JetRecordSet final : public RecordSet, public std::enable_shared_from_this
   int FieldOrdinal(const QString& name) const override;
   QVariant ValueAt(int row, int ordinal) const override;
   QString TextAt(int row, int ordinal) const override;
+  bool ShowsSameRowsAs(const RecordSet& other) const override;
 
  private:
   struct Pending {

@@ -30,8 +30,8 @@ class DataSource : public QObject {
   // another program is seen. A record source naming a column the table lacks gives an
   // empty set and throws.
   void Refresh();
-  // Reads the table and sorts it in `source`'s order now, unless that is done already, so
-  // that the first Refresh on that order (a search's first keystroke) finds it ready. The
+  // Reads the table, sorts it in `source`'s order and folds that column's texts now, unless
+  // that is done already, so that a search's first keystroke in that order finds them ready. The
   // open set stays as it is; a file that cannot be read is left for Refresh to report.
   void SortAhead(const RecordSource& source);
   // Never null: before the first Refresh, an empty set.

@@ -75,6 +75,10 @@ class RecordSet {
   virtual QVariant ValueAt(int row, int ordinal) const = 0;
   // The same as a box shows it (store::ValueText): "" for no value.
   virtual QString TextAt(int row, int ordinal) const = 0;
+  // True when `other` is known to show the very rows of this set, in the same order, with
+  // the same values (a set opened again on an unchanged file and record source); false
+  // when that cannot be told cheaply. Lists use it to keep their layout.
+  virtual bool ShowsSameRowsAs(const RecordSet& other) const = 0;
 };
 
 }  // namespace store
