@@ -30,6 +30,10 @@ class FileDatabase : public Database {
   Status Scan(const std::string& table, const RowScanVisitor& visit) override;
   Result<std::vector<Value>> ReadRow(const std::string& table, RowId id) override;
   Result<FileStamp> Stamp() override;
+  Result<uint32_t> RowCount(const std::string& table) override;
+  Result<std::optional<std::vector<RowId>>> FindRows(const std::string& table,
+                                                     const std::string& column,
+                                                     const Value& value) override;
   Result<std::unique_ptr<Transaction>> Begin() override;
 
  protected:
