@@ -48,8 +48,8 @@ std::string GroupOf(const Value& v) {
 // Database or a Transaction.
 template <class Reader>
 std::map<std::string, std::pair<Value, std::vector<RowId>>> RowsByValue(Reader& reader,
-                                                                         const std::string& table,
-                                                                         size_t at) {
+                                                                        const std::string& table,
+                                                                        size_t at) {
   std::map<std::string, std::pair<Value, std::vector<RowId>>> groups;
   Status s = reader.Scan(table, [&](RowId id, std::vector<Value>& row) -> Result<bool> {
     auto& group = groups[GroupOf(row[at])];
@@ -179,16 +179,19 @@ TableSchema LookupTable() {
 // several spellings of, and fifty ordinary codes.
 std::vector<std::pair<std::string, int>> Codes() {
   std::vector<std::pair<std::string, int>> codes = {
-      {"KOD-A", 3000},    {"kod-a", 400},     {"Kod-A", 200},     {"İSTANBUL", 150},
-      {"ISTANBUL", 150},  {"istanbul", 150},  {"ıstanbul", 150},  {"KOD", 120},
-      {"KOD  ", 120},     {"Işık", 80},       {"IŞIK", 80},       {"işik", 80}};
+      {"KOD-A", 3000},   {"kod-a", 400},    {"Kod-A", 200},    {"İSTANBUL", 150},
+      {"ISTANBUL", 150}, {"istanbul", 150}, {"ıstanbul", 150}, {"KOD", 120},
+      {"KOD  ", 120},    {"Işık", 80},      {"IŞIK", 80},      {"işik", 80}};
   for (int n = 0; n < 50; ++n) codes.emplace_back("S" + std::to_string(1000 + n), 20);
   return codes;
 }
 
 std::vector<Value> LookupRow(const std::string& code, int n) {
   return {code, (n % 3 ? "ürün " : "ÜRÜN ") + std::to_string(n % 37), n % 2 ? "A" : "B",
-          n % 9 == 0 ? 0.0 : n % 9 == 1 ? -0.0 : double(n % 4) + 0.5, int64_t(n)};
+          n % 9 == 0   ? 0.0
+          : n % 9 == 1 ? -0.0
+                       : double(n % 4) + 0.5,
+          int64_t(n)};
 }
 
 class WrittenFindRowsTest : public ::testing::Test {
@@ -266,7 +269,9 @@ TEST_F(WrittenFindRowsTest, BadQuestionsGetErrors) {
 // Plane's noncharacters have none).
 std::optional<std::string> CodeWithoutAKey() {
   for (char32_t c = 0x20; c < 0x10000; ++c) {
-    if ((c >= 0xD800 && c < 0xE000) || GeneralLegacyTextKey(std::u16string(1, char16_t(c)), false).ok()) continue;
+    if ((c >= 0xD800 && c < 0xE000) ||
+        GeneralLegacyTextKey(std::u16string(1, char16_t(c)), false).ok())
+      continue;
     std::string code = "KOD-A";
     if (c < 0x80) {
       code += char(c);

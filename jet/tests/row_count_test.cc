@@ -97,7 +97,8 @@ const Change kChanges[] = {
      [](Database& db, const std::string&, FileSystem*) {
        std::vector<RowId> ids = MovementIds(db);
        Commit(db, [&](Transaction& tx) {
-         for (size_t i = 0; i < ids.size(); i += 5) ASSERT_TRUE(tx.Delete("StokHareket", ids[i]).ok());
+         for (size_t i = 0; i < ids.size(); i += 5)
+           ASSERT_TRUE(tx.Delete("StokHareket", ids[i]).ok());
        });
      },
      -140},
@@ -157,8 +158,8 @@ TEST(RowCountTest, FollowsEveryChangeThisEngineMakes) {
     SCOPED_TRACE(change.what);
     change.apply(**db, path, &memory);
     movementsNow += change.movementsAdded;
-    for (const auto& [table, rows] : {std::pair<std::string, int64_t>{"DataStok", 40},
-                                      {"StokHareket", movementsNow}}) {
+    for (const auto& [table, rows] :
+         {std::pair<std::string, int64_t>{"DataStok", 40}, {"StokHareket", movementsNow}}) {
       auto count = (*db)->RowCount(table);
       ASSERT_TRUE(count.ok()) << count.status().ToString();
       EXPECT_EQ(int64_t(*count), rows) << table;
