@@ -2,10 +2,13 @@
 // columns included) and deletes keep every index current — check passes, our reader and
 // both independent readers read the rows the operations predict, and a lookup through
 // each index finds every row. A primary key refuses a repeated or missing code, and the
-// refused change leaves nothing behind.
+// refused change leaves nothing behind. New files, the program's own among them, keep
+// their indexes as rows go in and out.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 
@@ -14,6 +17,7 @@
 #include "jet/database.h"
 #include "oracle.h"
 #include "sample_copy.h"
+#include "schema_json.h"
 #include "test_names.h"
 #include "write_test_support.h"
 
@@ -186,6 +190,52 @@ TEST(IndexedCreateTest, ANewFileWithIndexesKeepsThemAsRowsGoIn) {
     }
   }
   if (!jackcess) GTEST_SKIP() << why;
+  OracleRun validated = JackcessCheck(path);
+  EXPECT_EQ(validated.exitCode, 0) << validated.output;
+}
+
+// The program's own stock file, as jet/schemas makes it: its movements' StokKod index takes
+// each code many times over (far more entries than a leaf holds), check passes, the three
+// independent readers read what we read, and Jackcess validates the index.
+TEST(IndexedCreateTest, TheProgramsStockFileTakesRepeatedCodesUnderItsIndex) {
+  std::ifstream file(std::string(PELVORA_SCHEMA_DIR) + "/DataStok.json", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  auto tables = tool::TablesFromSchemaJson(text);
+  ASSERT_TRUE(tables.ok()) << tables.status().ToString();
+  TempDir dir;
+  const std::string path = dir.File("DataStok.Mdb");
+  auto db = Database::Create(path, *tables);
+  ASSERT_TRUE(db.ok()) << db.status().ToString();
+  auto schema = (*db)->Schema("StokHareket");
+  ASSERT_TRUE(schema.ok());
+  EXPECT_EQ(schema->indexes, (std::vector<Index>{{"StokKod", false, false, false, {{"StokKod"}}}}));
+  EXPECT_TRUE((*db)->Schema("DataStok")->indexes.empty());
+
+  constexpr int kCodes = 5, kEach = 400;
+  {
+    auto tx = MustBegin(**db);
+    ASSERT_TRUE(tx);
+    for (int n = 0; n < kCodes; ++n) ASSERT_TRUE(tx->Insert("DataStok", StockRow(n, "Ürün")).ok());
+    for (int n = 0; n < kCodes * kEach; ++n) {
+      std::vector<Value> row = MovementRow(n);
+      row[8] = "S" + std::to_string(1000 + n % kCodes);
+      ASSERT_TRUE(tx->Insert("StokHareket", row).ok()) << n;
+    }
+    ASSERT_TRUE(tx->Commit().ok());
+  }
+  for (int n = 0; n < kCodes; ++n) {
+    auto found = (*db)->FindRows("StokHareket", "StokKod", "S" + std::to_string(1000 + n));
+    ASSERT_TRUE(found.ok() && found->has_value());
+    EXPECT_EQ((*found)->size(), size_t(kEach));
+  }
+  auto problems = CheckDatabase(path);
+  ASSERT_TRUE(problems.ok());
+  for (const auto& p : *problems) ADD_FAILURE() << p;
+  std::string why;
+  if (!OraclesAvailable(&why) || !JackcessAvailable(&why)) GTEST_SKIP() << why;
+  for (const char* table : {"DataStok", "StokHareket"}) {
+    EXPECT_EQ(ReadersDifference(**db, table), "") << table;
+  }
   OracleRun validated = JackcessCheck(path);
   EXPECT_EQ(validated.exitCode, 0) << validated.output;
 }

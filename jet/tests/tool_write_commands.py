@@ -38,6 +38,17 @@ with tempfile.TemporaryDirectory() as tmp:
     expect("create: tables", [t["name"] for t in schema["tables"]] == ["DataStok", "StokHareket"])
     expect("create: StokKod is ordinal 8 of StokHareket",
            schema["tables"][1]["columns"][8]["name"] == "StokKod")
+    indexes = [[(i["name"], bool(i.get("unique")), [c["name"] for c in i["columns"]])
+                for i in t.get("indexes", [])] for t in schema["tables"]]
+    expect("create: StokHareket's one index, StokKod, not unique",
+           indexes == [[], [("StokKod", False, ["StokKod"])]], json.dumps(indexes))
+    same_code = ['{"insert":"StokHareket","row":["PERAKENDE SATIŞ","Çay",%d,1,1,1,'
+                 '"2024-01-0%dT10:00:00",1,"S1"]}\n' % (n, n) for n in (1, 2, 3)]
+    code, _, err = run(["apply", db], "".join(same_code))
+    expect("apply of one code three times: exit 0", code == 0, err)
+    expect("apply of one code three times: check passes", run(["check", db])[0] == 0)
+    expect("apply of one code three times: three rows",
+           len(run(["export", db, "StokHareket"])[1].splitlines()) == 3)
 
     made = read(db)
     code, _, _ = run(["create", db, os.path.join(schemas, "DataCari.json")])

@@ -18,6 +18,11 @@ class FailingTransaction : public jet::Transaction {
     return real_->Scan(t, visit);
   }
   jet::Result<jet::TableSchema> Schema(const std::string& t) override { return real_->Schema(t); }
+  jet::Result<std::optional<std::vector<jet::RowId>>> FindRows(const std::string& t,
+                                                               const std::string& column,
+                                                               const jet::Value& v) override {
+    return real_->FindRows(t, column, v);
+  }
   jet::Result<jet::RowId> Insert(const std::string& t, const std::vector<jet::Value>& r) override {
     if (db_.failChange) return jet::Status::IoError("disk full");
     return real_->Insert(t, r);

@@ -39,6 +39,12 @@ class FailingDatabase : public jet::Database {
   }
   jet::Result<uint32_t> RowCount(const std::string& t) override { return real_->RowCount(t); }
   jet::Result<jet::FileStamp> Stamp() override { return real_->Stamp(); }
+  jet::Result<uint32_t> RowCount(const std::string& t) override { return real_->RowCount(t); }
+  jet::Result<std::optional<std::vector<jet::RowId>>> FindRows(const std::string& t,
+                                                               const std::string& column,
+                                                               const jet::Value& v) override {
+    return real_->FindRows(t, column, v);
+  }
   jet::Result<std::unique_ptr<jet::Transaction>> Begin() override;
 
  private:

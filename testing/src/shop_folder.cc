@@ -118,7 +118,10 @@ std::string ShopFolder::OracleDifference(const QString& file, const QString& tab
   diff = oracle::RowDifference(ours, oracle::MdbReaderRows(path, name));
   if (!diff.empty()) return "mdb-reader: " + diff;
   diff = oracle::RowDifference(ours, oracle::JackcessRows(path, name));
-  return diff.empty() ? "" : "Jackcess: " + diff;
+  if (!diff.empty()) return "Jackcess: " + diff;
+  // The table's indexes (the movements' StokKod) must hold its rows as Jackcess sees them.
+  const oracle::OracleRun check = oracle::JackcessCheck(path, {name});
+  return check.exitCode == 0 ? "" : "Jackcess index check: " + check.output;
 }
 
 }  // namespace shoptest

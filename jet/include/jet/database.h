@@ -79,6 +79,20 @@ class Database : public std::enable_shared_from_this<Database> {
   // The file's stamp now, without reading it: compared with a snapshot's or a commit's
   // stamp, it tells whether anyone has written since.
   virtual Result<FileStamp> Stamp() = 0;
+  // The row count the file stores in the table's definition, reading that one page: no row
+  // is read. This engine's writes keep it exact, as Access and other writers of the format
+  // keep it too; a file damaged there is what CheckDatabase reports.
+  virtual Result<uint32_t> RowCount(const std::string& table) = 0;
+  // The ids, in storage order (page, then slot), of the live rows whose `column` holds
+  // exactly `value` (text: the same characters, letter case included), found through an
+  // index of the table whose only key column is `column`, under one shared lock: only the
+  // index pages on the way and the pages of the rows under the value's key are read.
+  // Nullopt when no index can answer (none on that column alone, or the value's key is one
+  // the engine cannot make): the caller scans. NotFound for a column the table lacks,
+  // InvalidArgument for a value of a kind the column never holds.
+  virtual Result<std::optional<std::vector<RowId>>> FindRows(const std::string& table,
+                                                             const std::string& column,
+                                                             const Value& value) = 0;
 
   // Starts a write transaction (waits about two seconds at most for the exclusive lock).
   virtual Result<std::unique_ptr<Transaction>> Begin() = 0;
@@ -100,6 +114,10 @@ class Transaction {
   // `visit` must not change the table.
   virtual Status Scan(const std::string& table, const RowScanVisitor& visit) = 0;
   virtual Result<TableSchema> Schema(const std::string& table) = 0;
+  // As Database::FindRows, with this transaction's changes and under its exclusive lock.
+  virtual Result<std::optional<std::vector<RowId>>> FindRows(const std::string& table,
+                                                             const std::string& column,
+                                                             const Value& value) = 0;
   virtual Result<RowId> Insert(const std::string& table, const std::vector<Value>& row) = 0;
   virtual Status Update(const std::string& table, RowId id, const std::vector<Value>& row) = 0;
   virtual Status Delete(const std::string& table, RowId id) = 0;

@@ -4,6 +4,7 @@
 
 #include "database_header_reader.h"
 #include "file_page_source.h"
+#include "index_value_lookup.h"
 #include "out_of_memory.h"
 #include "read_section.h"
 #include "table_def_reader.h"
@@ -162,6 +163,30 @@ Result<uint32_t> FileDatabase::RowCount(const std::string& table) {
 }
 
 Result<FileStamp> FileDatabase::Stamp() { return fs_->Stat(path_); }
+
+Result<uint32_t> FileDatabase::RowCount(const std::string& table) {
+  return CatchOutOfMemory([&]() -> Result<uint32_t> {
+    std::lock_guard<std::mutex> lock(mu_);
+    ReadSection reading(fs_, path_, *locks_);
+    JET_RETURN_IF_ERROR(reading.status());
+    JET_ASSIGN_OR_RETURN(const TableDef* def, FindTableLocked(table));
+    // Read again rather than taken from the cached definition: the page is the count's
+    // one home, and one read costs less than trusting the file's stamp to the second.
+    return ReadTableRowCount(*source_, def->page, def->name);
+  });
+}
+
+Result<std::optional<std::vector<RowId>>> FileDatabase::FindRows(const std::string& table,
+                                                                 const std::string& column,
+                                                                 const Value& value) {
+  return CatchOutOfMemory([&]() -> Result<std::optional<std::vector<RowId>>> {
+    std::lock_guard<std::mutex> lock(mu_);
+    ReadSection reading(fs_, path_, *locks_);
+    JET_RETURN_IF_ERROR(reading.status());
+    JET_ASSIGN_OR_RETURN(const TableDef* def, FindTableLocked(table));
+    return FindRowsWithValue(*source_, *def, column, value);
+  });
+}
 
 Result<std::unique_ptr<Transaction>> FileDatabase::Begin() {
   return CatchOutOfMemory([&]() -> Result<std::unique_ptr<Transaction>> {

@@ -31,6 +31,10 @@ class FileDatabase : public Database {
   Result<std::vector<Value>> ReadRow(const std::string& table, RowId id) override;
   Result<uint32_t> RowCount(const std::string& table) override;
   Result<FileStamp> Stamp() override;
+  Result<uint32_t> RowCount(const std::string& table) override;
+  Result<std::optional<std::vector<RowId>>> FindRows(const std::string& table,
+                                                     const std::string& column,
+                                                     const Value& value) override;
   Result<std::unique_ptr<Transaction>> Begin() override;
 
  protected:

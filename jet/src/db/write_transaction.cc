@@ -5,6 +5,7 @@
 #include "catalog.h"
 #include "file_lock.h"
 #include "index_maintainer.h"
+#include "index_value_lookup.h"
 #include "out_of_memory.h"
 #include "pager.h"
 #include "table_def_reader.h"
@@ -76,6 +77,15 @@ class WriteTransaction final : public Transaction {
     JET_RETURN_IF_ERROR(Start());
     JET_ASSIGN_OR_RETURN(TableDef * def, Table(table));
     return def->Schema();
+  }
+  Result<std::optional<std::vector<RowId>>> FindRows(const std::string& table,
+                                                     const std::string& column,
+                                                     const Value& value) override {
+    JET_RETURN_IF_ERROR(Start());
+    return CatchOutOfMemory([&]() -> Result<std::optional<std::vector<RowId>>> {
+      JET_ASSIGN_OR_RETURN(TableDef * def, Table(table));
+      return FindRowsWithValue(pager_, *def, column, value);
+    });
   }
 
   Status Commit() override {

@@ -150,4 +150,15 @@ Result<TableDef> ReadTableDef(PageSource& src, uint32_t page, const std::string&
   return def;
 }
 
+Result<uint32_t> ReadTableRowCount(PageSource& src, uint32_t page, const std::string& name) {
+  Page raw;
+  JET_RETURN_IF_ERROR(src.ReadPage(page, raw));
+  if (raw[fmt::kPageType] != fmt::kPageTdef) {
+    return PageCorruption(src, page,
+                          "table definition of " + name + " expected, found page type " +
+                              std::to_string(raw[fmt::kPageType]));
+  }
+  return ByteReader(raw).U32(fmt::kTdefRowCount);
+}
+
 }  // namespace jet

@@ -15,4 +15,8 @@ namespace jet {
 // `page` is the first TDEF page; `name` names the table in errors.
 Result<TableDef> ReadTableDef(PageSource& src, uint32_t page, const std::string& name);
 
+// The row count the definition whose first page is `page` stores now, reading that page only
+// (the count lives on it; writers keep it as rows come and go).
+Result<uint32_t> ReadTableRowCount(PageSource& src, uint32_t page, const std::string& name);
+
 }  // namespace jet

@@ -62,14 +62,15 @@ Result<RowSlot> LiveRowSlot(PageSource& src, const TableDef& def, RowId id, Page
   return slot;
 }
 
-Result<std::vector<Value>> ReadLiveRow(PageSource& src, const TableDef& def, RowId id) {
+Result<std::vector<Value>> ReadLiveRow(PageSource& src, const TableDef& def, RowId id,
+                                       const std::vector<bool>* wanted) {
   Page page;
   Page body;
   JET_ASSIGN_OR_RETURN(RowSlot slot, LiveRowSlot(src, def, id, page));
   uint32_t at = id.page;
   JET_ASSIGN_OR_RETURN(bool live, FollowRelocation(src, def, slot, at, body));
   if (!live) return Status::NotFound(src.path() + ": the row is deleted");
-  return DecodeRow(src, def, slot.bytes, at);
+  return DecodeRow(src, def, slot.bytes, at, wanted);
 }
 
 Status ForEachRow(PageSource& src, const TableDef& def, const RowVisitor& visit) {

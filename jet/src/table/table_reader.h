@@ -35,8 +35,10 @@ Result<std::vector<Value>> ReadStoredRow(PageSource& src, const TableDef& def, R
 // NotFound when the page is not one of the table's data pages or the slot is missing,
 // deleted or a relocated body. Only the row's own page is read.
 Result<RowSlot> LiveRowSlot(PageSource& src, const TableDef& def, RowId id, Page& page);
-// The values of live row `id` of this table, found by its id alone; NotFound as above.
-Result<std::vector<Value>> ReadLiveRow(PageSource& src, const TableDef& def, RowId id);
+// The values of live row `id` of this table, found by its id alone; NotFound as above;
+// `wanted` as for DecodeRow.
+Result<std::vector<Value>> ReadLiveRow(PageSource& src, const TableDef& def, RowId id,
+                                       const std::vector<bool>* wanted = nullptr);
 
 // Walks the rows page by page: memory holds one data page (and a relocated row's body) at
 // a time, whatever the table holds.

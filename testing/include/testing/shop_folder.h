@@ -58,7 +58,8 @@ class ShopFolder {
   // "failed: ..." when the tool fails.
   QStringList Export(const QString& file, const QString& table) const;
   // What the independent readers (mdbtools, mdb-reader, Jackcess) read differently from our
-  // engine in `table`; "" when they all agree. False from OraclesInstalled: not installed
+  // engine in `table`, or what Jackcess finds wrong in its indexes; "" when they all agree
+  // and the indexes are sound. False from OraclesInstalled: not installed
   // here (scripts/install-deps --test installs them), `why` says what is missing.
   static bool OraclesInstalled(std::string* why);
   std::string OracleDifference(const QString& file, const QString& table) const;
