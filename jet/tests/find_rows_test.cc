@@ -287,7 +287,9 @@ std::optional<std::string> CodeWithoutAKey() {
 
 TEST_F(WrittenFindRowsTest, AValueWithoutAKeyIsNeverAnsweredWrongly) {
   std::optional<std::string> text = CodeWithoutAKey();
-  if (!text) GTEST_SKIP() << "every character has a key";
+  if (!text) {
+    GTEST_SKIP() << "every character has a key";
+  }
   auto found = db_->FindRows("Hareket", "Kod", *text);
   ASSERT_TRUE(found.ok()) << found.status().ToString();
   if (found->has_value()) EXPECT_TRUE((*found)->empty());

@@ -78,7 +78,16 @@ bool Apply(ColumnRows& map, int column, const CommittedRow& row) {
 jet::Result<std::vector<jet::RowId>> RowIdsHolding(jet::Database& db, const std::string& table,
                                                    const std::vector<jet::Column>& columns,
                                                    int column, const QString& text) {
-  (void)columns;
+  // An index of the file on that column alone answers at once: the rows under one code.
+  const jet::ColumnType type = columns[column].type;
+  if (type == jet::ColumnType::kText || type == jet::ColumnType::kMemo) {
+    auto indexed = db.FindRows(table, columns[column].name, jet::Value(text.toStdString()));
+    // A text the column could never hold is for the map to answer (with no rows).
+    if (!indexed.ok() && indexed.status().code() != jet::Code::kInvalidArgument) {
+      return indexed.status();
+    }
+    if (indexed.ok() && *indexed) return std::move(**indexed);
+  }
   const Key key{db.path(), FoldedTableName(table), column};
   auto& maps = Maps();
   auto it = maps.find(key);

@@ -1,5 +1,5 @@
 // The rows of a table that hold one text in one column, without reading the table: through
-// an index of the file that starts with that column when it has one, else through a
+// an index of the file on that column alone when it has one, else through a
 // text → rows map of the column made by one scan of the table, kept per file and column,
 // kept current with this program's commits as the views are (table_views.h), and made
 // again after another program's change.

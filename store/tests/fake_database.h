@@ -37,7 +37,6 @@ class FailingDatabase : public jet::Database {
     ++rowReads;
     return real_->ReadRow(t, id);
   }
-  jet::Result<uint32_t> RowCount(const std::string& t) override { return real_->RowCount(t); }
   jet::Result<jet::FileStamp> Stamp() override { return real_->Stamp(); }
   jet::Result<uint32_t> RowCount(const std::string& t) override { return real_->RowCount(t); }
   jet::Result<std::optional<std::vector<jet::RowId>>> FindRows(const std::string& t,

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <cstdio>
 #include <QSignalSpy>
 
 #include "fake_database.h"
@@ -29,10 +30,15 @@ std::string Code(int item) { return "S" + std::to_string(item); }
 
 QString DateText(const jet::Value& v) { return ValueText(ToVariant(v)); }
 
-class LazySetsTest : public StoreTest {
+// The program's own file finds one code's movements through its StokKod index; a shop's
+// older file without it, through the code map.
+enum class CodeIndex { kInTheFile, kNone };
+
+class LazySetsTest : public StoreTest, public ::testing::WithParamInterface<CodeIndex> {
  protected:
   void SetUp() override {
     StoreTest::SetUp();
+    if (GetParam() == CodeIndex::kNone) DropMovementIndexes();
     std::vector<std::vector<jet::Value>> rows;
     for (int k = 0; k < kItems * kPerItem; ++k) {
       // Dates fall as rows go on, so an item's date order is not its storage order.
@@ -53,6 +59,22 @@ class LazySetsTest : public StoreTest {
     StoreTest::TearDown();
   }
 
+  void DropMovementIndexes() {
+    std::vector<jet::TableSchema> tables;
+    {
+      auto db = jet::Database::Open(StokFile().toStdString());
+      ASSERT_TRUE(db.ok()) << db.status().ToString();
+      for (const char* name : {"DataStok", "StokHareket"}) {
+        auto schema = (*db)->Schema(name);
+        ASSERT_TRUE(schema.ok()) << schema.status().ToString();
+        tables.push_back(*schema);
+      }
+    }
+    tables[1].indexes.clear();
+    const std::string copy = StokFile().toStdString() + ".new";
+    ASSERT_TRUE(jet::Database::Create(copy, tables).ok());
+    ASSERT_EQ(std::rename(copy.c_str(), StokFile().toStdString().c_str()), 0);
+  }
   void UseOurs() {
     SetDatabaseOpener(
         [db = ours_db_](const QString&) -> jet::Result<std::shared_ptr<jet::Database>> {
@@ -116,7 +138,7 @@ class LazySetsTest : public StoreTest {
   std::unique_ptr<DataSource> movements_;
 };
 
-TEST_F(LazySetsTest, OpeningCountsTheRowsAndReadingThemIsWhatCosts) {
+TEST_P(LazySetsTest, OpeningCountsTheRowsAndReadingThemIsWhatCosts) {
   constexpr int kRows = kItems * kPerItem;
   EXPECT_EQ(RowsRead([&] { movements_->Refresh(); }), 0);
   auto set = movements_->Recordset();
@@ -141,7 +163,7 @@ TEST_F(LazySetsTest, OpeningCountsTheRowsAndReadingThemIsWhatCosts) {
             DatesOf(Code((kItems * kPerItem - 1) % kItems)).front());
 }
 
-TEST_F(LazySetsTest, ASetReadInPartsKeepsEveryRowWhereItShowedIt) {
+TEST_P(LazySetsTest, ASetReadInPartsKeepsEveryRowWhereItShowedIt) {
   movements_->Refresh();
   auto set = movements_->Recordset();
   const auto stored = ReadTable(StokFile(), "StokHareket");
@@ -172,7 +194,7 @@ TEST_F(LazySetsTest, ASetReadInPartsKeepsEveryRowWhereItShowedIt) {
   for (const auto& id : after->ids) EXPECT_FALSE(id == stored->ids[10]);
 }
 
-TEST_F(LazySetsTest, OneItemsMovementsAreFoundWithoutHoldingTheTable) {
+TEST_P(LazySetsTest, OneItemsMovementsAreFoundWithoutHoldingTheTable) {
   for (const std::string code : {"S7", "S0", "S19"}) {
     movements_->setRecordSource(RecordSource::Movements(QString::fromStdString(code)));
     movements_->Refresh();
@@ -215,7 +237,7 @@ TEST_F(LazySetsTest, OneItemsMovementsAreFoundWithoutHoldingTheTable) {
   EXPECT_EQ(Dates(*movements_->Recordset()), DatesOf("S8"));
 }
 
-TEST_F(LazySetsTest, RowsThatDifferFromTheCountAtOpeningStartTheListsOver) {
+TEST_P(LazySetsTest, RowsThatDifferFromTheCountAtOpeningStartTheListsOver) {
   auto byDate = std::make_unique<DataSource>("ByDate");
   byDate->setDatabaseName(StokFile());
   byDate->setRecordSource(RecordSource::OrderedBy("StokHareket", "Tarih"));
@@ -230,6 +252,13 @@ TEST_F(LazySetsTest, RowsThatDifferFromTheCountAtOpeningStartTheListsOver) {
   QCoreApplication::processEvents();
   EXPECT_EQ(reset.count(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, LazySetsTest,
+                         ::testing::Values(CodeIndex::kInTheFile, CodeIndex::kNone),
+                         [](const auto& info) {
+                           return info.param == CodeIndex::kNone ? "WithoutCodeIndex"
+                                                                 : "WithCodeIndex";
+                         });
 
 }  // namespace
 }  // namespace store::testing

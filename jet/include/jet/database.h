@@ -73,9 +73,6 @@ class Database : public std::enable_shared_from_this<Database> {
   // One live row by its id, reading only its page (and a moved row's body); NotFound when
   // the table has no live row there.
   virtual Result<std::vector<Value>> ReadRow(const std::string& table, RowId id) = 0;
-  // The number of rows the table's definition stores (Access and the other writers keep it
-  // current with every insert and delete): one page read, not a scan.
-  virtual Result<uint32_t> RowCount(const std::string& table) = 0;
   // The file's stamp now, without reading it: compared with a snapshot's or a commit's
   // stamp, it tells whether anyone has written since.
   virtual Result<FileStamp> Stamp() = 0;

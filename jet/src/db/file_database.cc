@@ -154,14 +154,6 @@ Result<std::vector<Value>> FileDatabase::ReadRow(const std::string& table, RowId
   return ReadLiveRow(*source_, *def, id);
 }
 
-Result<uint32_t> FileDatabase::RowCount(const std::string& table) {
-  std::lock_guard<std::mutex> lock(mu_);
-  ReadSection reading(fs_, path_, *locks_);
-  JET_RETURN_IF_ERROR(reading.status());
-  JET_ASSIGN_OR_RETURN(const TableDef* def, FindTableLocked(table));
-  return def->rowCount;
-}
-
 Result<FileStamp> FileDatabase::Stamp() { return fs_->Stat(path_); }
 
 Result<uint32_t> FileDatabase::RowCount(const std::string& table) {

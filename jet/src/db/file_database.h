@@ -29,7 +29,6 @@ class FileDatabase : public Database {
   Result<std::shared_ptr<const TableSnapshot>> Read(const std::string& table) override;
   Status Scan(const std::string& table, const RowScanVisitor& visit) override;
   Result<std::vector<Value>> ReadRow(const std::string& table, RowId id) override;
-  Result<uint32_t> RowCount(const std::string& table) override;
   Result<FileStamp> Stamp() override;
   Result<uint32_t> RowCount(const std::string& table) override;
   Result<std::optional<std::vector<RowId>>> FindRows(const std::string& table,
