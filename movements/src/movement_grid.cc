@@ -79,6 +79,11 @@ void MovementGrid::applyFonts() {
   fitColumns();
 }
 
+void MovementGrid::showEvent(QShowEvent* event) {
+  QTableView::showEvent(event);
+  followCurrentRecord();
+}
+
 void MovementGrid::resizeEvent(QResizeEvent* event) {
   QTableView::resizeEvent(event);
   fitColumns();
@@ -145,6 +150,10 @@ void MovementGrid::followCurrentRecord() {
   const std::shared_ptr<store::RecordSet> set = source_.Recordset();
   int row = -1;
   if (set) store::IgnoreErrors([&] { row = set->AbsolutePosition(); });
+  // Rows past those fetched are fetched only for a grid in view (which then shows the
+  // record); a hidden grid follows when it is shown, so the moves of a refresh at start-up
+  // (to the last record and back) fetch nothing.
+  if (row >= rows_->rowCount() && !isVisible()) row = -1;
   if (row >= rows_->rowCount()) rows_->fetchUpTo(row);  // renumbers: this runs again
   following_ = true;
   if (row >= 0 && row < rows_->rowCount()) {

@@ -32,6 +32,7 @@ class MovementGrid : public QTableView {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void applyColumn(int i);

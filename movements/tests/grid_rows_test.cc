@@ -244,8 +244,12 @@ TEST_F(GridRowsTest, OverAHundredThousandRowsOnlyTheRowsInViewAreRead) {
   ASSERT_GT(grid_->model()->rowCount(), 0);
   EXPECT_LT(grid_->model()->rowCount(), kRows);
 
-  // The current record past the rows told of: the grid takes rows up to it and shows it.
+  // The current record past the rows told of: a hidden grid (the program at start-up) takes
+  // no rows for it; shown, the grid takes rows up to it and shows it.
+  grid_->hide();
   set().MoveLast();
+  EXPECT_LT(grid_->model()->rowCount(), kRows);
+  grid_->show();
   EXPECT_EQ(selectedRow(), kRows - 1);
   set().MoveFirst();
 
