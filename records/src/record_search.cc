@@ -51,13 +51,18 @@ RecordSearch::RecordSearch(screens::ScreenHost& host, SearchScreen& customer, St
     if (toolkit::TextBox* box = host.searchBox(screen))
       box->onChange([this, screen] { Search(screen); });
   }
-  // A screen that searches a list has its code order sorted as it opens, so that the first
-  // code typed does not wait for a sort of the whole table.
+  // A screen that searches a list has both its orders sorted and their columns folded as
+  // it opens, so that the first key typed waits for none of it.
   host.addOpenHook([this](screens::Screen opened) {
     using screens::Screen;
     const bool movements = opened == Screen::kStockMovements;
-    if (movements || opened == Screen::kCustomers) accounts_.source->SortAhead(accounts_.byCode);
-    if (movements || opened == Screen::kStockItems) stock_.source->SortAhead(stock_.byCode);
+    for (ListConfig* cfg : {&accounts_, &stock_}) {
+      const bool searched =
+          movements || opened == (cfg == &stock_ ? Screen::kStockItems : Screen::kCustomers);
+      if (!searched) continue;
+      cfg->source->SortAhead(cfg->byName);
+      cfg->source->SortAhead(cfg->byCode);
+    }
   });
   for (ListConfig* cfg : {&accounts_, &stock_}) {
     connect(cfg->list, &screens::PickList::Click, this, [this, cfg] { Locate(*cfg); });

@@ -142,8 +142,10 @@ void Run(int items) {
   store::DataSource source("DataStok"), cari("DataCari"), har("DataStokHar");
   store::OpenDataSources(folder, cari, source, har);
   // As the stock screen does when it opens.
-  source.SortAhead(
-      store::RecordSource::FromStatement("Select * From DataStok Order By StokKod Asc"));
+  for (const char* order : {"StokAd", "StokKod"}) {
+    source.SortAhead(store::RecordSource::FromStatement(
+        QStringLiteral("Select * From DataStok Order By %1 Asc").arg(order)));
+  }
   QStringList names;
   const auto all = source.Recordset();
   for (int row = 0; row < all->RecordCount(); ++row) names << all->TextAt(row, 1);

@@ -208,22 +208,17 @@ void JetRecordSet::SetAbsolutePosition(int row) {
 
 bool JetRecordSet::Matches(uint32_t index, int column, const Criterion& c,
                            const QString& folded) const {
-  const QString* text;
-  QString computed;
+  const bool begins = c.op == Criterion::Op::kBeginsWith;
   if (IsPlainSnapshotRow(index)) {
-    if (jet::IsNull(view_->Row(index)[column])) return false;
-    if (c.op == Criterion::Op::kBeginsWith) {
-      return BeginsWithFolded(view_->Folded(column)[index], folded);
-    }
-    text = &view_->Texts(column)[index];
-  } else {
-    const jet::Value& v = RowValues(index)[column];
-    if (jet::IsNull(v)) return false;
-    computed = ValueText(ToVariant(v));
-    if (c.op == Criterion::Op::kBeginsWith) return BeginsWithFolded(TurkishFold(computed), folded);
-    text = &computed;
+    // The blocks the quick path reads too: no second copy of the column is made.
+    if (view_->Nulls(column)[index]) return false;
+    return begins ? view_->FlatFolded(column).BeginsWith(index, folded)
+                  : view_->FlatText(column).Equals(index, c.text);
   }
-  return *text == c.text;
+  const jet::Value& v = RowValues(index)[column];
+  if (jet::IsNull(v)) return false;
+  const QString text = ValueText(ToVariant(v));
+  return begins ? BeginsWithFolded(TurkishFold(text), folded) : text == c.text;
 }
 
 int JetRecordSet::FindRow(const Criterion& criterion) const {
