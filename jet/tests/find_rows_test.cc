@@ -292,7 +292,9 @@ TEST_F(WrittenFindRowsTest, AValueWithoutAKeyIsNeverAnsweredWrongly) {
   }
   auto found = db_->FindRows("Hareket", "Kod", *text);
   ASSERT_TRUE(found.ok()) << found.status().ToString();
-  if (found->has_value()) EXPECT_TRUE((*found)->empty());
+  if (found->has_value()) {
+    EXPECT_TRUE((*found)->empty());
+  }
 }
 
 TEST_F(WrittenFindRowsTest, ATransactionSeesItsOwnInsertsEditsAndDeletes) {
