@@ -2,8 +2,11 @@
 // re-pointed at the item's movements and refreshed, then the movement grid of the open sale
 // screen repainted with them (offscreen, the real main window on the given folder). Taps
 // alternate between two items, so each one re-points the source; median and worst per item.
+// Then sales of the first item saved as the sale screen saves them (the movement line and the
+// item's totals in one transaction, the item's movements shown again): median and worst.
 // Run: stock_tap_bench FOLDER CODE [OTHER_CODE] [TAPS]
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QStyleFactory>
@@ -17,6 +20,8 @@
 #include "screens/screen_deck.h"
 #include "shell/ana_menu.h"
 #include "shell/startup_report.h"
+#include "store/columns.h"
+#include "store/criterion.h"
 #include "store/data_source.h"
 #include "store/data_sources.h"
 #include "store/record_set.h"
@@ -38,6 +43,29 @@ double Tap(store::DataSource& movements, QTableView& grid, const QString& code, 
   const double ms = clock.nsecsElapsed() / 1e6;
   *rows = movements.Recordset()->RecordCount();
   return ms;
+}
+
+// One sale of the current item of `items`, as the sale screen stores it.
+double Sale(store::DataSource& movements, store::RecordSet& item) {
+  QElapsedTimer clock;
+  clock.start();
+  {
+    store::TransactionScope sale(movements);
+    auto line = movements.Recordset();
+    line->AddNew();
+    line->SetField(store::stokhareket::kStokAd, item.Field(store::stok::kStokAd));
+    line->SetField(store::stokhareket::kMiktar, QStringLiteral("1"));
+    line->SetField(store::stokhareket::kTarih, QDateTime::currentDateTime());
+    line->SetField(store::stokhareket::kSatis, 1);
+    line->SetField(store::stokhareket::kStokKod, item.Field(store::stok::kStokKod));
+    line->Update();
+    item.Edit();
+    item.AddToField(store::stok::kSatisMiktar, 1);
+    item.Update();
+    sale.Commit();
+  }
+  store::RefreshDataSource(movements);
+  return clock.nsecsElapsed() / 1e6;
 }
 
 void Print(const char* label, const QString& code, Figures f) {
@@ -83,6 +111,20 @@ int main(int argc, char** argv) {
   }
   Print("tap", code, mine);
   if (!other.isEmpty()) Print("tap", other, others);
+
+  // The item as a take holds it: its set read, the record current.
+  auto items = window.deck().dataStok().Recordset();
+  items->FindFirst(store::Criterion::Equals(QStringLiteral("StokKod"), code));
+  if (items->NoMatch()) {
+    std::fprintf(stderr, "no item %s\n", code.toUtf8().constData());
+    return 1;
+  }
+  movements.setRecordSource(store::RecordSource::Movements(code));
+  store::RefreshDataSource(movements);
+  Figures sales;
+  for (int i = 0; i < taps; ++i) sales.ms.push_back(Sale(movements, *items));
+  sales.rows = movements.Recordset()->RecordCount();
+  Print("sale", code, sales);
   std::printf("resident after the taps %.1f MB\n", shell::ResidentKilobytes() / 1024.0);
   return 0;
 }
