@@ -51,12 +51,16 @@ void JetRecordSet::Load(int pos) const {
   const int loaded = static_cast<int>(order_->size());
   if (!loader_ || (pos >= 0 && pos < loaded)) return;
   // Reading further than asked keeps a list scrolled row by row from reading at every row.
-  auto read = loader_(pos < 0 ? -1 : std::max({pos + 1, 2 * loaded, 256}), view_.get());
+  // Rows this set deleted still hold their place in the view, not in the order.
+  const int held = static_cast<int>(viewRows_);
+  auto read =
+      loader_(pos < 0 ? -1 : std::max({pos + 1 + held - loaded, 2 * held, 256}), view_.get());
   if (!read.ok()) {
     // As a set opened on a file that cannot be read: no rows, and saves refused.
     loader_ = nullptr;
     count_ = 0;
     view_.reset();
+    ownOrder_.reset();
     order_ = std::make_shared<const std::vector<uint32_t>>();
     whyNot_ = msg::CannotOpen(QString::fromStdString(db_->path()), read.status());
     if (observer_) observer_->ReadFailed(read.status());
@@ -66,7 +70,12 @@ void JetRecordSet::Load(int pos) const {
   view_ = std::move(rows.view);
   viewRows_ = static_cast<uint32_t>(view_->rowCount());
   baseOrder_ = std::move(rows.order);
-  order_ = std::shared_ptr<const std::vector<uint32_t>>(baseOrder_, &baseOrder_->rows);
+  if (ownOrder_) {
+    // The rows read now follow every row already held, in the order they were read.
+    for (uint32_t i = static_cast<uint32_t>(held); i < viewRows_; ++i) ownOrder_->push_back(i);
+  } else {
+    order_ = std::shared_ptr<const std::vector<uint32_t>>(baseOrder_, &baseOrder_->rows);
+  }
   if (!rows.complete) return;
   loader_ = nullptr;
   if (static_cast<int>(order_->size()) != count_ && observer_) observer_->CountChanged();
@@ -276,7 +285,8 @@ void JetRecordSet::AddNew() {
 }
 
 void JetRecordSet::Edit() {
-  LoadAll();
+  // A set read in part changes a row it has read: the parts read later come after it.
+  if (!BOF() && !EOF()) Load(pos_);
   RequireChangeable();
   const uint32_t index = CurrentIndex();
   pending_ = Pending{false, index, RowValues(index), RowValues(index), {}};
@@ -444,7 +454,7 @@ void JetRecordSet::UpdateEditedRow() {
 }
 
 void JetRecordSet::Delete() {
-  LoadAll();
+  if (!BOF() && !EOF()) Load(pos_);
   RequireChangeable();
   const uint32_t index = CurrentIndex();
   pending_.reset();
@@ -466,6 +476,7 @@ void JetRecordSet::Delete() {
         return CommittedRow{table_, CommittedRow::Kind::kDelete, id, {}, previous};
       });
   RemoveAt(pos);
+  if (loader_) --count_;   // the rows still to be read are counted from the table's count
   currentDeleted_ = true;  // no current record until the next move
 }
 
@@ -500,8 +511,9 @@ void JetRecordSet::UndoChange(uint32_t index, std::optional<std::vector<jet::Val
 }
 
 void JetRecordSet::UndoDelete(uint32_t index, int pos) {
-  pos = std::min(pos, RecordCount());
+  pos = std::min(pos, static_cast<int>(order_->size()));
   InsertAt(pos, index);
+  if (loader_) ++count_;
   if (currentDeleted_ && pos_ == pos) {
     currentDeleted_ = false;  // the record comes back as the current one
   } else if (pos_ >= pos) {

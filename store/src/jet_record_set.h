@@ -142,7 +142,7 @@ class JetRecordSet final : public RecordSet, public std::enable_shared_from_this
   mutable uint32_t viewRows_ = 0;  // the view's rows when read; this set's added rows follow
   mutable std::shared_ptr<const RowOrder> baseOrder_;           // as read
   mutable std::shared_ptr<const std::vector<uint32_t>> order_;  // baseOrder_'s, or ownOrder_
-  std::shared_ptr<std::vector<uint32_t>> ownOrder_;             // order_ once this set changed it
+  mutable std::shared_ptr<std::vector<uint32_t>> ownOrder_;     // order_ once this set changed it
   std::map<uint32_t, std::vector<jet::Value>> changed_;
   std::vector<Added> added_;
   int pos_ = -1;  // -1 before the first record, RecordCount() after the last

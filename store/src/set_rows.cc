@@ -14,8 +14,8 @@ namespace {
 uint32_t partReadFrom = 4096;
 
 // The rows of `loaded` and the table's next rows in storage order, `count` in all (every
-// row when count < 0), in a view of their own: it is not kept current with later saves, and
-// the set holding it makes none before it has read every row.
+// row when count < 0), in a view of their own: it is not kept current with later saves; the
+// set holding it keeps its own changes apart, and the rows it deleted are not read again.
 jet::Result<SetRows> MoreRows(jet::Database& db, const std::string& table,
                               const SnapshotView* loaded, int count) {
   auto snapshot = std::make_shared<jet::TableSnapshot>();

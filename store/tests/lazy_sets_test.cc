@@ -117,6 +117,16 @@ class LazySetsTest : public StoreTest, public ::testing::WithParamInterface<Code
     }
     return out;
   }
+  // Every movement in storage order, as a set opened now and read whole shows it.
+  std::shared_ptr<RecordSet> ReadAllInOrder() {
+    auto all = std::make_unique<DataSource>("All");
+    all->setDatabaseName(StokFile());
+    all->setRecordSource(RecordSource::Table("StokHareket"));
+    all->Refresh();
+    auto set = all->Recordset();
+    set->TextAt(set->RecordCount() - 1, stokhareket::kTarih);
+    return set;
+  }
   // One item's dates as a fresh read of the whole table orders them (ties in storage order).
   QStringList DatesOf(const std::string& code) {
     const auto table = ReadTable(StokFile(), "StokHareket");
@@ -192,6 +202,30 @@ TEST_P(LazySetsTest, ASetReadInPartsKeepsEveryRowWhereItShowedIt) {
   const auto after = ReadTable(StokFile(), "StokHareket");
   EXPECT_EQ(after->rows.size(), stored->rows.size() - 1);  // theirs -1 +1, ours -1
   for (const auto& id : after->ids) EXPECT_FALSE(id == stored->ids[10]);
+
+  // A set that has read only its first part deletes and edits there without reading on,
+  // and then reads on past the rows it changed: each shown once, none twice, none lost.
+  movements_->Refresh();
+  set = movements_->Recordset();
+  const int64_t part = RowsRead([&] { set->TextAt(20, stokhareket::kTarih); });
+  QStringList expected = Dates(*ReadAllInOrder());
+  set->SetAbsolutePosition(20);
+  expected.removeAt(20);
+  set->SetAbsolutePosition(21);  // the row after the deleted one, at 20 once it is gone
+  EXPECT_EQ(RowsRead([&] {
+              set->SetAbsolutePosition(20);
+              set->Delete();
+              set->MoveNext();
+              set->Edit();
+              set->SetField(stokhareket::kMiktar, QString("7"));
+              set->Update();
+            }),
+            0);
+  EXPECT_EQ(set->TextAt(20, stokhareket::kMiktar), "7");
+  EXPECT_EQ(set->RecordCount(), static_cast<int>(expected.size()));
+  EXPECT_EQ(Dates(*set), expected);
+  EXPECT_LT(part, static_cast<int64_t>(expected.size()));
+  EXPECT_EQ(ReadTable(StokFile(), "StokHareket")->rows.size(), expected.size());
 }
 
 TEST_P(LazySetsTest, OneItemsMovementsAreFoundWithoutHoldingTheTable) {
