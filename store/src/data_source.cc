@@ -102,14 +102,15 @@ struct DataSource::Impl final : RecordSetObserver {
     auto count = schema.ok() ? db->RowCount(table) : jet::Result<uint32_t>(schema.status());
     if (!count.ok()) return Unreadable(count.status());
     auto& columns = schema->columns;
+    // Checked before any row is read: a whole-table set sorts only when first read.
+    if (!source.orderBy.isEmpty() && ColumnIndexIn(columns, source.orderBy) < 0) {
+      throw StoreError(msg::UnknownColumn(source.orderBy));
+    }
     if (!source.filterColumn.isEmpty()) {
-      auto rows = FilteredRows(*db, table, columns, source);
+      auto rows = FilteredRows(*db, table, *schema, source);
       if (!rows.ok()) return Unreadable(rows.status());
       return std::make_shared<JetRecordSet>(std::move(db), table, std::move(rows->view),
                                             std::move(rows->order));
-    }
-    if (!source.orderBy.isEmpty() && ColumnIndexIn(columns, source.orderBy) < 0) {
-      throw StoreError(msg::UnknownColumn(source.orderBy));
     }
     auto loader = WholeTableLoader(db, table, source, *count);
     return std::make_shared<JetRecordSet>(std::move(db), table, std::move(columns),

@@ -64,17 +64,14 @@ SetRowsLoader WholeTableLoader(std::shared_ptr<jet::Database> db, std::string ta
 }
 
 jet::Result<SetRows> FilteredRows(jet::Database& db, const std::string& table,
-                                  const std::vector<jet::Column>& columns,
-                                  const RecordSource& source) {
+                                  const jet::TableSchema& schema, const RecordSource& source) {
+  const std::vector<jet::Column>& columns = schema.columns;
   const int column = ColumnIndexIn(columns, source.filterColumn);
   if (column < 0) throw StoreError(msg::UnknownColumn(source.filterColumn));
-  if (!source.orderBy.isEmpty() && ColumnIndexIn(columns, source.orderBy) < 0) {
-    throw StoreError(msg::UnknownColumn(source.orderBy));
-  }
   // Another program may write between finding the rows and reading them; read again then.
   for (int attempt = 0;; ++attempt) {
     auto snapshot = std::make_shared<jet::TableSnapshot>();
-    JET_ASSIGN_OR_RETURN(snapshot->schema, db.Schema(table));
+    snapshot->schema = schema;
     JET_ASSIGN_OR_RETURN(snapshot->stamp, db.Stamp());
     JET_ASSIGN_OR_RETURN(const auto ids,
                          RowIdsHolding(db, table, columns, column, source.filterValue));

@@ -37,9 +37,8 @@ SetRowsLoader WholeTableLoader(std::shared_ptr<jet::Database> db, std::string ta
                                RecordSource source, uint32_t storedCount);
 
 // A filtered record source's rows, sorted, in a view of their own; throws StoreError for a
-// column the table lacks.
+// filter or order column the table lacks.
 jet::Result<SetRows> FilteredRows(jet::Database& db, const std::string& table,
-                                  const std::vector<jet::Column>& columns,
-                                  const RecordSource& source);
+                                  const jet::TableSchema& schema, const RecordSource& source);
 
 }  // namespace store
