@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QTimer>
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 
@@ -25,9 +26,12 @@ constexpr int kMinClientHeight = 240;
 // The system's application-workspace colour, the window's background around the preview.
 const QColor kApplicationWorkspace{171, 171, 171};
 
+// The menu is tapped like the screens' buttons: in their font, and at least as high as a
+// finger needs.
 QMenuBar* MakeMenuBar(QWidget* parent) {
   auto* bar = new QMenuBar(parent);
   bar->setNativeMenuBar(false);
+  bar->setFont(toolkit::DesignFont(toolkit::kScreenFontPoints));
   return bar;
 }
 
@@ -61,6 +65,7 @@ Kamera::Kamera(QWidget* parent, QString appFolder, QSettings& settings, PictureT
   exit->setObjectName(QStringLiteral("mnuExit"));
   connect(exit, &QAction::triggered, this, &QWidget::close);
   options_->setObjectName(QStringLiteral("mnuOptions"));
+  options_->setFont(menuBar_->font());
   menuBar_->addMenu(options_);
   QAction* take = menuBar_->addAction(texts::kTakePicture);
   take->setObjectName(QStringLiteral("Resimcek"));
@@ -106,7 +111,9 @@ QMargins Kamera::frame() const {
                   outer.right() - inner.right(), outer.bottom() - inner.bottom());
 }
 
-int Kamera::MenuHeight() const { return menuBar_->sizeHint().height(); }
+int Kamera::MenuHeight() const {
+  return std::max(menuBar_->sizeHint().height(), toolkit::kTouchButtonHeight);
+}
 int Kamera::CaptionHeight() const { return frame().top() - frame().bottom(); }
 int Kamera::XBorder() const { return (frame().left() + frame().right()) / 2; }
 int Kamera::YBorder() const { return frame().bottom(); }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include "camera/capture_window.h"
 #include "camera/kamera.h"
 #include "camera_test_support.h"
+#include "toolkit/ui.h"
 
 namespace camera {
 namespace {
@@ -70,6 +72,20 @@ TEST_F(KameraTest, LoadConnectsDriverZeroAndFitsTheWindowsToTheImage) {
   EXPECT_EQ(kamera->clientArea()->size(), QSize(320, 240 + 2 * kamera->YBorder()));
   EXPECT_EQ(kamera->capwnd()->pos(), QPoint(0, kamera->YBorder()));
   EXPECT_EQ(kamera->windowTitle(), "Kamera");
+}
+
+// The menu is tapped on the touch screen: as high as a finger needs, in the screens' font.
+TEST_F(KameraTest, MenuBarIsTouchSizedInTheScreensFont) {
+  const PlatformSources sources(false, {0});
+  auto kamera = Load(sources);
+  ShowAndSettle(*kamera);
+  auto* bar = kamera->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_GE(bar->height(), 40);
+  EXPECT_EQ(bar->height(), kamera->MenuHeight());
+  EXPECT_EQ(bar->font().pointSize(), toolkit::kScreenFontPoints);
+  EXPECT_EQ(kamera->findChild<QMenu*>("mnuOptions")->font().pointSize(),
+            toolkit::kScreenFontPoints);
 }
 
 TEST_F(KameraTest, MenuBarReadsExitOptionsTakePicture) {

@@ -34,6 +34,8 @@ void TextBox::setBackColor(const QColor& c) {
   back_ = c;
   QPalette p = palette();
   p.setColor(QPalette::Base, c);
+  // A disabled box (the code box while a record is shown) still shows a readable code.
+  p.setColor(QPalette::Disabled, QPalette::Text, colour::kDisabledText);
   setPalette(p);
 }
 

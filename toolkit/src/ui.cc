@@ -41,8 +41,8 @@ void SetBackColor(QWidget* w, const QColor& c) {
     button->setStyleSheet(QStringLiteral("QAbstractButton { background-color: %1; color: black;"
                                          " border: 2px outset #808080; }"
                                          "QAbstractButton:pressed { border-style: inset; }"
-                                         "QAbstractButton:disabled { color: #808080; }")
-                              .arg(c.name()));
+                                         "QAbstractButton:disabled { color: %2; }")
+                              .arg(c.name(), colour::kDisabledText.name()));
   } else {
     w->setAutoFillBackground(true);
   }

@@ -6,9 +6,29 @@
 #include <cmath>
 
 namespace toolkit {
+namespace {
+
+// The text as it is laid out: each stored line break (CR LF, LF or CR alone) breaks the line
+// there. Every character keeps its position, so the caret's place is the same in both: the
+// break becomes a line separator, and the CR of a CR LF a character of no width.
+QString WithLineBreaks(QString text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('\n')) {
+      text[i] = QChar::LineSeparator;
+    } else if (text[i] == QLatin1Char('\r')) {
+      const bool pair = i + 1 < text.size() && text[i + 1] == QLatin1Char('\n');
+      text[i] = pair ? QChar(0x200B) : QChar(QChar::LineSeparator);
+    }
+  }
+  return text;
+}
+
+}  // namespace
 
 WrappedText::WrappedText(const QString& text, const QFont& font, int width)
-    : text_(text), layout_(text, font), lineHeight_(std::max(1, QFontMetrics(font).lineSpacing())) {
+    : text_(text),
+      layout_(WithLineBreaks(text), font),
+      lineHeight_(std::max(1, QFontMetrics(font).lineSpacing())) {
   QTextOption option;
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout_.setTextOption(option);
@@ -32,7 +52,9 @@ QStringList WrappedText::lines(int first, int count) const {
   QStringList shown;
   for (int i = std::max(0, first); i < std::min(lineCount(), first + count); ++i) {
     const QTextLine line = layout_.lineAt(i);
-    shown << text_.mid(line.textStart(), line.textLength());
+    QString text = text_.mid(line.textStart(), line.textLength());
+    while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'))) text.chop(1);
+    shown << text;
   }
   return shown;
 }

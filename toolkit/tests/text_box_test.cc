@@ -117,5 +117,27 @@ TEST(TextBoxTest, LockedBoxKeepsItsTextFromTypingButNotFromCode) {
   EXPECT_EQ(box.text(), "CD");
 }
 
+// A wrapping box shows a stored line break as a new line, whichever of CR LF, LF or CR it
+// is, and keeps the text itself as it was given.
+TEST(TextBoxTest, AWrappingBoxBreaksTheLineAtStoredLineBreaks) {
+  const struct {
+    QString text;
+    QStringList lines;
+  } cases[] = {
+      {"No:5\r\nKat:2", {"No:5", "Kat:2"}}, {"Cad.\r\nNo:5\r\nKat:2", {"Cad.", "No:5", "Kat:2"}},
+      {"No:5\nKat:2", {"No:5", "Kat:2"}},   {"No:5\rKat:2", {"No:5", "Kat:2"}},
+      {"No:5\r\n", {"No:5", ""}},           {"No:5 Kat:2", {"No:5 Kat:2"}},
+  };
+  TextBox box;
+  box.setWrapping(true);
+  box.resize(400, 200);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    box.setText(c.text);
+    EXPECT_EQ(box.text(), c.text);
+    EXPECT_EQ(box.shownLines(), c.lines);
+  }
+}
+
 }  // namespace
 }  // namespace toolkit

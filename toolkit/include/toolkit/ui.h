@@ -25,6 +25,9 @@ inline const QColor kWhite{255, 255, 255};
 inline const QColor kRed{255, 0, 0};
 inline const QColor kKeyGrey{224, 224, 224};
 inline const QColor kPanelDarkRed{128, 0, 0};
+// The text of a disabled box or button: plainly grey, yet readable at 4.5:1 or better on
+// white (7.0:1), yellow (6.5:1) and green (5.1:1).
+inline const QColor kDisabledText{89, 89, 89};
 }  // namespace colour
 
 // The point size of the main window's font, which the screens' boxes and labels show.
