@@ -1,17 +1,22 @@
 #include "screens/screen_deck.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
+#include <utility>
 
 #include "clear_text_boxes.h"
 #include "screen_panels.h"
 #include "screens/design_names.h"
 #include "screens/keyboard.h"
+#include "screens/notice_line.h"
 #include "screens/pick_list.h"
 #include "screens/run_handler.h"
 #include "store/data_source.h"
 #include "store/data_sources.h"
+#include "store/store_error.h"
 #include "toolkit/design.h"
 #include "toolkit/text_box.h"
 #include "toolkit/ui.h"
@@ -26,6 +31,15 @@ struct DataSourceBar {
 const DataSourceBar kDataSourceBars[3] = {
     {"DataCari", 450, 2415}, {"DataStok", 2910, 2475}, {"DataStokHar", 5430, 2565}};
 
+// The wait cursor for as long as it lives.
+class BusyCursor {
+ public:
+  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
 }  // namespace
 
 ScreenDeck::ScreenDeck(QWidget* window, QString applicationFolder)
@@ -35,6 +49,7 @@ ScreenDeck::ScreenDeck(QWidget* window, QString applicationFolder)
   buildPanels();
   buildStepButtons();
   keyboard_ = new Keyboard(*this, window_);
+  notice_ = new NoticeLine(window_);
 }
 
 ScreenDeck::~ScreenDeck() = default;
@@ -143,6 +158,8 @@ QPushButton* ScreenDeck::stepButton(ListKind list, Step step) {
 
 void ScreenDeck::clearAllTextBoxes() { ClearAllTextBoxes(window_); }
 
+void ScreenDeck::showNotice(const QString& text) { notice_->say(text); }
+
 // A hook may add hooks: the run goes over the ones there when it began.
 template <class... Args, class... Given>
 void ScreenDeck::RunHooks(const std::vector<std::function<void(Args...)>>& hooks,
@@ -153,6 +170,31 @@ void ScreenDeck::RunHooks(const std::vector<std::function<void(Args...)>>& hooks
 void ScreenDeck::addOpenHook(std::function<void(Screen)> hook) {
   openHooks_.push_back(std::move(hook));
 }
+void ScreenDeck::addPreparation(std::function<void()> step) {
+  preparations_.push_back(std::move(step));
+}
+
+void ScreenDeck::prepareAhead(std::function<void()> done) {
+  if (done && preparing_ && prepared()) done();
+  if (done && !(preparing_ && prepared())) preparedHook_ = std::move(done);
+  if (preparing_) return;
+  preparing_ = true;
+  QTimer::singleShot(0, this, [this] { runNextPreparation(); });
+}
+
+void ScreenDeck::runNextPreparation() {
+  if (prepared()) {
+    if (preparedHook_) std::exchange(preparedHook_, {})();
+    return;
+  }
+  {
+    const BusyCursor busy;
+    // A failing step (an unreadable file) leaves the work to the opening, which says why.
+    store::IgnoreErrors([&] { preparations_[nextPreparation_++](); });
+  }
+  QTimer::singleShot(0, this, [this] { runNextPreparation(); });
+}
+
 void ScreenDeck::addCloseHook(std::function<void(Screen)> hook) {
   closeHooks_.push_back(std::move(hook));
 }
@@ -177,6 +219,7 @@ void ScreenDeck::clearForMenuClick() {
 }
 
 void ScreenDeck::show(Screen screen) {
+  notice_->withdraw();
   state_.currentScreen = screen;
   QFrame* panel = panels_[IndexOf(screen)];
   panel->show();
@@ -199,6 +242,8 @@ void ScreenDeck::show(Screen screen) {
     default:
       break;
   }
+  // The first opening of a searching screen may still sort its lists: a sign of life.
+  const BusyCursor busy;
   RunHooks(openHooks_, screen);
 }
 
@@ -210,6 +255,7 @@ void ScreenDeck::open(Screen screen) {
 void ScreenDeck::close() {
   panels_[IndexOf(state_.currentScreen)]->hide();
   keyboard_->hide();
+  notice_->withdraw();
   cariList_->hide();
   // The stock list goes too: on the movement screen it can be up while "Kapat" shows (a
   // stock hit, then an account miss), and it would stay over the menu.

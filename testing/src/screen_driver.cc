@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <utility>
 
 #include "screens/keyboard.h"
+#include "screens/notice_line.h"
 #include "screens/pick_list.h"
 #include "toolkit/text_box.h"
 #include "toolkit/ui.h"
@@ -19,6 +21,8 @@ ScreenDriver::ScreenDriver(const DataFiles& files, const std::vector<Installer>&
   window_->setFont(toolkit::DesignFont(24));
   toolkit::PlaceTwips(window_.get(), 0, 0, 15240, 10455);
   deck_ = new screens::ScreenDeck(window_.get(), folder_.path());
+  deck_->noticeLine().setTimer(
+      [this](int, std::function<void()> expired) { noticeTimers_.push_back(std::move(expired)); });
   for (const Installer& install : installers) install(*deck_);
   deck_->openDataSources();
   window_->show();
@@ -29,6 +33,15 @@ ScreenDriver::ScreenDriver(const DataFiles& files, const std::vector<Installer>&
 ScreenDriver::~ScreenDriver() {
   window_.reset();
   toolkit::SetMessageHook({});
+}
+
+QString ScreenDriver::Notice() {
+  const screens::NoticeLine& line = deck_->noticeLine();
+  return line.isHidden() ? QString() : line.text().trimmed();
+}
+
+void ScreenDriver::ExpireNotices() {
+  for (const auto& expired : std::exchange(noticeTimers_, {})) expired();
 }
 
 void ScreenDriver::Open(screens::Screen screen) { deck_->open(screen); }

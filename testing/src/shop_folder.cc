@@ -1,6 +1,7 @@
 #include "testing/shop_folder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 
 #include "jet/database.h"
@@ -55,6 +56,18 @@ void MakeFile(const QString& path, const std::vector<TableRows>& tables) {
 
 void WriteDataFiles(const QString& path, const DataFiles& files) {
   const QDir folder(path);
+  if (!files.copiedFrom.isEmpty()) {
+    const std::pair<bool, QString> copies[] = {{files.createCari, "DataCari.Mdb"},
+                                               {files.createStok, "DataStok.Mdb"}};
+    for (const auto& [wanted, name] : copies) {
+      if (!wanted) continue;
+      const QString to = folder.filePath(name);
+      if (!QFile::copy(QDir(files.copiedFrom).filePath(name), to))
+        qFatal("cannot copy %s", qPrintable(name));
+      QFile::setPermissions(to, QFile::permissions(to) | QFile::WriteOwner);
+    }
+    return;
+  }
   if (files.createCari)
     MakeFile(folder.filePath("DataCari.Mdb"), {{store::DataCariTable(), &files.accounts}});
   if (files.createStok)

@@ -17,5 +17,6 @@ QString List(ListKind list);                   // "CariDBList", "StokDBList"
 QString StepButton(ListKind list, Step step);  // "UpCmd0(0)" .. "UpCmd1(1)"
 
 inline const QString kKeyboard = QStringLiteral("PeronKlv");
+inline const QString kNotice = QStringLiteral("Bildirim");  // the line of news over a screen
 
 }  // namespace screens::names

@@ -19,6 +19,7 @@ class QFrame;
 namespace screens {
 
 class Keyboard;
+class NoticeLine;
 
 class ScreenDeck : public QObject, public ScreenHost {
   Q_OBJECT
@@ -42,7 +43,9 @@ class ScreenDeck : public QObject, public ScreenHost {
   PickList& pickList(ListKind list) override;
   QPushButton* stepButton(ListKind list, Step step) override;
   void clearAllTextBoxes() override;
+  void showNotice(const QString& text) override;
   void addOpenHook(std::function<void(Screen)> hook) override;
+  void addPreparation(std::function<void()> step) override;
   void addCloseHook(std::function<void(Screen)> hook) override;
   void addActivationHook(std::function<void()> hook) override;
   void announceSearch(Screen screen) override;
@@ -51,6 +54,7 @@ class ScreenDeck : public QObject, public ScreenHost {
   void addTakeHook(std::function<void(const Take&)> hook) override;
 
   Keyboard& keyboard() { return *keyboard_; }
+  NoticeLine& noticeLine() { return *notice_; }
 
   // Binds the data sources to the data files of the application folder and refreshes them;
   // a data file that cannot be read is then named, with the reason, in one message. A
@@ -72,6 +76,12 @@ class ScreenDeck : public QObject, public ScreenHost {
   void close();
   // Each activation of the main window: the panels' tops back to 0, then the hooks.
   void activate();
+  // Starts the screens' preparations (once; the main window calls it after its first
+  // paint): one step per turn of the event loop, under a busy cursor. `done`, when given,
+  // runs after the last (at once when they have all run). prepared() tells whether they
+  // have all run.
+  void prepareAhead(std::function<void()> done = {});
+  bool prepared() const { return nextPreparation_ >= preparations_.size(); }
 
  private:
   void buildDataSources();
@@ -80,6 +90,7 @@ class ScreenDeck : public QObject, public ScreenHost {
   // After a refresh: says which data files became unreadable, or had another file's
   // journal set aside, since it last said so.
   void reportUnreadableFiles();
+  void runNextPreparation();
   template <class... Args, class... Given>
   static void RunHooks(const std::vector<std::function<void(Args...)>>& hooks,
                        const Given&... args);
@@ -91,6 +102,7 @@ class ScreenDeck : public QObject, public ScreenHost {
   std::array<toolkit::TextBox*, kScreenCount> searchBoxes_{};
   std::array<QPushButton*, kScreenCount> closeButtons_{};
   Keyboard* keyboard_ = nullptr;
+  NoticeLine* notice_ = nullptr;
   store::DataSource* dataCari_ = nullptr;
   store::DataSource* dataStok_ = nullptr;
   store::DataSource* dataStokHar_ = nullptr;
@@ -102,6 +114,10 @@ class ScreenDeck : public QObject, public ScreenHost {
   std::array<QPushButton*, 2> cariSteps_{}, stokSteps_{};  // by Step
   std::vector<std::function<void(Screen)>> openHooks_, closeHooks_, searchHooks_;
   std::vector<std::function<void()>> activationHooks_;
+  std::vector<std::function<void()>> preparations_;
+  size_t nextPreparation_ = 0;
+  bool preparing_ = false;
+  std::function<void()> preparedHook_;
   std::vector<std::function<void(const Take&)>> takeHooks_;
 };
 

@@ -55,12 +55,22 @@ class ScreenHost {
   // event loop runs once before the next box.
   virtual void clearAllTextBoxes() = 0;
 
+  // A short line over the open screen, gone by itself after two seconds, needing no tap: a
+  // save's confirmation ("Kaydedildi."), a character a box refused. Opening or closing a
+  // screen takes it away.
+  virtual void showNotice(const QString& text) = 0;
+
   // Hooks for the screens, run in the order added: as the last step of opening `screen`;
   // within the close button's steps, once the panel, the keyboard and the lists are hidden
   // and before the focused field goes back to 0 (each screen puts its controls back to
   // their closed state; `screen` is the one closed); and at every activation of the main
   // window after the panels' tops are reset.
   virtual void addOpenHook(std::function<void(Screen screen)> hook) = 0;
+  // Work a screen can do before it is first opened (sorting a list's orders), so that the
+  // opening does not wait for it: once the main window shows, the host runs each step once,
+  // in the order added, each in a turn of the event loop of its own, so a tap in between
+  // waits for one step at most. An opening still does itself whatever is not done yet.
+  virtual void addPreparation(std::function<void()> step) = 0;
   virtual void addCloseHook(std::function<void(Screen screen)> hook) = 0;
   virtual void addActivationHook(std::function<void()> hook) = 0;
 

@@ -67,12 +67,18 @@ class ScreenDriver {
     return folder_.ReadTable(file, table);
   }
 
+  // The line of news over the screen: its text while it shows ("" when hidden, its padding
+  // trimmed); its timers wait until the test lets them run out.
+  QString Notice();
+  void ExpireNotices();
+
   QStringList messages;  // every message box shown, in order
 
  private:
   ShopFolder folder_;
   std::unique_ptr<QWidget> window_;
   screens::ScreenDeck* deck_ = nullptr;
+  std::vector<std::function<void()>> noticeTimers_;
 };
 
 }  // namespace shoptest

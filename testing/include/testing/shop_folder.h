@@ -30,9 +30,13 @@ Row Account(const char* code, const char* name, const char* gsm = "");
 Row Item(const char* code, jet::Value name, double cost = 0, double price = 0,
          jet::Value adet = jet::Null{}, jet::Value resim = jet::Null{});
 
-// Rows of the three tables; a file is not made at all when its `create` flag is false.
+// Rows of the three tables, or files copied; a file is not made at all when its `create`
+// flag is false.
 // A row shorter than its table holds no value in the columns it leaves out.
 struct DataFiles {
+  // When set: a folder whose DataCari.Mdb and DataStok.Mdb are copied in (writable), made by
+  // another program, in place of files written from the rows below.
+  QString copiedFrom;
   bool createCari = true;
   bool createStok = true;
   std::vector<Row> accounts;   // DataCari
