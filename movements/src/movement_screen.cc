@@ -7,6 +7,7 @@
 #include "movement_save.h"
 #include "movements/movements.h"
 #include "number_text.h"
+#include "screens/notice_line.h"
 #include "screens/run_handler.h"
 #include "screens/screen_host.h"
 #include "screens/take.h"
@@ -163,6 +164,7 @@ void MovementScreen::save() {
     item_.forget();
     host_.clearAllTextBoxes();
     toolkit::RequestFocus(host_.searchBox(host_.state().currentScreen));
+    host_.showNotice(screens::kSavedNotice);
   });
 }
 

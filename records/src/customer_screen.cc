@@ -29,8 +29,9 @@ const std::array<BoxDesign, cari::kColumnCount> kBoxes{{
     {{9720, 3660, 4455, 660}, 50, 4, " Yetkili", {7635, 3660, 2055, 660}},
 }};
 
-// Gsm, Telefon and Yetkili keep numbers only.
-bool IsNumberBox(int column) { return column >= cari::kGsm; }
+// Gsm and Telefon keep what phone numbers are written with; every other box, the contact
+// person's name in Yetkili too, takes any text.
+bool IsPhoneBox(int column) { return column == cari::kGsm || column == cari::kTelefon; }
 
 }  // namespace
 
@@ -68,7 +69,8 @@ std::vector<toolkit::TextBox*> CustomerScreen::BuildControls() {
 }
 
 void CustomerScreen::BoxChanged(int column) {
-  if (edits_.UserChanged(column) && IsNumberBox(column)) edits_.KeepNumeric(column);
+  if (edits_.UserChanged(column) && IsPhoneBox(column))
+    SayRefused(host_, edits_.KeepPhone(column), kPhoneAllowed);
 }
 
 void CustomerScreen::Forget() {
@@ -91,6 +93,9 @@ void CustomerScreen::SearchMissed() {
   newRecord_->setEnabled(true);
   edit_->setEnabled(false);
   boxes_[cari::kCariKod]->setEnabled(true);
+  // From a record shown to a new one: what the boxes show belongs to the old record. What
+  // the user put into them for the new one (no record shown) stays.
+  if (shown_.has()) edits_.Fill([](int) { return QString(); });
   Forget();
 }
 

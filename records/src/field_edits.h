@@ -31,12 +31,18 @@ class FieldEdits {
 
   // Keeps box `column` numeric as far as the user typed into it: a text the take put there
   // stays whole, and so does any part of it the user left by deleting from its end; what
-  // the user adds that is not numeric is removed again.
-  void KeepNumeric(int column);
+  // the user adds that is not numeric is removed again. Gives what was removed ("" none).
+  QString KeepNumeric(int column);
+  // Keeps what the user puts into box `column` to the characters phone numbers are written
+  // with: digits, blanks and / ( ) - +. Only the characters this change put in are judged,
+  // wherever they stand, so a stored number (a TAB in it or not) and anything left of it by
+  // deleting stay as they are. Gives the characters refused ("" none).
+  QString KeepPhone(int column);
 
  private:
   std::vector<toolkit::TextBox*> boxes_;
   std::vector<QString> stored_;
+  std::vector<QString> last_;  // each box's text after its last change was judged
   std::vector<bool> changed_;
   bool filling_ = false;
 };

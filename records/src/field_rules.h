@@ -27,9 +27,17 @@ void MarkFocusedField(screens::ScreenHost& host, toolkit::TextBox& box, int inde
 void ConnectFocusLostColour(toolkit::TextBox& box);
 
 // Runs a save inside screens::RunHandler. When it fails and `newRecord` is set, the new-record
-// button is enabled again (the boxes keep what was typed).
+// button is enabled again (the boxes keep what was typed). When it succeeds the open screen
+// says so for a moment, and the keys go to its search box again, whichever box they went
+// to before, so typing to find the next record changes nothing saved.
 void RunSave(screens::ScreenHost& host, QPushButton* newRecordButton, bool newRecord,
              const std::function<void()>& save);
+
+// Tells the user, for a moment, that box characters were refused; nothing when `refused`
+// is empty. `allowed` says what the box takes.
+void SayRefused(screens::ScreenHost& host, const QString& refused, const QString& allowed);
+inline const QString kNumbersAllowed = QStringLiteral("yalnız sayı yazılır");
+inline const QString kPhoneAllowed = QStringLiteral("yalnız rakam, boşluk ve / ( ) - +");
 
 // The data source's open set, or a StoreError when there is none to write into.
 std::shared_ptr<store::RecordSet> WritableSet(store::DataSource& source);

@@ -1,5 +1,7 @@
 #include "record_search.h"
 
+#include <QKeyEvent>
+
 #include "screens/run_handler.h"
 #include "stock_screen.h"
 #include "store/columns.h"
@@ -30,6 +32,9 @@ ListConfig MakeConfig(screens::ScreenHost& host, screens::ListKind kind, store::
   return cfg;
 }
 
+const QString kNotSearching =
+    QStringLiteral("Aranmıyor: yazılanı bir kutuya dokunarak yerleştirin.");
+
 bool HasCurrentRecord(const store::RecordSet* set) {
   return set && set->RecordCount() > 0 && set->AbsolutePosition() >= 0;
 }
@@ -52,7 +57,13 @@ RecordSearch::RecordSearch(screens::ScreenHost& host, SearchScreen& customer, St
       box->onChange([this, screen] { Search(screen); });
   }
   // A screen that searches a list has both its orders sorted and their columns folded as
-  // it opens, so that the first key typed waits for none of it.
+  // it opens, so that the first key typed waits for none of it; with big files that is the
+  // most of a first opening, so it is done ahead, once the menu shows (the items first:
+  // they are the most), and the opening finds it done.
+  for (ListConfig* cfg : {&stock_, &accounts_}) {
+    for (const store::RecordSource* order : {&cfg->byName, &cfg->byCode})
+      host.addPreparation([cfg, order] { cfg->source->SortAhead(*order); });
+  }
   host.addOpenHook([this](screens::Screen opened) {
     using screens::Screen;
     const bool movements = opened == Screen::kStockMovements;
@@ -64,6 +75,10 @@ RecordSearch::RecordSearch(screens::ScreenHost& host, SearchScreen& customer, St
       cfg->source->SortAhead(cfg->byCode);
     }
   });
+  // The arrow keys of a hardware keyboard, typed into the search box, step the list as the
+  // step buttons do.
+  for (screens::Screen screen : {screens::Screen::kCustomers, screens::Screen::kStockItems})
+    host.searchBox(screen)->installEventFilter(this);
   for (ListConfig* cfg : {&accounts_, &stock_}) {
     connect(cfg->list, &screens::PickList::Click, this, [this, cfg] { Locate(*cfg); });
     connect(cfg->list, &screens::PickList::DblClick, this, [this, cfg] { Take(*cfg); });
@@ -93,10 +108,14 @@ void RecordSearch::Search(screens::Screen box) {
         break;
       case screens::Screen::kStockItems:
         cfg = &stock_;
-        // Right after a take the search box carries values for the item's boxes.
+        // Right after a take the search box carries values for the item's boxes; the user
+        // is told that it does not search, or a code typed to find the next item would
+        // seem to find nothing.
         if (StockNameDiffersFromCursor()) {
           host_.announceSearch(state.currentScreen);
           SearchList(*cfg, &stockScreen_);
+        } else {
+          host_.showNotice(kNotSearching);
         }
         break;
       default:
@@ -144,6 +163,11 @@ void RecordSearch::SearchList(ListConfig& cfg, SearchScreen* outcome) {
   }
   state.listKeyField = cfg.list->DisplayField();
   cfg.list->setSelectedText(store::ValueText(searched->Field(state.listKeyField)));
+  // The entry the search selected is the current record: the step buttons and the arrow
+  // keys go on from it, not from the top of the list where the refresh left the set.
+  const std::shared_ptr<store::RecordSet> shown = cfg.source->Recordset();
+  if (const int row = cfg.list->SelectedRow(); shown && row >= 0 && row < shown->RecordCount())
+    shown->SetAbsolutePosition(row);
 }
 
 bool RecordSearch::StockNameDiffersFromCursor() {
@@ -222,6 +246,16 @@ void RecordSearch::Take(ListConfig& cfg) {
     }
     if (state.keyTarget) state.keyTarget->setText(QString());
   });
+}
+
+bool RecordSearch::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  if (key != Qt::Key_Up && key != Qt::Key_Down) return false;
+  ListConfig& cfg = watched == host_.searchBox(screens::Screen::kStockItems) ? stock_ : accounts_;
+  if (cfg.list->isHidden()) return false;
+  Step(cfg, key == Qt::Key_Down ? screens::Step::kNext : screens::Step::kPrevious);
+  return true;
 }
 
 void RecordSearch::Step(ListConfig& cfg, screens::Step step) {

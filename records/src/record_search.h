@@ -45,6 +45,10 @@ class RecordSearch : public QObject {
   ListConfig& accounts() { return accounts_; }
   ListConfig& stock() { return stock_; }
 
+ protected:
+  // ↑ and ↓ typed into the customer or stock search box: a step of its list, when shown.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   // Finds the typed text on one list and shows or hides the list; `outcome`, the screen
   // that reacts to a hit or a miss, is null on the movement screen.

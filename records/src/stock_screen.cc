@@ -102,7 +102,7 @@ std::vector<toolkit::TextBox*> StockScreen::BuildControls() {
 
 void StockScreen::BoxChanged(int column) {
   if (!edits_.UserChanged(column)) return;  // a take filling the boxes
-  if (IsNumberBox(column)) edits_.KeepNumeric(column);
+  if (IsNumberBox(column)) SayRefused(host_, edits_.KeepNumeric(column), kNumbersAllowed);
   // The name box emptied while it was the field touched last: the screen starts over.
   if (host_.state().focusedField == stok::kStokAd && boxes_[stok::kStokAd]->text().isEmpty())
     Reset();
@@ -138,6 +138,12 @@ void StockScreen::SearchMissed() {
   boxes_[stok::kStokKod]->setEnabled(true);
   takenItemName_->setText(QString());
   SetQuantity(QVariant());
+  // From an item shown to a new one: its name, cost, price and picture are not the new
+  // item's. What the user put into the boxes for a new item (none shown) stays.
+  if (shown_.has()) {
+    edits_.Fill([](int) { return QString(); });
+    SetPicture(QImage());
+  }
   shown_.Forget();
   edits_.Forget();
 }
@@ -206,7 +212,6 @@ void StockScreen::Save(bool newRecord) {
     // find them equal, or the next keystroke would search for the old name, miss and turn
     // the screen to a new item with this item's code.
     if (!newRecord) takenItemName_->setText(store::ValueText(target->Field(stok::kStokAd)));
-    toolkit::RequestFocus(host_.searchBox(kScreen));
     if (newRecord) shown_.RememberAdded(set);
   });
 }

@@ -67,20 +67,21 @@ TEST(EditKeepsStored, TakeShowsTextsWholeAndEditWritesOnlyTheChangedColumn) {
   ExpectOraclesAgree(form, "DataCari.Mdb", "DataCari");
 }
 
-// The number rule judges the keys the user taps after a take, never the text the take put
-// into the box: deleting from the end of a stored text keeps what is left, an added letter
-// or digit that would not make the text numeric goes again.
-TEST(EditKeepsStored, NumberRuleJudgesOnlyWhatIsTypedAfterATake) {
+// The box rules judge the keys the user taps after a take, never the text the take put into
+// the box: deleting from the end of a stored phone number keeps what is left, a digit
+// typed after it stays, a letter goes again; the contact person takes any text.
+TEST(EditKeepsStored, BoxRulesJudgeOnlyWhatIsTypedAfterATake) {
   struct Case {
     const char* box;
     QStringList keys;
     QString shown;
   };
   const std::vector<Case> cases = {
-      {"Text0(3)", {"4"}, "0532 111 22 33"},
+      {"Text0(3)", {"4"}, "0532 111 22 334"},
+      {"Text0(3)", {"A"}, "0532 111 22 33"},
       {"Text0(3)", {"Sil", "Sil"}, "0532 111 22 "},
-      {"Text0(3)", {"Sil", "Sil", "9"}, "0532 111 22 "},
-      {"Text0(5)", {"A"}, "Ayşe Kaya"},
+      {"Text0(3)", {"Sil", "Sil", "9"}, "0532 111 22 9"},
+      {"Text0(5)", {"A"}, "Ayşe KayaA"},
       {"Text0(5)", {"Sil", "Sil", "Sil", "Sil", "Sil", "Sil", "Sil", "Sil", "Sil", "7"}, "7"},
   };
   for (const Case& c : cases) {

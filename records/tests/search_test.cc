@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "record_screens_driver.h"
@@ -210,6 +211,56 @@ TEST(Search, StepPastTheEndAndBack) {
   EXPECT_TRUE(form.messages.isEmpty());
 }
 
+// The entry a search selects is the current record: ↓ and ↑, on the step buttons or typed
+// on a hardware keyboard into the search box, go on from it, whether the search found a
+// code or a name, on either screen.
+TEST(Search, StepsGoOnFromTheEntryTheSearchSelected) {
+  DataFiles files;
+  files.accounts = {Account("A1", "Ali"), Account("B1", "Bora"), Account("C1", "Cem"),
+                    Account("D1", "Deniz"), Account("E1", "Ece")};
+  files.items = {Item("S1", T("Ayna")), Item("S2", T("Bardak")), Item("S3", T("Çaydanlık")),
+                 Item("S4", T("Ütü"))};
+  const struct {
+    Screen screen;
+    const char* typed;
+    const char* found;
+    const char* next;
+    const char* previous;
+    bool keys;
+  } cases[] = {
+      {Screen::kCustomers, "C", "C1", "D1", "B1", false},        // a code
+      {Screen::kCustomers, "DEN", "Deniz", "Ece", "Cem", true},  // a name
+      {Screen::kStockItems, "ÇAY", "Çaydanlık", "Ütü", "Bardak", false},
+      {Screen::kStockItems, "S2", "S2", "S3", "S1", true},
+  };
+  RecordScreensDriver form(files);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    form.Open(c.screen);
+    form.Type(QString::fromUtf8(c.typed));
+    const bool customers = c.screen == Screen::kCustomers;
+    screens::PickList& list = customers ? form.cariList() : form.stokList();
+    ASSERT_EQ(list.SelectedText(), QString::fromUtf8(c.found));
+    const auto step = [&](bool down) {
+      if (c.keys) {
+        QTest::keyClick(form.searchBox(c.screen), down ? Qt::Key_Down : Qt::Key_Up);
+      } else {
+        form.control<QPushButton>(
+                QString(customers ? "UpCmd0(%1)" : "UpCmd1(%1)").arg(down ? 1 : 0))
+            ->click();
+      }
+    };
+    step(true);
+    EXPECT_EQ(list.SelectedText(), QString::fromUtf8(c.next));
+    step(false);
+    step(false);
+    EXPECT_EQ(list.SelectedText(), QString::fromUtf8(c.previous));
+    // The search text stays as typed: the arrows step, they do not edit.
+    EXPECT_EQ(form.Text(customers ? "KlvTxt(0)" : "KlvTxt(1)"), QString::fromUtf8(c.typed));
+  }
+  EXPECT_TRUE(form.messages.isEmpty());
+}
+
 TEST(Search, TakeActsOnTheTouchedEntryAmongEqualTexts) {
   RecordScreensDriver form(
       Accounts({Account("A1", "Ali", "111"), Account("A2", "Ali", "222"), Account("B1", "Bora")}));
@@ -252,9 +303,14 @@ TEST(Search, AfterATakeTypingDoesNotSearchUntilAnotherItemIsCurrent) {
   form.Type("V");
   ScreenDriver::DoubleClick(form.stokList(), 0);
   ASSERT_EQ(form.Text("Cursortxt"), "Vida");
+  EXPECT_EQ(form.Notice(), "");
   form.Type("12");
   EXPECT_FALSE(form.Shown("StokDBList"));
   EXPECT_EQ(form.Text("KlvTxt(1)"), "12");
+  // The user sees that the text waits to be placed into a box, not searched for.
+  EXPECT_TRUE(form.Notice().startsWith("Aranmıyor")) << form.Notice().toStdString();
+  form.ExpireNotices();
+  EXPECT_EQ(form.Notice(), "");
 }
 
 TEST(Search, StockItemWithoutNameDoesNotBlockTheSearch) {
