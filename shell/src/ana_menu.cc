@@ -120,6 +120,11 @@ void AnaMenu::applyMinimumSize() {
   setEnabled(true);
 }
 
+void AnaMenu::paintEvent(QPaintEvent* e) {
+  QWidget::paintEvent(e);
+  deck_->prepareAhead();  // once; its steps run from the event loop, after this paint
+}
+
 void AnaMenu::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
   if (e->type() != QEvent::ActivationChange) return;

@@ -4,10 +4,14 @@
 #include <QEvent>
 #include <QFile>
 #include <QTimer>
+#include <algorithm>
+#include <memory>
+#include <utility>
 #include <cstdio>
 #include <optional>
 
 #include "screens/screen.h"
+#include "screens/screen_deck.h"
 #include "shell/ana_menu.h"
 
 namespace shell {
@@ -29,10 +33,22 @@ void OpenEveryScreen(AnaMenu& window) {
   }
 }
 
+// The first opening of the stock screen (menu button 1), then of the sale screen (4), each
+// with its events handled, in milliseconds.
+void TimeFirstOpenings(AnaMenu& window) {
+  for (const auto& [button, name] : {std::pair{1, "stock"}, {4, "sale"}}) {
+    QElapsedTimer timer;
+    timer.start();
+    window.menuClick(button);
+    QCoreApplication::processEvents();
+    std::printf("%s_first_open_ms %.1f\n", name, timer.nsecsElapsed() / 1e6);
+  }
+}
+
 class FirstPaint : public QObject {
  public:
-  FirstPaint(AnaMenu& window, const QElapsedTimer& sinceMain, bool everyScreen)
-      : QObject(&window), window_(window), sinceMain_(sinceMain), everyScreen_(everyScreen) {}
+  FirstPaint(AnaMenu& window, const QElapsedTimer& sinceMain, QString mode)
+      : QObject(&window), window_(window), sinceMain_(sinceMain), mode_(std::move(mode)) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -49,17 +65,50 @@ class FirstPaint : public QObject {
  private:
   void finish() {
     PrintMemory("first_paint");
-    if (everyScreen_) {
+    if (mode_ == QLatin1String("screens")) {
       OpenEveryScreen(window_);
       PrintMemory("every_screen");
+    } else if (mode_ == QLatin1String("open-at-once")) {
+      // A tap on the menu as soon as it shows: the preparations have not run yet.
+      TimeFirstOpenings(window_);
+    } else if (mode_ == QLatin1String("open-prepared")) {
+      return WaitForPreparations();
     }
+    Quit();
+  }
+
+  // Times the preparations from the first paint to their end, and the longest the event
+  // loop waited meanwhile (what a tap then waits at most); then the first openings.
+  void WaitForPreparations() {
+    QElapsedTimer since;
+    since.start();
+    auto* turns = new QTimer(this);
+    auto longest = std::make_shared<double>(0);
+    auto last = std::make_shared<QElapsedTimer>();
+    last->start();
+    connect(turns, &QTimer::timeout, this, [longest, last] {
+      *longest = std::max(*longest, last->nsecsElapsed() / 1e6);
+      last->restart();
+    });
+    turns->start(0);
+    window_.deck().prepareAhead([this, since, turns, longest, last] {
+      *longest = std::max(*longest, last->nsecsElapsed() / 1e6);
+      turns->stop();
+      std::printf("prepare_ms %.1f\nprepare_longest_wait_ms %.1f\n", since.nsecsElapsed() / 1e6,
+                  *longest);
+      TimeFirstOpenings(window_);
+      Quit();
+    });
+  }
+
+  static void Quit() {
     std::fflush(stdout);
     QCoreApplication::exit(0);
   }
 
   AnaMenu& window_;
   QElapsedTimer sinceMain_;
-  bool everyScreen_;
+  QString mode_;
   bool seen_ = false;
 };
 
@@ -67,8 +116,7 @@ class FirstPaint : public QObject {
 
 void ArmStartupReport(AnaMenu& window, const QElapsedTimer& sinceMain) {
   if (!qEnvironmentVariableIsSet(kVariable)) return;
-  const bool everyScreen = qEnvironmentVariable(kVariable) == QLatin1String("screens");
-  window.installEventFilter(new FirstPaint(window, sinceMain, everyScreen));
+  window.installEventFilter(new FirstPaint(window, sinceMain, qEnvironmentVariable(kVariable)));
 }
 
 long ResidentKilobytes() {

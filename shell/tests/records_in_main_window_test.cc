@@ -185,5 +185,29 @@ TEST_F(InMainWindow, ALongAddressWrapsAndShowsItsStartAfterATake) {
       << address->shownLines().join("|").toStdString();
 }
 
+// What is greyed out still reads at 4.5:1: the code box while an account is shown, and the
+// disabled buttons on their yellow, measured from the palette and from what is painted.
+TEST_F(InMainWindow, DisabledBoxesAndButtonsStayReadable) {
+  window_->menuClick(0);
+  window_->deck().searchBox(Screen::kCustomers)->setText("B");
+  DoubleClick(window_->deck().cariList(), "B1");
+  auto* code = Find<toolkit::TextBox>("Text0(0)");
+  ASSERT_FALSE(code->isEnabled());
+  EXPECT_GE(Contrast(code->palette().color(QPalette::Disabled, QPalette::Text),
+                     code->palette().color(QPalette::Disabled, QPalette::Base)),
+            4.5);
+  auto* newAccount = Find<QPushButton>("Cmd0(1)");
+  ASSERT_FALSE(newAccount->isEnabled());
+  QCoreApplication::processEvents();
+  for (QWidget* w : std::initializer_list<QWidget*>{code, newAccount}) {
+    SCOPED_TRACE(w->objectName().toStdString());
+    const QImage image = w->grab().toImage();
+    const Painted painted = PaintedIn(image, image.rect().adjusted(4, 4, -4, -4));
+    EXPECT_GE(Contrast(painted.ink, painted.back), 4.5)
+        << painted.ink.name().toStdString() << " on " << painted.back.name().toStdString();
+    EXPECT_LT(Contrast(painted.ink, painted.back), 15.0) << "greyer than the enabled black";
+  }
+}
+
 }  // namespace
 }  // namespace shell

@@ -3,6 +3,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include "toolkit/ui.h"
+
 namespace toolkit {
 
 CaptionButton::CaptionButton(const QString& caption, QWidget* parent)
@@ -14,7 +16,7 @@ void CaptionButton::paintEvent(QPaintEvent*) {
   initStyleOption(&option);
   option.text.clear();
   painter.drawControl(QStyle::CE_PushButton, option);
-  painter.setPen(isEnabled() ? QColor(Qt::black) : QColor(128, 128, 128));
+  painter.setPen(isEnabled() ? QColor(Qt::black) : colour::kDisabledText);
   painter.drawText(rect().adjusted(6, 4, -6, -4), Qt::AlignCenter | Qt::TextWordWrap, text());
 }
 

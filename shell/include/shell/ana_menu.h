@@ -36,6 +36,8 @@ class AnaMenu : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* e) override;
   void changeEvent(QEvent* e) override;
+  // The first paint starts the screens' preparations, after it: the menu shows first.
+  void paintEvent(QPaintEvent* e) override;
 
  private:
   void buildMenu();

@@ -1,7 +1,10 @@
 // A measuring mode of the program, off unless PELVORA_STARTUP_REPORT is set: it prints the
-// milliseconds from `main` to the main window's first paint and the resident memory then,
-// and, when the variable says "screens", opens every screen once and prints the memory after
-// that; then the program quits. Nothing else of the program changes.
+// milliseconds from `main` to the main window's first paint and the resident memory then;
+// when the variable says "screens", it opens every screen once and prints the memory after
+// that; "open-at-once" times the first openings of the stock and sale screens tapped as soon
+// as the menu shows; "open-prepared" times the screens' preparations after the first paint
+// (and the longest the event loop waited meanwhile), then those openings. Then the program
+// quits. Nothing else of the program changes.
 #pragma once
 
 #include <QElapsedTimer>
