@@ -60,9 +60,13 @@ RecordSearch::RecordSearch(screens::ScreenHost& host, SearchScreen& customer, St
   // it opens, so that the first key typed waits for none of it; with big files that is the
   // most of a first opening, so it is done ahead, once the menu shows (the items first:
   // they are the most), and the opening finds it done.
+  // A part at a time: a tap meanwhile waits for one part at most.
+  using Part = store::DataSource::AheadPart;
   for (ListConfig* cfg : {&stock_, &accounts_}) {
-    for (const store::RecordSource* order : {&cfg->byName, &cfg->byCode})
-      host.addPreparation([cfg, order] { cfg->source->SortAhead(*order); });
+    for (const store::RecordSource* order : {&cfg->byName, &cfg->byCode}) {
+      for (Part part : {Part::kRead, Part::kSort, Part::kFold})
+        host.addPreparation([cfg, order, part] { cfg->source->SortAhead(*order, part); });
+    }
   }
   host.addOpenHook([this](screens::Screen opened) {
     using screens::Screen;

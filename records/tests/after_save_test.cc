@@ -70,8 +70,7 @@ TEST(AfterSave, ANewAccountInheritsNothingOfTheAccountShown) {
   ScreenDriver::DoubleClick(form.cariList(), 0);
   ASSERT_EQ(form.Text("Text0(3)"), "0532 111 22 33");
   form.Type("130.001");  // a miss
-  for (int i = 0; i < 6; ++i)
-    EXPECT_EQ(form.Text(QString("Text0(%1)").arg(i)), "") << i;
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(form.Text(QString("Text0(%1)").arg(i)), "") << i;
   form.Touch("Text0(0)");
   form.Type("YENİ MÜŞTERİ");
   form.Touch("Text0(1)");
@@ -108,8 +107,8 @@ TEST(AfterSave, ANewItemInheritsNothingOfTheItemShown) {
   EXPECT_EQ(form.Notice(), "Düzeltme kaydedildi.");
 
   form.Touch("Text1(1)");  // start over
-  for (const auto& [typed, box] : {std::pair{"S9", "Text1(0)"}, {"SOMUN", "Text1(1)"},
-                                    {"4", "Text1(2)"}}) {
+  for (const auto& [typed, box] :
+       {std::pair{"S9", "Text1(0)"}, {"SOMUN", "Text1(1)"}, {"4", "Text1(2)"}}) {
     form.Type(typed);
     form.Touch(box);
   }

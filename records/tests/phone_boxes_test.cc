@@ -19,8 +19,8 @@ void Click(ScreenDriver& form, const char* button) { form.control<QPushButton>(b
 
 DataFiles OneAccount() {
   DataFiles files;
-  files.accounts = {{T("A1"), T("Ali Usta"), T("Cad. 5"), T("0541 011 11 77"),
-                     T("0212 555 12 34\t"), Null()}};
+  files.accounts = {
+      {T("A1"), T("Ali Usta"), T("Cad. 5"), T("0541 011 11 77"), T("0212 555 12 34\t"), Null()}};
   return files;
 }
 

@@ -8,9 +8,13 @@ Makes application folders under a temporary folder (the original files are only 
 Runs the program offscreen with PELVORA_STARTUP_REPORT set, empty and shop alternately, and
 prints the median start-up (from `main` to the main window's first paint) and resident
 memory of each; then the memory after opening every screen once on the shop files; then,
-with the tap benchmark given, a tap on the item with 200 movements beside one with 10.
+with the tap benchmark given, a tap on the item with 200 movements beside one with 10; with
+--first-open, the first opening of the stock screen and, in a run of its own, of the sale
+screen, tapped as soon as the menu shows and tapped once the screens' preparations are done
+(with how long those took after the first paint, and the longest a tap waited meanwhile).
 
 usage: startup_bench.py PELVORA PELVORA_MDB SHOP_DATASTOK_MDB [--tap-bench BIN] [--runs N]
+                        [--first-open]
 """
 import argparse
 import importlib.machinery
@@ -67,6 +71,15 @@ def report(folder, mode):
     return {k: float(v) for k, v in (line.split() for line in out.splitlines() if line)}
 
 
+def first_openings(folder, runs):
+    for mode in ("open-at-once", "open-at-once-sale", "open-prepared", "open-prepared-sale"):
+        figures = [report(folder, mode) for _ in range(runs)]
+        for key in sorted(k for k in figures[0] if k.endswith("_ms") and k != "startup_ms"):
+            values = [f[key] for f in figures]
+            print("%s: %s median %.1f ms (%s)" % (mode, key, statistics.median(values),
+                                                 " ".join("%.0f" % v for v in values)))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("program")
@@ -74,6 +87,7 @@ def main():
     parser.add_argument("shop")
     parser.add_argument("--tap-bench")
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--first-open", action="store_true")
     args = parser.parse_args()
     root = tempfile.mkdtemp(prefix="pelvora-startup-")
     try:
@@ -97,6 +111,8 @@ def main():
         print("shop, every screen opened once: resident %.1f MB; files %.1f MB (%.2fx)" %
               (screens["every_screen_rss_mb"], size / 2**20,
                screens["every_screen_rss_mb"] * 2**20 / size))
+        if args.first_open:
+            first_openings(shop, args.runs)
         if args.tap_bench:
             add_own_movements(args.tool, shop, 190)
             env = dict(os.environ, QT_QPA_PLATFORM="offscreen")

@@ -33,10 +33,11 @@ void OpenEveryScreen(AnaMenu& window) {
   }
 }
 
-// The first opening of the stock screen (menu button 1), then of the sale screen (4), each
-// with its events handled, in milliseconds.
-void TimeFirstOpenings(AnaMenu& window) {
+// The first opening of the stock screen (menu button 1), then of the sale screen (4), or of
+// the sale screen alone, each with its events handled, in milliseconds.
+void TimeFirstOpenings(AnaMenu& window, bool saleOnly) {
   for (const auto& [button, name] : {std::pair{1, "stock"}, {4, "sale"}}) {
+    if (saleOnly && button != 4) continue;
     QElapsedTimer timer;
     timer.start();
     window.menuClick(button);
@@ -68,10 +69,10 @@ class FirstPaint : public QObject {
     if (mode_ == QLatin1String("screens")) {
       OpenEveryScreen(window_);
       PrintMemory("every_screen");
-    } else if (mode_ == QLatin1String("open-at-once")) {
+    } else if (mode_.startsWith(QLatin1String("open-at-once"))) {
       // A tap on the menu as soon as it shows: the preparations have not run yet.
-      TimeFirstOpenings(window_);
-    } else if (mode_ == QLatin1String("open-prepared")) {
+      TimeFirstOpenings(window_, saleOnly());
+    } else if (mode_.startsWith(QLatin1String("open-prepared"))) {
       return WaitForPreparations();
     }
     Quit();
@@ -96,10 +97,12 @@ class FirstPaint : public QObject {
       turns->stop();
       std::printf("prepare_ms %.1f\nprepare_longest_wait_ms %.1f\n", since.nsecsElapsed() / 1e6,
                   *longest);
-      TimeFirstOpenings(window_);
+      TimeFirstOpenings(window_, saleOnly());
       Quit();
     });
   }
+
+  bool saleOnly() const { return mode_.endsWith(QLatin1String("-sale")); }
 
   static void Quit() {
     std::fflush(stdout);

@@ -154,14 +154,17 @@ std::shared_ptr<RecordSet> DataSource::Recordset() const { return d_->set; }
 QString DataSource::fileProblem() const { return d_->fileProblem; }
 QString DataSource::fileNotice() const { return d_->fileNotice; }
 
-void DataSource::SortAhead(const RecordSource& source) {
+void DataSource::SortAhead(const RecordSource& source) { SortAhead(source, AheadPart::kFold); }
+
+void DataSource::SortAhead(const RecordSource& source, AheadPart upTo) {
   if (d_->databaseName.isEmpty() || source.table.isEmpty()) return;
   auto db = OpenDatabase(d_->databaseName);
   if (!db.ok()) return;
   auto view = CurrentView(**db, source.table.toStdString());
-  if (!view.ok()) return;
+  if (!view.ok() || upTo == AheadPart::kRead) return;
   IgnoreErrors([&] {
     (*view)->Order(source);
+    if (upTo == AheadPart::kSort) return;
     // A search in that order finds on the order's column as well: fold its texts now too.
     if (const int column = (*view)->ColumnIndex(source.orderBy); column >= 0) {
       (*view)->Nulls(column);

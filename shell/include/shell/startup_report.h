@@ -3,8 +3,8 @@
 // when the variable says "screens", it opens every screen once and prints the memory after
 // that; "open-at-once" times the first openings of the stock and sale screens tapped as soon
 // as the menu shows; "open-prepared" times the screens' preparations after the first paint
-// (and the longest the event loop waited meanwhile), then those openings. Then the program
-// quits. Nothing else of the program changes.
+// (and the longest the event loop waited meanwhile), then those openings ("-sale" after
+// either: the sale screen's alone). Then the program quits. Nothing else of the program changes.
 #pragma once
 
 #include <QElapsedTimer>

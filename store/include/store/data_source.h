@@ -34,6 +34,11 @@ class DataSource : public QObject {
   // that is done already, so that a search's first keystroke in that order finds them ready. The
   // open set stays as it is; a file that cannot be read is left for Refresh to report.
   void SortAhead(const RecordSource& source);
+  // SortAhead in three parts, for a caller that spreads the work over turns of the event
+  // loop: reading the table, sorting it in the order, folding the order's column. Each part
+  // does what the parts before it left undone.
+  enum class AheadPart { kRead, kSort, kFold };
+  void SortAhead(const RecordSource& source, AheadPart upTo);
   // Never null: before the first Refresh, an empty set.
   std::shared_ptr<RecordSet> Recordset() const;
   // Why the last Refresh could not read the file (damaged, unreadable, lacking the table),
