@@ -89,8 +89,8 @@ TEST_F(NoticeLineTest, PreparationsRunOnceFromTheEventLoopUnderABusyCursor) {
   // An opening runs its screens' hooks under the busy cursor too.
   bool openedBusy = false;
   deck().addOpenHook([&](Screen) {
-    openedBusy = QApplication::overrideCursor() &&
-                 QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    openedBusy =
+        QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
   });
   open(1);
   EXPECT_TRUE(openedBusy);
