@@ -10,8 +10,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <functional>
 
 #include "screens/keyboard.h"
+#include "screens/notice_line.h"
 #include "screens/pick_list.h"
 #include "screens/screen_deck.h"
 #include "shell/ana_menu.h"
@@ -207,6 +210,36 @@ TEST_F(InMainWindow, DisabledBoxesAndButtonsStayReadable) {
         << painted.ink.name().toStdString() << " on " << painted.back.name().toStdString();
     EXPECT_LT(Contrast(painted.ink, painted.back), 15.0) << "greyer than the enabled black";
   }
+}
+
+// A sale on the movement screen is confirmed as the other screens' saves are: a line that
+// needs no tap and goes by its timer.
+TEST_F(InMainWindow, ASaleIsConfirmedWithoutATap) {
+  std::function<void()> expire;
+  window_->deck().noticeLine().setTimer(
+      [&](int, std::function<void()> expired) { expire = std::move(expired); });
+  window_->menuClick(4);
+  toolkit::TextBox* search = window_->deck().searchBox(Screen::kStockMovements);
+  QTest::mouseClick(Find("Label4(0)"), Qt::LeftButton);
+  search->setText("B");
+  Q_EMIT window_->deck().cariList().DblClick();
+  QTest::mouseClick(Find("Label4(1)"), Qt::LeftButton);
+  search->setText("V");
+  Q_EMIT window_->deck().stokList().Click();
+  Q_EMIT window_->deck().stokList().DblClick();
+  ASSERT_TRUE(toolkit::RequestFocus(Find<toolkit::TextBox>("Text4(2)")));
+  window_->deck().keyboard().typeText("2");
+  auto* save = Find<QPushButton>("Cmd4(1)");
+  ASSERT_TRUE(save->isEnabled());
+  save->click();
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join("|").toStdString();
+  auto* notice = Find<QLabel>("Bildirim");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->isVisible());
+  EXPECT_EQ(notice->text().trimmed(), "Kaydedildi.");
+  ASSERT_TRUE(expire);
+  expire();
+  EXPECT_FALSE(notice->isVisible());
 }
 
 }  // namespace
