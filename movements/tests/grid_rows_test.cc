@@ -1,7 +1,8 @@
 // The grid's rows over DataStokHar on a real data file: rows added, changed, deleted or
 // rolled back through the set reach the view one by one, without starting it over, and the
-// grid shows the set's rows with its current record highlighted; over 100,000 rows a new
-// set and a saved row cost only the rows in view.
+// grid shows the set's rows with the chosen row highlighted while it stays the current
+// record; over 100,000 rows every row is one drag of the scroll bar away, and a new set, a
+// jump to the end and a saved row cost only the rows in view.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
@@ -151,10 +152,11 @@ void AddRow(store::RecordSet& set, const QString& code) {
 TEST_F(GridRowsTest, RowsSavedThroughTheSetReachTheGridWithoutAReset) {
   struct Case {
     const char* name;
-    int current;  // the set's current row, highlighted and painted before the change
+    int current;  // the set's current row, chosen, highlighted and painted before the change
     std::function<void(store::DataSource&)> change;
     QStringList shown;  // the StokKod column, top to bottom
     int resets;
+    int chosenAfter;  // the row still highlighted, -1 when the choice ended
   };
   const QStringList before = {Code(0), Code(1), Code(2), Code(3)};
   const Case cases[] = {
@@ -162,7 +164,8 @@ TEST_F(GridRowsTest, RowsSavedThroughTheSetReachTheGridWithoutAReset) {
        1,
        [](store::DataSource& s) { AddRow(*s.Recordset(), "YENİ"); },
        {Code(0), Code(1), Code(2), Code(3), "YENİ"},
-       0},
+       0,
+       1},
       {"the current row deleted, then the next one current",
        1,
        [](store::DataSource& s) {
@@ -170,7 +173,8 @@ TEST_F(GridRowsTest, RowsSavedThroughTheSetReachTheGridWithoutAReset) {
          s.Recordset()->MoveNext();
        },
        {Code(0), Code(2), Code(3)},
-       0},
+       0,
+       -1},
       {"the first row deleted, then the next one current",
        0,
        [](store::DataSource& s) {
@@ -178,7 +182,8 @@ TEST_F(GridRowsTest, RowsSavedThroughTheSetReachTheGridWithoutAReset) {
          s.Recordset()->MoveNext();
        },
        {Code(1), Code(2), Code(3)},
-       0},
+       0,
+       -1},
       {"the last row deleted, then the one before current",
        3,
        [](store::DataSource& s) {
@@ -186,7 +191,8 @@ TEST_F(GridRowsTest, RowsSavedThroughTheSetReachTheGridWithoutAReset) {
          s.Recordset()->MovePrevious();
        },
        {Code(0), Code(1), Code(2)},
-       0},
+       0,
+       -1},
       {"a row changed in place",
        2,
        [](store::DataSource& s) {
@@ -195,7 +201,8 @@ TEST_F(GridRowsTest, RowsSavedThroughTheSetReachTheGridWithoutAReset) {
          s.Recordset()->Update();
        },
        {Code(0), Code(1), "DEĞİŞTİ", Code(3)},
-       0},
+       0,
+       2},
       {"a change and an add rolled back together, as a failed save", 2,
        [](store::DataSource& s) {
          store::TransactionScope scope(s);
@@ -205,7 +212,7 @@ TEST_F(GridRowsTest, RowsSavedThroughTheSetReachTheGridWithoutAReset) {
          AddRow(*s.Recordset(), "GERİ");
          scope.Rollback();
        },
-       before, 0},
+       before, 0, 2},
       {"a refresh starts over",
        2,
        [](store::DataSource& s) {
@@ -213,12 +220,14 @@ TEST_F(GridRowsTest, RowsSavedThroughTheSetReachTheGridWithoutAReset) {
          s.Refresh();
        },
        {Code(0), Code(1), Code(2), Code(3), "YENİ"},
-       1},
+       1,
+       -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     open(4);
     set().SetAbsolutePosition(c.current);
+    grid_->chooseCurrent();  // as a tap on the row does
     // Once the highlight is painted, only what the change marks is painted again.
     ASSERT_TRUE(QTest::qWaitFor([&] { return asked_.paintedHighlighted(c.current); }, 1000));
     ASSERT_EQ(shownCodes(before), before.join(" | ").toStdString());
@@ -231,51 +240,66 @@ TEST_F(GridRowsTest, RowsSavedThroughTheSetReachTheGridWithoutAReset) {
       c.change(source_);
       EXPECT_EQ(resets.count(), c.resets);
       EXPECT_EQ(shownCodes(c.shown), c.shown.join(" | ").toStdString());
-      EXPECT_EQ(selectedRow(), set().AbsolutePosition()) << "the highlight follows the record";
+      EXPECT_EQ(selectedRow(), c.chosenAfter) << "only a row still chosen is highlighted";
+      EXPECT_EQ(grid_->chosenRow(), c.chosenAfter);
     }
     delete grid_;
   }
 }
 
-TEST_F(GridRowsTest, OverAHundredThousandRowsOnlyTheRowsInViewAreRead) {
+TEST_F(GridRowsTest, OverAHundredThousandRowsAnyRowIsOneDragAwayReadingOnlyRowsInView) {
   constexpr int kRows = 100000;
   open(kRows);
-  // The view is told of the rows a batch at a time, as it scrolls down to them.
-  ASSERT_GT(grid_->model()->rowCount(), 0);
-  EXPECT_LT(grid_->model()->rowCount(), kRows);
-
-  // The current record past the rows told of: a hidden grid (the program at start-up) takes
-  // no rows for it; shown, the grid takes rows up to it and shows it.
-  grid_->hide();
-  set().MoveLast();
-  EXPECT_LT(grid_->model()->rowCount(), kRows);
-  grid_->show();
-  EXPECT_EQ(selectedRow(), kRows - 1);
-  set().MoveFirst();
+  QScrollBar* bar = grid_->verticalScrollBar();
+  // The view knows every row at once, so the scroll bar spans the whole set.
+  EXPECT_EQ(grid_->model()->rowCount(), kRows);
 
   // A new set: the view starts over at the top.
   readsOnlyRowsInView([&] { source_.Refresh(); });
   EXPECT_EQ(asked_.first(), 0);
 
-  while (grid_->model()->canFetchMore({})) {  // the user drags the bar down, again and again
-    grid_->scrollToBottom();
-    QCoreApplication::processEvents();
-  }
-  ASSERT_EQ(grid_->model()->rowCount(), kRows);
-  readsOnlyRowsInView([&] { grid_->scrollToBottom(); });
+  const auto drag = [&](int to) {  // the user drags the bar's handle and lets go
+    bar->setSliderDown(true);
+    bar->setSliderPosition(to);
+    bar->setSliderDown(false);
+  };
+  // One drag to the end shows the newest rows; one to the middle, the rows there.
+  readsOnlyRowsInView([&] { drag(bar->maximum()); });
   EXPECT_EQ(asked_.last(), kRows - 1);
   EXPECT_EQ(asked_.painted(kRows - 1).toStdString(), Code(kRows - 1).toStdString());
+  readsOnlyRowsInView([&] { drag(bar->maximum() / 2); });
+  EXPECT_GE(asked_.first(), kRows / 2 - 10);
+  EXPECT_LE(asked_.last(), kRows / 2 + 10);
+  // A jump to the end, as the End key or the bar's own jump does.
+  readsOnlyRowsInView([&] { bar->triggerAction(QAbstractSlider::SliderToMaximum); });
+  EXPECT_EQ(asked_.last(), kRows - 1);
 
-  // A row saved at the end of the set with the bottom in view: one more row, no reset.
+  // The current record moved where nobody chose it (a refresh at start-up goes to the last
+  // record and back): nothing is highlighted and the view stays where it was.
+  readsOnlyRowsInView([&] {
+    grid_->scrollToTop();
+    grid_->hide();
+    set().MoveLast();
+    grid_->show();
+  });
+  EXPECT_EQ(selectedRow(), -1);
+  EXPECT_EQ(asked_.first(), 0);
+
+  // A row saved at the end of the set and chosen (as "Kaydet" does) comes into view,
+  // highlighted; one more row, no reset.
   QSignalSpy resets(grid_->model(), &QAbstractItemModel::modelReset);
   readsOnlyRowsInView([&] {
     AddRow(set(), "YENİ");
-    grid_->scrollToBottom();
+    set().MoveLast();
+    grid_->chooseCurrent();
   });
   EXPECT_EQ(resets.count(), 0);
   EXPECT_EQ(asked_.last(), kRows);
   EXPECT_EQ(asked_.painted(kRows).toStdString(), "YENİ");
-  EXPECT_EQ(grid_->verticalScrollBar()->value(), grid_->verticalScrollBar()->maximum());
+  EXPECT_TRUE(asked_.paintedHighlighted(kRows));
+  EXPECT_EQ(selectedRow(), kRows);
+  EXPECT_FALSE(grid_->chosenRowInView().isEmpty());
+  EXPECT_EQ(bar->value(), bar->maximum());
 }
 
 }  // namespace
