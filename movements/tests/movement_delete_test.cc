@@ -163,6 +163,31 @@ TEST_F(MovementDeleteTest, SatirSilDeletesOnlyARowTheUserChoseAndSees) {
   EXPECT_DOUBLE_EQ(totals("S2").onHand, 11);
 }
 
+// Another program deleted the chosen line meanwhile: the delete fails after the item's
+// totals were already changed inside the transaction, so nothing of it is stored.
+TEST_F(MovementDeleteTest, AFailedDeleteChangesNoTotal) {
+  form_->Open(kScreen);
+  pickStock("Şek");
+  QCoreApplication::processEvents();
+  tapRow(3);
+  ASSERT_TRUE(satirSil()->isEnabled());
+  {
+    TableReader rows(stokFile(), "StokHareket");
+    rows.set().SetAbsolutePosition(3);
+    rows.set().Delete();
+  }
+  const Totals before = totals("S2");
+  click(satirSil());
+  ASSERT_EQ(messages().size(), 1);
+  EXPECT_EQ(movementCount(), 11);
+  const Totals after = totals("S2");
+  EXPECT_DOUBLE_EQ(after.onHand, before.onHand);
+  EXPECT_DOUBLE_EQ(after.sold, before.sold);
+  const QStringList items = form_->folder().Export("DataStok.Mdb", "DataStok");
+  ASSERT_EQ(items.size(), 2);
+  EXPECT_TRUE(items[1].startsWith("[\"S2\",\"Şeker\",8,9.75,10,2,12,")) << items[1].toStdString();
+}
+
 // One double tap removes one row: the second half within 500 ms deletes nothing, even on a
 // row chosen in between; a tap of its own later does.
 TEST_F(MovementDeleteTest, SatirSilIgnoresTheSecondHalfOfADoubleTap) {
