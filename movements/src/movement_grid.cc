@@ -33,6 +33,9 @@ void SetGridColours(QTableView& grid) {
   }
   grid.setPalette(p);
   grid.setStyleSheet(QStringLiteral("QTableView { gridline-color: rgb(64,64,64); }"));
+  // A bar a fingertip wide: one drag of it reaches any row.
+  grid.verticalScrollBar()->setStyleSheet(
+      QStringLiteral("QScrollBar:vertical { width: %1px; }").arg(kTouchHeight));
 }
 
 }  // namespace

@@ -264,6 +264,8 @@ TEST_F(MovementDeleteTest, TheChosenRowStandsOutAtTouchSize) {
   EXPECT_GE(grid()->rowHeight(0), 40);
   EXPECT_GE(grid()->horizontalHeader()->height(), 40);
   EXPECT_GE(grid()->viewport()->height() / grid()->rowHeight(0), 7) << "seven rows in view";
+  ASSERT_TRUE(grid()->verticalScrollBar()->isVisible()) << "twelve rows do not fit";
+  EXPECT_GE(grid()->verticalScrollBar()->width(), 40);
   const QPalette palette = grid()->palette();
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
     SCOPED_TRACE(group);
