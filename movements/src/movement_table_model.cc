@@ -2,6 +2,7 @@
 
 #include "grid_columns.h"
 #include "store/data_source.h"
+#include "store/value_text.h"
 
 namespace movements {
 namespace {
@@ -87,10 +88,12 @@ QVariant MovementTableModel::data(const QModelIndex& index, int role) const {
   const GridColumn& column = columns_.column(index.column());
   if (role == Qt::TextAlignmentRole) return QVariant::fromValue(AlignmentOf(column.alignment));
   if (role != Qt::DisplayRole) return {};
-  QString text;  // no number format: the values as a box shows them
+  // No number format: the values as a box shows them. One cell's text at a time, so a grid
+  // scrolled down a million rows never has a whole column's texts made.
+  QString text;
   store::IgnoreErrors([&] {
     const int ordinal = set_->FieldOrdinal(column.field);
-    if (ordinal >= 0) text = set_->TextAt(index.row(), ordinal);
+    if (ordinal >= 0) text = store::ValueText(set_->ValueAt(index.row(), ordinal));
   });
   return text;
 }
