@@ -253,6 +253,12 @@ TEST_F(GridRowsTest, OverAHundredThousandRowsAnyRowIsOneDragAwayReadingOnlyRowsI
   QScrollBar* bar = grid_->verticalScrollBar();
   // The view knows every row at once, so the scroll bar spans the whole set.
   EXPECT_EQ(grid_->model()->rowCount(), kRows);
+  {  // A grid never shown yet (the program's start-up) keeps no bookkeeping for them.
+    MovementGrid hidden(source_, folder_->path(), &window_);
+    EXPECT_EQ(hidden.model()->rowCount(), 0);
+    hidden.show();
+    EXPECT_EQ(hidden.model()->rowCount(), kRows);
+  }
 
   // A new set: the view starts over at the top.
   readsOnlyRowsInView([&] { source_.Refresh(); });
