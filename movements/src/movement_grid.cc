@@ -234,6 +234,11 @@ QRect MovementGrid::chosenRowInView() const {
   return QRect(0, top, viewport()->width(), height);
 }
 
+QItemSelectionModel::SelectionFlags MovementGrid::selectionCommand(const QModelIndex& index,
+                                                                   const QEvent* event) const {
+  return following_ ? QTableView::selectionCommand(index, event) : QItemSelectionModel::NoUpdate;
+}
+
 void MovementGrid::forgetChoice() {
   chosenSet_.reset();
   chosenRow_ = -1;

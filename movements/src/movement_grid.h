@@ -49,6 +49,10 @@ class MovementGrid : public QTableView {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The view selects nothing by itself (a drag over the rows, a key): the highlight is set
+  // from the chosen row alone.
+  QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                       const QEvent* event) const override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QScrollBar>
 
@@ -186,6 +187,25 @@ TEST_F(MovementDeleteTest, AFailedDeleteChangesNoTotal) {
   const QStringList items = form_->folder().Export("DataStok.Mdb", "DataStok");
   ASSERT_EQ(items.size(), 2);
   EXPECT_TRUE(items[1].startsWith("[\"S2\",\"Şeker\",8,9.75,10,2,12,")) << items[1].toStdString();
+}
+
+// A finger pressed on one row and slid onto the next chooses the row it pressed: the
+// highlight never strays from the row "Satır Sil" would delete.
+TEST_F(MovementDeleteTest, ASlideOverTheRowsKeepsTheHighlightOnTheChosenRow) {
+  form_->Open(kScreen);
+  pickStock("Şek");
+  QCoreApplication::processEvents();
+  QWidget* rows = grid()->viewport();
+  const QPoint from = grid()->visualRect(grid()->model()->index(2, 2)).center();
+  const QPoint to = grid()->visualRect(grid()->model()->index(4, 2)).center();
+  QTest::mousePress(rows, Qt::LeftButton, {}, from);
+  QMouseEvent slide(QEvent::MouseMove, QPointF(to), rows->mapToGlobal(QPointF(to)), Qt::NoButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(rows, &slide);
+  QTest::mouseRelease(rows, Qt::LeftButton, {}, to);
+  EXPECT_EQ(grid()->chosenRow(), 2);
+  EXPECT_EQ(highlightedRow(), 2);
+  EXPECT_EQ(form_->host().dataStokHar().Recordset()->AbsolutePosition(), 2);
 }
 
 // One double tap removes one row: the second half within 500 ms deletes nothing, even on a
