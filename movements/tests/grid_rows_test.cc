@@ -2,7 +2,8 @@
 // rolled back through the set reach the view one by one, without starting it over, and the
 // grid shows the set's rows with the chosen row highlighted while it stays the current
 // record; over 100,000 rows every row is one drag of the scroll bar away, and a new set, a
-// jump to the end and a saved row cost only the rows in view.
+// jump to the end and a saved row cost only the rows in view, in the view and in the set
+// under it, which decodes the rows near them and not the rows before them.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
@@ -13,10 +14,12 @@
 #include <QTest>
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include "movement_grid.h"
 #include "store/columns.h"
 #include "store/data_source.h"
+#include "store/database_opener.h"
 #include "store/record_set.h"
 #include "store/record_source.h"
 #include "testing/shop_folder.h"
@@ -43,6 +46,47 @@ std::vector<shoptest::Row> Movements(int count) {
   }
   return rows;
 }
+
+// The engine as the store reaches it, counting the rows it decodes: whole tables read, rows
+// visited by scans, rows read by id. Listing row ids decodes none.
+class RowsDecoded : public jet::Database {
+ public:
+  explicit RowsDecoded(std::shared_ptr<jet::Database> real) : real_(std::move(real)) {}
+  int64_t rows = 0;
+
+  const std::string& path() const override { return real_->path(); }
+  jet::Result<std::vector<std::string>> TableNames() override { return real_->TableNames(); }
+  jet::Result<jet::TableSchema> Schema(const std::string& t) override { return real_->Schema(t); }
+  jet::Result<std::shared_ptr<const jet::TableSnapshot>> Read(const std::string& t) override {
+    auto read = real_->Read(t);
+    if (read.ok()) rows += static_cast<int64_t>((*read)->rows.size());
+    return read;
+  }
+  jet::Status Scan(const std::string& t, const jet::RowScanVisitor& visit) override {
+    return real_->Scan(t, [&](jet::RowId id, std::vector<jet::Value>& row) {
+      ++rows;
+      return visit(id, row);
+    });
+  }
+  jet::Result<std::vector<jet::RowId>> RowIds(const std::string& t) override {
+    return real_->RowIds(t);
+  }
+  jet::Result<std::vector<jet::Value>> ReadRow(const std::string& t, jet::RowId id) override {
+    ++rows;
+    return real_->ReadRow(t, id);
+  }
+  jet::Result<jet::FileStamp> Stamp() override { return real_->Stamp(); }
+  jet::Result<uint32_t> RowCount(const std::string& t) override { return real_->RowCount(t); }
+  jet::Result<std::optional<std::vector<jet::RowId>>> FindRows(const std::string& t,
+                                                               const std::string& column,
+                                                               const jet::Value& v) override {
+    return real_->FindRows(t, column, v);
+  }
+  jet::Result<std::unique_ptr<jet::Transaction>> Begin() override { return real_->Begin(); }
+
+ private:
+  std::shared_ptr<jet::Database> real_;
+};
 
 // Notes every row the view reads to paint a cell or to measure it (each costs the model's
 // data() calls for that cell), and the last StokKod text painted in each row.
@@ -86,6 +130,26 @@ class RowsAsked : public QStyledItemDelegate {
 // over every movement of a shop folder holding `count` of them.
 class GridRowsTest : public ::testing::Test {
  protected:
+  void TearDown() override { store::SetDatabaseOpener({}); }
+  // From now on the data source reaches its files through RowsDecoded, one per file as the
+  // engine's handles are.
+  void countRowsDecoded() {
+    store::SetDatabaseOpener(
+        [this](const QString& path) -> jet::Result<std::shared_ptr<jet::Database>> {
+          auto& counted = counted_[path];
+          if (!counted) {
+            auto real = jet::Database::Open(path.toStdString());
+            if (!real.ok()) return real.status();
+            counted = std::make_shared<RowsDecoded>(*real);
+          }
+          return std::shared_ptr<jet::Database>(counted);
+        });
+  }
+  int64_t rowsDecoded() const {
+    int64_t rows = 0;
+    for (const auto& [path, db] : counted_) rows += db->rows;
+    return rows;
+  }
   void open(int count) {
     shoptest::DataFiles files;
     files.movements = Movements(count);
@@ -125,6 +189,7 @@ class GridRowsTest : public ::testing::Test {
   // meanwhile must be in view, as a grid of fixed-height rows reads no other.
   void readsOnlyRowsInView(const std::function<void()>& step) {
     asked_.clear();
+    const int64_t decodedBefore = rowsDecoded();
     step();
     QCoreApplication::processEvents();
     grid_->viewport()->repaint();
@@ -133,11 +198,16 @@ class GridRowsTest : public ::testing::Test {
     ASSERT_GE(asked_.last(), 0) << "nothing was painted";
     EXPECT_GE(asked_.first(), top) << "rows above the view were read";
     EXPECT_LE(asked_.last(), top + inView) << "rows below the view were read";
+    // The set under the grid reads the rows in view with a few neighbours (a block of them
+    // read by id), never the rows before them.
+    EXPECT_LE(rowsDecoded() - decodedBefore, kNearRows) << "the set decoded rows out of view";
   }
+  static constexpr int64_t kNearRows = 100;
 
   std::unique_ptr<shoptest::ShopFolder> folder_;
   store::DataSource source_{QStringLiteral("DataStokHar")};
   RowsAsked asked_;
+  std::map<QString, std::shared_ptr<RowsDecoded>> counted_;
   QWidget window_;
   MovementGrid* grid_ = nullptr;
 };
@@ -249,6 +319,7 @@ TEST_F(GridRowsTest, RowsSavedThroughTheSetReachTheGridWithoutAReset) {
 
 TEST_F(GridRowsTest, OverAHundredThousandRowsAnyRowIsOneDragAwayReadingOnlyRowsInView) {
   constexpr int kRows = 100000;
+  countRowsDecoded();
   open(kRows);
   QScrollBar* bar = grid_->verticalScrollBar();
   // The view knows every row at once, so the scroll bar spans the whole set.
@@ -306,6 +377,9 @@ TEST_F(GridRowsTest, OverAHundredThousandRowsAnyRowIsOneDragAwayReadingOnlyRowsI
   EXPECT_EQ(selectedRow(), kRows);
   EXPECT_FALSE(grid_->chosenRowInView().isEmpty());
   EXPECT_EQ(bar->value(), bar->maximum());
+  // Every step together, the newest rows and the middle ones shown: a few hundred rows
+  // decoded of 100,000.
+  EXPECT_LT(rowsDecoded(), 1000);
 }
 
 }  // namespace
