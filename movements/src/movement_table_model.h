@@ -1,6 +1,6 @@
 // The rows of the movement grid: every record of DataStokHar's open set, in its order, in
 // the grid's seven columns, read without moving its current record. The view is told of
-// every row at once (the set's count, which a set read in part knows without reading its
+// every row at once (the set's count, which a set over the whole table knows before reading its
 // rows), so any row is one scroll away; a row's values are read only when the view draws
 // it. The view keeps a few bytes for each row it is told of, so a grid not yet shown (the
 // program's start-up) is told of none until `startShowing`. A new set resets the model; a row

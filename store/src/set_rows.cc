@@ -12,12 +12,12 @@
 namespace store {
 namespace {
 
-uint32_t partReadFrom = 4096;
+uint32_t readByIdFrom = 4096;
 
 }  // namespace
 
-uint32_t PartReadFrom() { return partReadFrom; }
-void SetPartReadFromForTesting(uint32_t rows) { partReadFrom = rows; }
+uint32_t ReadByIdFrom() { return readByIdFrom; }
+void SetReadByIdFromForTesting(uint32_t rows) { readByIdFrom = rows; }
 
 RowsById::RowsById(std::shared_ptr<jet::Database> db, std::string table, size_t columns,
                    std::vector<jet::RowId> ids)
@@ -60,7 +60,7 @@ bool RowsById::TakeGone() {
 SetRowsLoader WholeTableLoader(std::shared_ptr<jet::Database> db, std::string table,
                                RecordSource source, uint32_t storedCount) {
   return [=]() -> jet::Result<SetRows> {
-    if (source.orderBy.isEmpty() && storedCount >= partReadFrom) {
+    if (source.orderBy.isEmpty() && storedCount >= readByIdFrom) {
       JET_ASSIGN_OR_RETURN(const jet::TableSchema schema, db->Schema(table));
       JET_ASSIGN_OR_RETURN(std::vector<jet::RowId> ids, db->RowIds(table));
       auto order = std::make_shared<RowOrder>();

@@ -68,8 +68,8 @@ struct SetRows {
 using SetRowsLoader = std::function<jet::Result<SetRows>()>;
 
 // A storage-order set over a table of at least this many rows reads its rows by id.
-uint32_t PartReadFrom();
-void SetPartReadFromForTesting(uint32_t rows);
+uint32_t ReadByIdFrom();
+void SetReadByIdFromForTesting(uint32_t rows);
 
 // For an unfiltered record source whose columns exist.
 SetRowsLoader WholeTableLoader(std::shared_ptr<jet::Database> db, std::string table,

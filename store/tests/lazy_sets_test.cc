@@ -47,7 +47,7 @@ class LazySetsTest : public StoreTest, public ::testing::WithParamInterface<Code
       rows.push_back(Movement(Code(k % kItems), 40000.0 - k));
     }
     Insert(StokFile(), "StokHareket", rows);
-    SetPartReadFromForTesting(100);
+    SetReadByIdFromForTesting(100);
     auto real = jet::Database::Open(StokFile().toStdString(), &ours_);
     ASSERT_TRUE(real.ok()) << real.status().ToString();
     ours_db_ = std::make_shared<FailingDatabase>(*real);
@@ -57,7 +57,7 @@ class LazySetsTest : public StoreTest, public ::testing::WithParamInterface<Code
     movements_->setRecordSource(RecordSource::Table("StokHareket"));
   }
   void TearDown() override {
-    SetPartReadFromForTesting(4096);
+    SetReadByIdFromForTesting(4096);
     StoreTest::TearDown();
   }
 
