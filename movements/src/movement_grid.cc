@@ -3,7 +3,9 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QPalette>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "grid_columns.h"
 #include "grid_layout.h"
@@ -15,7 +17,26 @@
 namespace movements {
 namespace {
 
-constexpr int kRowPadding = 2;  // pixels above and below a row's text, with its grid line
+constexpr int kRowPadding = 2;    // pixels above and below a row's text, with its grid line
+constexpr int kTouchHeight = 40;  // pixels: the least a fingertip hits without missing
+
+// The grid keeps its cyan ground with black text (16:1); the chosen row is white on navy,
+// which reads at 16:1 and stands out from the cyan rows (12:1), whether or not the grid
+// has the focus.
+void SetGridColours(QTableView& grid) {
+  QPalette p = grid.palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    p.setColor(group, QPalette::Base, QColor(0, 255, 255));
+    p.setColor(group, QPalette::Text, Qt::black);
+    p.setColor(group, QPalette::Highlight, QColor(0, 0, 128));
+    p.setColor(group, QPalette::HighlightedText, Qt::white);
+  }
+  grid.setPalette(p);
+  grid.setStyleSheet(QStringLiteral("QTableView { gridline-color: rgb(64,64,64); }"));
+  // A bar a fingertip wide: one drag of it reaches any row.
+  grid.verticalScrollBar()->setStyleSheet(
+      QStringLiteral("QScrollBar:vertical { width: %1px; }").arg(kTouchHeight));
+}
 
 }  // namespace
 
@@ -30,8 +51,7 @@ MovementGrid::MovementGrid(store::DataSource& source, QString applicationFolder,
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
-  setStyleSheet(QStringLiteral(
-      "QTableView { background-color: rgb(0,255,255); gridline-color: rgb(64,64,64); }"));
+  SetGridColours(*this);
   verticalHeader()->hide();  // no record selector
   // One height for every row (applyFonts): no row is asked for its size, so a set of any
   // length costs the rows in view. Nothing here may size rows or columns to their contents.
@@ -39,6 +59,7 @@ MovementGrid::MovementGrid(store::DataSource& source, QString applicationFolder,
   horizontalHeader()->setStretchLastSection(false);
   horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   horizontalHeader()->viewport()->installEventFilter(this);
+  horizontalHeader()->setMinimumHeight(kTouchHeight);
 
   connect(columns_, &GridColumns::columnChanged, this, &MovementGrid::applyColumn);
   connect(columns_, &GridColumns::fontsChanged, this, &MovementGrid::applyFonts);
@@ -50,7 +71,18 @@ MovementGrid::MovementGrid(store::DataSource& source, QString applicationFolder,
     followCurrentRecord();
   });
   connect(&source_, &store::DataSource::repositioned, this, &MovementGrid::followCurrentRecord);
+  // The chosen row keeps its place among rows put back or taken away before it; deleted,
+  // it is chosen no more (the row after it takes its place, unchosen).
+  connect(&source_, &store::DataSource::rowAboutToBeRemoved, this, [this](int row) {
+    if (row == chosenRow_) forgetChoice();
+    if (row < chosenRow_) --chosenRow_;
+  });
+  connect(&source_, &store::DataSource::rowAboutToBeInserted, this, [this](int row) {
+    if (chosenRow_ >= 0 && row <= chosenRow_) ++chosenRow_;
+  });
   connect(this, &QAbstractItemView::pressed, this, &MovementGrid::onRowTapped);
+  // Scrolling may take the chosen row out of view, or bring it back.
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &MovementGrid::choiceChanged);
   applyFonts();
   for (int i = 0; i < columns_->columnCount(); ++i) applyColumn(i);
 }
@@ -74,23 +106,27 @@ void MovementGrid::applyFonts() {
   setFont(columns_->cellFont());
   horizontalHeader()->setFont(columns_->headFont());
   verticalHeader()->setMinimumSectionSize(0);
-  verticalHeader()->setDefaultSectionSize(QFontMetrics(columns_->cellFont()).height() +
-                                          2 * kRowPadding);
+  verticalHeader()->setDefaultSectionSize(
+      std::max(QFontMetrics(columns_->cellFont()).height() + 2 * kRowPadding, kTouchHeight));
   fitColumns();
 }
 
 void MovementGrid::showEvent(QShowEvent* event) {
   QTableView::showEvent(event);
+  rows_->startShowing();
   followCurrentRecord();
 }
 
 void MovementGrid::resizeEvent(QResizeEvent* event) {
   QTableView::resizeEvent(event);
   fitColumns();
+  Q_EMIT choiceChanged();
 }
 
 bool MovementGrid::rowsNeedScrolling() const {
-  const int rowRoom = height() - 2 * frameWidth() - horizontalHeader()->sizeHint().height();
+  const int header =
+      std::max(horizontalHeader()->minimumHeight(), horizontalHeader()->sizeHint().height());
+  const int rowRoom = height() - 2 * frameWidth() - header;
   return rows_->rowCount() * verticalHeader()->defaultSectionSize() > rowRoom;
 }
 
@@ -146,28 +182,83 @@ bool MovementGrid::eventFilter(QObject* watched, QEvent* event) {
   return QTableView::eventFilter(watched, event);
 }
 
+// The highlight marks the chosen row only; any other move of the current record (a new
+// set opening on its first row, the row after a deleted one) ends the choice.
 void MovementGrid::followCurrentRecord() {
-  const std::shared_ptr<store::RecordSet> set = source_.Recordset();
-  int row = -1;
-  if (set) store::IgnoreErrors([&] { row = set->AbsolutePosition(); });
-  // Rows past those fetched are fetched only for a grid in view (which then shows the
-  // record); a hidden grid follows when it is shown, so the moves of a refresh at start-up
-  // (to the last record and back) fetch nothing.
-  if (row >= rows_->rowCount() && !isVisible()) row = -1;
-  if (row >= rows_->rowCount()) rows_->fetchUpTo(row);  // renumbers: this runs again
+  const int row = chosenRow();
+  if (row < 0) forgetChoice();
   following_ = true;
-  if (row >= 0 && row < rows_->rowCount()) {
+  if (row >= 0) {
     selectRow(row);
   } else {
     clearSelection();
   }
   following_ = false;
+  Q_EMIT choiceChanged();
+}
+
+void MovementGrid::chooseCurrent() {
+  const std::shared_ptr<store::RecordSet> set = source_.Recordset();
+  int row = -1;
+  if (set) store::IgnoreErrors([&] { row = set->AbsolutePosition(); });
+  forgetChoice();
+  if (row >= 0 && row < rows_->rowCount()) {
+    chosenSet_ = set;
+    chosenRow_ = row;
+  }
+  followCurrentRecord();
+  if (chosenRow_ < 0) return;
+  // The rows just inserted are laid out first, so the scroll bar reaches the chosen one.
+  executeDelayedItemsLayout();
+  for (int column = 0; column < columns_->columnCount(); ++column) {
+    if (isColumnHidden(column)) continue;
+    scrollTo(rows_->index(chosenRow_, column), QAbstractItemView::EnsureVisible);
+    break;
+  }
+  Q_EMIT choiceChanged();
+}
+
+int MovementGrid::chosenRow() const {
+  if (!chosenSet_ || chosenSet_ != source_.Recordset()) return -1;
+  int row = -1;
+  store::IgnoreErrors([&] { row = chosenSet_->AbsolutePosition(); });
+  return row >= 0 && row == chosenRow_ && row < rows_->rowCount() ? row : -1;
+}
+
+QRect MovementGrid::chosenRowInView() const {
+  const int row = chosenRow();
+  if (row < 0 || !isVisible()) return {};
+  const int top = rowViewportPosition(row);
+  const int height = rowHeight(row);
+  if (top < 0 || height <= 0 || top + height > viewport()->height()) return {};
+  return QRect(0, top, viewport()->width(), height);
+}
+
+QItemSelectionModel::SelectionFlags MovementGrid::selectionCommand(const QModelIndex& index,
+                                                                   const QEvent* event) const {
+  return following_ ? QTableView::selectionCommand(index, event) : QItemSelectionModel::NoUpdate;
+}
+
+void MovementGrid::forgetChoice() {
+  chosenSet_.reset();
+  chosenRow_ = -1;
 }
 
 void MovementGrid::onRowTapped(const QModelIndex& index) {
   if (following_ || !index.isValid()) return;
   const std::shared_ptr<store::RecordSet> set = source_.Recordset();
-  if (set) store::IgnoreErrors([&] { set->SetAbsolutePosition(index.row()); });
+  if (!set) return;
+  chosenSet_ = set;
+  chosenRow_ = index.row();
+  bool moved = false;
+  store::IgnoreErrors([&] {
+    set->SetAbsolutePosition(index.row());  // the grid follows, keeping the choice
+    moved = true;
+  });
+  if (!moved) {
+    forgetChoice();
+    followCurrentRecord();
+  }
 }
 
 }  // namespace movements

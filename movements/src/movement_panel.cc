@@ -78,8 +78,10 @@ MovementPanel BuildMovementPanel(QWidget* panel, store::DataSource& dataStokHar,
   toolkit::SetBackColor(m.picture, kWhite);
   toolkit::PlaceTwips(m.picture, 12240, 2760, 2805, 2505);
 
+  // The grid reaches down over the keyboard's place (the keyboard covers it while shown),
+  // so that rows a fingertip high still show seven at a time.
   m.grid = new MovementGrid(dataStokHar, applicationFolder, panel);
-  toolkit::PlaceTwips(m.grid, 240, 5340, 14805, 1815);
+  toolkit::PlaceTwips(m.grid, 240, 5340, 14805, kGridHeightTwips);
 
   m.save = MakeButton(panel, names::kSave, QStringLiteral("Kaydet"), {7680, 150, 2415, 1065});
   m.deleteRow =

@@ -29,6 +29,9 @@ enum BoxElement { kAccountBox = 0, kItemBox = 1, kQuantityBox = 2, kPriceBox = 3
 // looks for; the amount label shows the line's amount.
 enum LabelElement { kAccountSelector = 0, kItemSelector = 1, kAmountLabel = 5 };
 
+// The grid's height: from its top down to the keyboard's lower edge.
+inline constexpr int kGridHeightTwips = 5025;
+
 struct MovementPanel {
   std::array<toolkit::TextBox*, 5> box{};       // Text4(0..4), by BoxElement
   std::array<toolkit::ClickLabel*, 7> label{};  // Label4(0..6), by LabelElement

@@ -9,6 +9,7 @@
 #include "screens/screen_host.h"
 #include "store/columns.h"
 #include "store/data_source.h"
+#include "store/value_text.h"
 #include "taken_stock_item.h"
 #include "toolkit/click_label.h"
 #include "toolkit/text_box.h"
@@ -27,9 +28,30 @@ QString Stored(const QString& shown) {
   return shown;
 }
 
-double Total(const store::RecordSet& set, int ordinal) {
-  const QVariant v = set.Field(ordinal);
-  return v.isNull() ? 0.0 : v.toDouble();  // an empty total counts as 0
+// What a movement row did to its item: `known` when it names an item code and holds a
+// quantity and a line kind, so that a delete can take it back.
+struct LineEffect {
+  bool known = false;
+  QString code;
+  double quantity = 0;
+  bool sale = false;
+};
+
+LineEffect EffectOf(const store::RecordSet& set) {
+  LineEffect line;
+  const int codeOrdinal = set.FieldOrdinal(stokhareket::kStokKodName);
+  if (codeOrdinal < 0) return line;
+  line.code = store::ValueText(set.Field(codeOrdinal));
+  const QVariant quantity = set.Field(stokhareket::kMiktar);
+  const QVariant kind = set.Field(stokhareket::kSatis);
+  line.quantity = quantity.toDouble();
+  line.sale = kind.toDouble() != 0;
+  line.known = !line.code.isEmpty() && !quantity.isNull() && !kind.isNull();
+  return line;
+}
+
+QString MessageManyItems(const QString& code) {
+  return QStringLiteral("\"%1\" kodlu birden çok stok kartı var; satır silinmedi.").arg(code);
 }
 
 // By name: a file made before the movements named their item has no such column.
@@ -82,30 +104,51 @@ bool StoreMovementLine(screens::ScreenHost& host, const MovementPanel& panel,
   stock->Edit();
   stock->SetField(stok::kMaliyet, Stored(panel.box[kCostBox]->text()));
   stock->SetField(stok::kFiyat, Stored(panel.box[kPriceBox]->text()));
-  // The running total grows from the row as stored inside the transaction, so a sale saved
-  // meanwhile by another program is added to, never overwritten; Adet then follows the
-  // totals as written.
+  // The totals and the quantity on hand grow from the row as stored inside the transaction,
+  // so a sale saved meanwhile by another program is added to, never overwritten, and a
+  // quantity on hand counted before this program (opening stock) is kept: a sale lowers it,
+  // a purchase raises it, and an item sold beyond its stock shows a negative quantity.
   stock->AddToField(sale ? stok::kSatisMiktar : stok::kAlisMiktar, *quantity);
-  stock->Update();
-  const double bought = Total(*stock, stok::kAlisMiktar);
-  const double sold = Total(*stock, stok::kSatisMiktar);
-  stock->Edit();
-  stock->SetField(stok::kAdet, bought > sold ? bought - sold : sold - bought);
+  stock->AddToField(stok::kAdet, sale ? -*quantity : *quantity);
   stock->Update();
   transaction.Commit();
   return true;
 }
 
-bool DeleteMovementRow(screens::ScreenHost& host) {
+DeleteOutcome DeleteMovementRow(screens::ScreenHost& host) {
   const std::shared_ptr<store::RecordSet> set = host.dataStokHar().Recordset();
   if (!set || set->RecordCount() == 0 || set->AbsolutePosition() < 0 || set->EOF() || set->BOF()) {
-    return false;  // no current row
+    return DeleteOutcome::kNothing;  // no current row
+  }
+  const LineEffect line = EffectOf(*set);
+  store::DataSource item(QStringLiteral("DeletedLineItem"));
+  std::shared_ptr<store::RecordSet> items;
+  if (line.known) {
+    item.setDatabaseName(host.dataStok().DatabaseName());
+    item.setRecordSource({stok::kTable, {}, false, stok::kStokKodName, line.code});
+    item.Refresh();
+    items = item.Recordset();
+    if (items->RecordCount() > 1) {
+      toolkit::ShowMessage(host.window(), MessageManyItems(line.code));
+      return DeleteOutcome::kNothing;
+    }
+  }
+  const bool reversed = items && items->RecordCount() == 1;
+
+  store::TransactionScope transaction(host.dataStokHar());
+  if (reversed) {
+    items->MoveFirst();
+    items->Edit();
+    items->AddToField(line.sale ? stok::kSatisMiktar : stok::kAlisMiktar, -line.quantity);
+    items->AddToField(stok::kAdet, line.sale ? line.quantity : -line.quantity);
+    items->Update();
   }
   set->Delete();
+  transaction.Commit();
   // Moving on in an emptied set would report that no record is current, after a delete
   // that succeeded.
   if (set->RecordCount() > 0) set->MoveNext();
-  return true;
+  return reversed ? DeleteOutcome::kDeleted : DeleteOutcome::kDeletedTotalsKept;
 }
 
 }  // namespace movements

@@ -1,6 +1,7 @@
 // Storing a movement line and deleting a movement row. The line's StokHareket row (with the
-// item's StokKod) and the named stock item's new cost, price and totals are written in one
-// transaction on DataStok.Mdb: all or nothing. Failures arrive as store::StoreError (the
+// item's StokKod) and the named stock item's new cost, price, totals and quantity on hand are
+// written in one transaction on DataStok.Mdb, and so are a delete and its undoing of them:
+// all or nothing. Failures arrive as store::StoreError (the
 // caller runs inside screens::RunHandler); a line without an account or an item stores nothing.
 #pragma once
 
@@ -20,9 +21,16 @@ class TakenStockItem;
 bool StoreMovementLine(screens::ScreenHost& host, const MovementPanel& panel,
                        const TakenStockItem& item, const QDateTime& now);
 
-// Deletes DataStokHar's current row and moves to the next one, if any is left; false and
-// nothing done when there is no current row. No confirmation; the item's totals stay as
-// they are.
-bool DeleteMovementRow(screens::ScreenHost& host);
+enum class DeleteOutcome {
+  kNothing,           // no current row, or the row's code names several items: nothing done
+  kDeleted,           // the row is gone and its item's totals and quantity on hand undone
+  kDeletedTotalsKept  // the row is gone; it names no item found, so no total changed
+};
+
+// Deletes DataStokHar's current row and takes its line back from the item its StokKod
+// names (the bought or sold total and the quantity on hand, added to as stored), in one
+// transaction on DataStok.Mdb; then moves to the next row, if any is left. A row whose
+// code several items hold is not deleted (after a message): which item it moved is unknown.
+DeleteOutcome DeleteMovementRow(screens::ScreenHost& host);
 
 }  // namespace movements

@@ -47,8 +47,8 @@ MovementScreen::MovementScreen(screens::ScreenHost& host, Clock now, QObject* pa
   connect(panel_.kind, &QPushButton::clicked, this, &MovementScreen::toggleKind);
   connect(panel_.save, &QPushButton::clicked, this, &MovementScreen::save);
   connect(panel_.deleteRow, &QPushButton::clicked, this, &MovementScreen::deleteRow);
-  connect(&host_.dataStokHar(), &store::DataSource::repositioned, this,
-          &MovementScreen::followMovementCount);
+  connect(panel_.grid, &MovementGrid::choiceChanged, this, &MovementScreen::followChosenRow);
+  host_.keyboardPanel()->installEventFilter(this);  // shown, it covers the grid
   host_.addTakeHook([this](const screens::Take& take) {
     if (take.screen == kScreen) fillFromTake(take);
   });
@@ -160,6 +160,10 @@ void MovementScreen::toggleKind() {
 void MovementScreen::save() {
   screens::RunHandler(host_.window(), [this] {
     if (!StoreMovementLine(host_, panel_, item_, now_())) return;
+    // The line just saved, at the end of the grid's set, becomes the chosen row in view.
+    const std::shared_ptr<store::RecordSet> movements = host_.dataStokHar().Recordset();
+    store::IgnoreErrors([&] { movements->MoveLast(); });
+    panel_.grid->chooseCurrent();
     setAmount(kNoAmount);
     item_.forget();
     host_.clearAllTextBoxes();
@@ -173,10 +177,21 @@ void MovementScreen::deleteRow() {
   if (lastDelete_.isValid() && lastDelete_.msecsTo(tapped) >= 0 &&
       lastDelete_.msecsTo(tapped) < kDoubleTapMs)
     return;
+  if (!chosenRowShown()) {  // only the row the user sees chosen is ever deleted
+    followChosenRow();
+    return;
+  }
   screens::RunHandler(host_.window(), [&] {
-    if (DeleteMovementRow(host_)) lastDelete_ = tapped;
+    const DeleteOutcome outcome = DeleteMovementRow(host_);
+    if (outcome == DeleteOutcome::kNothing) return;
+    lastDelete_ = tapped;
+    if (outcome == DeleteOutcome::kDeletedTotalsKept) {
+      toolkit::ShowMessage(host_.window(), QStringLiteral("Satır silindi. Satırın stok kartı "
+                                                          "bulunamadığından stok miktarları "
+                                                          "değiştirilmedi."));
+    }
   });
-  followMovementCount();
+  followChosenRow();
 }
 
 // The close button of any screen: a sale again, the account selector chosen.
@@ -186,15 +201,24 @@ void MovementScreen::close() {
   toolkit::SetBackColor(panel_.label[kItemSelector], toolkit::colour::kYellow);
 }
 
-// "Satır Sil" is usable while DataStokHar has rows.
-void MovementScreen::followMovementCount() {
-  const std::shared_ptr<store::RecordSet> set = host_.dataStokHar().Recordset();
-  int count = 0;
-  if (set) store::IgnoreErrors([&] { count = set->RecordCount(); });
-  panel_.deleteRow->setEnabled(count != 0);
+// "Satır Sil" is usable while the grid shows a chosen row whole, not under the keyboard.
+bool MovementScreen::chosenRowShown() const {
+  const QRect row = panel_.grid->chosenRowInView();
+  if (row.isEmpty()) return false;
+  const QWidget* keyboard = host_.keyboardPanel();
+  if (!keyboard->isVisible()) return true;
+  const QRect onScreen(panel_.grid->viewport()->mapToGlobal(row.topLeft()), row.size());
+  const QRect covered(keyboard->mapToGlobal(QPoint(0, 0)), keyboard->size());
+  return !covered.intersects(onScreen);
 }
 
+void MovementScreen::followChosenRow() { panel_.deleteRow->setEnabled(chosenRowShown()); }
+
 bool MovementScreen::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == host_.keyboardPanel() &&
+      (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+    followChosenRow();
+  }
   if (event->type() == QEvent::MouseButtonRelease) {
     if (auto* box = qobject_cast<toolkit::TextBox*>(watched)) box->end(false);  // caret to the end
   }

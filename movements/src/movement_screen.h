@@ -1,9 +1,9 @@
 // The behaviour of the sale and purchase screen over its panel's controls: the selectors,
 // the boxes' focus and change rules with the amount, the save button following the amount,
-// the sale/purchase toggle, the save and the delete, the delete button following
-// DataStokHar; and its answers to the host: a take on this screen fills its boxes, a search
-// disables its buttons, closing puts its controls back, opening resets the amount and every
-// activation applies the grid's layout file.
+// the sale/purchase toggle, the save (the line saved becomes the grid's chosen row, in view)
+// and the delete of the grid's chosen row, the delete button following that row; and its answers to
+// the host: a take on this screen fills its boxes, a search disables its buttons, closing puts its
+// controls back, opening resets the amount and every activation applies the grid's layout file.
 #pragma once
 
 #include <QDateTime>
@@ -42,7 +42,8 @@ class MovementScreen : public QObject {
   void save();
   void deleteRow();
   void close();
-  void followMovementCount();
+  bool chosenRowShown() const;
+  void followChosenRow();
 
   screens::ScreenHost& host_;
   MovementPanel panel_;

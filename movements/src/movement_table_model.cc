@@ -1,16 +1,11 @@
 #include "movement_table_model.h"
 
-#include <algorithm>
-#include <utility>
-
 #include "grid_columns.h"
 #include "store/data_source.h"
+#include "store/value_text.h"
 
 namespace movements {
 namespace {
-
-// Rows given to the view at a time: more than any screen shows.
-constexpr int kFetchBatch = 1000;
 
 Qt::Alignment AlignmentOf(int alignment) {
   switch (alignment) {
@@ -37,23 +32,21 @@ MovementTableModel::MovementTableModel(store::DataSource& source, const GridColu
     endResetModel();
     Q_EMIT rowsRenumbered();
   });
-  // A row past the fetched ones is the set's business until the view fetches that far.
+  // Until the view is first shown it is told of no row: the changes wait for the count.
   connect(&source_, &store::DataSource::rowAboutToBeInserted, this, [this](int row) {
-    changing_ = row < count_ || (row == count_ && !canFetchMore({}));
-    if (changing_) beginInsertRows({}, row, row);
+    if (showing_) beginInsertRows({}, row, row);
   });
   connect(&source_, &store::DataSource::rowInserted, this, [this] {
-    if (!std::exchange(changing_, false)) return;
+    if (!showing_) return;
     ++count_;
     endInsertRows();
     Q_EMIT rowsRenumbered();
   });
   connect(&source_, &store::DataSource::rowAboutToBeRemoved, this, [this](int row) {
-    changing_ = row < count_;
-    if (changing_) beginRemoveRows({}, row, row);
+    if (showing_) beginRemoveRows({}, row, row);
   });
   connect(&source_, &store::DataSource::rowRemoved, this, [this] {
-    if (!std::exchange(changing_, false)) return;
+    if (!showing_) return;
     --count_;
     endRemoveRows();
     Q_EMIT rowsRenumbered();
@@ -70,25 +63,15 @@ MovementTableModel::MovementTableModel(store::DataSource& source, const GridColu
 
 void MovementTableModel::reopen() {
   set_ = source_.Recordset();
-  count_ = set_ ? std::min(set_->RecordCount(), kFetchBatch) : 0;
+  count_ = showing_ && set_ ? set_->RecordCount() : 0;
 }
 
-bool MovementTableModel::canFetchMore(const QModelIndex& parent) const {
-  return !parent.isValid() && set_ && count_ < set_->RecordCount();
-}
-
-void MovementTableModel::fetchMore(const QModelIndex& parent) {
-  if (!parent.isValid()) growTo(count_ + kFetchBatch);
-}
-
-void MovementTableModel::fetchUpTo(int row) { growTo((row / kFetchBatch + 1) * kFetchBatch); }
-
-void MovementTableModel::growTo(int rows) {
-  rows = std::min(rows, set_ ? set_->RecordCount() : 0);
-  if (rows <= count_) return;
-  beginInsertRows({}, count_, rows - 1);
-  count_ = rows;
-  endInsertRows();
+void MovementTableModel::startShowing() {
+  if (showing_) return;
+  beginResetModel();
+  showing_ = true;
+  reopen();
+  endResetModel();
   Q_EMIT rowsRenumbered();
 }
 
@@ -105,10 +88,12 @@ QVariant MovementTableModel::data(const QModelIndex& index, int role) const {
   const GridColumn& column = columns_.column(index.column());
   if (role == Qt::TextAlignmentRole) return QVariant::fromValue(AlignmentOf(column.alignment));
   if (role != Qt::DisplayRole) return {};
-  QString text;  // no number format: the values as a box shows them
+  // No number format: the values as a box shows them. One cell's text at a time, so a grid
+  // scrolled down a million rows never has a whole column's texts made.
+  QString text;
   store::IgnoreErrors([&] {
     const int ordinal = set_->FieldOrdinal(column.field);
-    if (ordinal >= 0) text = set_->TextAt(index.row(), ordinal);
+    if (ordinal >= 0) text = store::ValueText(set_->ValueAt(index.row(), ordinal));
   });
   return text;
 }

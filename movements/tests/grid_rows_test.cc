@@ -1,7 +1,9 @@
 // The grid's rows over DataStokHar on a real data file: rows added, changed, deleted or
 // rolled back through the set reach the view one by one, without starting it over, and the
-// grid shows the set's rows with its current record highlighted; over 100,000 rows a new
-// set and a saved row cost only the rows in view.
+// grid shows the set's rows with the chosen row highlighted while it stays the current
+// record; over 100,000 rows every row is one drag of the scroll bar away, and a new set, a
+// jump to the end and a saved row cost only the rows in view, in the view and in the set
+// under it, which decodes the rows near them and not the rows before them.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModelTester>
@@ -12,10 +14,12 @@
 #include <QTest>
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include "movement_grid.h"
 #include "store/columns.h"
 #include "store/data_source.h"
+#include "store/database_opener.h"
 #include "store/record_set.h"
 #include "store/record_source.h"
 #include "testing/shop_folder.h"
@@ -42,6 +46,47 @@ std::vector<shoptest::Row> Movements(int count) {
   }
   return rows;
 }
+
+// The engine as the store reaches it, counting the rows it decodes: whole tables read, rows
+// visited by scans, rows read by id. Listing row ids decodes none.
+class RowsDecoded : public jet::Database {
+ public:
+  explicit RowsDecoded(std::shared_ptr<jet::Database> real) : real_(std::move(real)) {}
+  int64_t rows = 0;
+
+  const std::string& path() const override { return real_->path(); }
+  jet::Result<std::vector<std::string>> TableNames() override { return real_->TableNames(); }
+  jet::Result<jet::TableSchema> Schema(const std::string& t) override { return real_->Schema(t); }
+  jet::Result<std::shared_ptr<const jet::TableSnapshot>> Read(const std::string& t) override {
+    auto read = real_->Read(t);
+    if (read.ok()) rows += static_cast<int64_t>((*read)->rows.size());
+    return read;
+  }
+  jet::Status Scan(const std::string& t, const jet::RowScanVisitor& visit) override {
+    return real_->Scan(t, [&](jet::RowId id, std::vector<jet::Value>& row) {
+      ++rows;
+      return visit(id, row);
+    });
+  }
+  jet::Result<std::vector<jet::RowId>> RowIds(const std::string& t) override {
+    return real_->RowIds(t);
+  }
+  jet::Result<std::vector<jet::Value>> ReadRow(const std::string& t, jet::RowId id) override {
+    ++rows;
+    return real_->ReadRow(t, id);
+  }
+  jet::Result<jet::FileStamp> Stamp() override { return real_->Stamp(); }
+  jet::Result<uint32_t> RowCount(const std::string& t) override { return real_->RowCount(t); }
+  jet::Result<std::optional<std::vector<jet::RowId>>> FindRows(const std::string& t,
+                                                               const std::string& column,
+                                                               const jet::Value& v) override {
+    return real_->FindRows(t, column, v);
+  }
+  jet::Result<std::unique_ptr<jet::Transaction>> Begin() override { return real_->Begin(); }
+
+ private:
+  std::shared_ptr<jet::Database> real_;
+};
 
 // Notes every row the view reads to paint a cell or to measure it (each costs the model's
 // data() calls for that cell), and the last StokKod text painted in each row.
@@ -85,6 +130,26 @@ class RowsAsked : public QStyledItemDelegate {
 // over every movement of a shop folder holding `count` of them.
 class GridRowsTest : public ::testing::Test {
  protected:
+  void TearDown() override { store::SetDatabaseOpener({}); }
+  // From now on the data source reaches its files through RowsDecoded, one per file as the
+  // engine's handles are.
+  void countRowsDecoded() {
+    store::SetDatabaseOpener(
+        [this](const QString& path) -> jet::Result<std::shared_ptr<jet::Database>> {
+          auto& counted = counted_[path];
+          if (!counted) {
+            auto real = jet::Database::Open(path.toStdString());
+            if (!real.ok()) return real.status();
+            counted = std::make_shared<RowsDecoded>(*real);
+          }
+          return std::shared_ptr<jet::Database>(counted);
+        });
+  }
+  int64_t rowsDecoded() const {
+    int64_t rows = 0;
+    for (const auto& [path, db] : counted_) rows += db->rows;
+    return rows;
+  }
   void open(int count) {
     shoptest::DataFiles files;
     files.movements = Movements(count);
@@ -124,6 +189,7 @@ class GridRowsTest : public ::testing::Test {
   // meanwhile must be in view, as a grid of fixed-height rows reads no other.
   void readsOnlyRowsInView(const std::function<void()>& step) {
     asked_.clear();
+    const int64_t decodedBefore = rowsDecoded();
     step();
     QCoreApplication::processEvents();
     grid_->viewport()->repaint();
@@ -132,11 +198,16 @@ class GridRowsTest : public ::testing::Test {
     ASSERT_GE(asked_.last(), 0) << "nothing was painted";
     EXPECT_GE(asked_.first(), top) << "rows above the view were read";
     EXPECT_LE(asked_.last(), top + inView) << "rows below the view were read";
+    // The set under the grid reads the rows in view with a few neighbours (a block of them
+    // read by id), never the rows before them.
+    EXPECT_LE(rowsDecoded() - decodedBefore, kNearRows) << "the set decoded rows out of view";
   }
+  static constexpr int64_t kNearRows = 100;
 
   std::unique_ptr<shoptest::ShopFolder> folder_;
   store::DataSource source_{QStringLiteral("DataStokHar")};
   RowsAsked asked_;
+  std::map<QString, std::shared_ptr<RowsDecoded>> counted_;
   QWidget window_;
   MovementGrid* grid_ = nullptr;
 };
@@ -151,10 +222,11 @@ void AddRow(store::RecordSet& set, const QString& code) {
 TEST_F(GridRowsTest, RowsSavedThroughTheSetReachTheGridWithoutAReset) {
   struct Case {
     const char* name;
-    int current;  // the set's current row, highlighted and painted before the change
+    int current;  // the set's current row, chosen, highlighted and painted before the change
     std::function<void(store::DataSource&)> change;
     QStringList shown;  // the StokKod column, top to bottom
     int resets;
+    int chosenAfter;  // the row still highlighted, -1 when the choice ended
   };
   const QStringList before = {Code(0), Code(1), Code(2), Code(3)};
   const Case cases[] = {
@@ -162,7 +234,8 @@ TEST_F(GridRowsTest, RowsSavedThroughTheSetReachTheGridWithoutAReset) {
        1,
        [](store::DataSource& s) { AddRow(*s.Recordset(), "YENİ"); },
        {Code(0), Code(1), Code(2), Code(3), "YENİ"},
-       0},
+       0,
+       1},
       {"the current row deleted, then the next one current",
        1,
        [](store::DataSource& s) {
@@ -170,7 +243,8 @@ TEST_F(GridRowsTest, RowsSavedThroughTheSetReachTheGridWithoutAReset) {
          s.Recordset()->MoveNext();
        },
        {Code(0), Code(2), Code(3)},
-       0},
+       0,
+       -1},
       {"the first row deleted, then the next one current",
        0,
        [](store::DataSource& s) {
@@ -178,7 +252,8 @@ TEST_F(GridRowsTest, RowsSavedThroughTheSetReachTheGridWithoutAReset) {
          s.Recordset()->MoveNext();
        },
        {Code(1), Code(2), Code(3)},
-       0},
+       0,
+       -1},
       {"the last row deleted, then the one before current",
        3,
        [](store::DataSource& s) {
@@ -186,7 +261,8 @@ TEST_F(GridRowsTest, RowsSavedThroughTheSetReachTheGridWithoutAReset) {
          s.Recordset()->MovePrevious();
        },
        {Code(0), Code(1), Code(2)},
-       0},
+       0,
+       -1},
       {"a row changed in place",
        2,
        [](store::DataSource& s) {
@@ -195,7 +271,8 @@ TEST_F(GridRowsTest, RowsSavedThroughTheSetReachTheGridWithoutAReset) {
          s.Recordset()->Update();
        },
        {Code(0), Code(1), "DEĞİŞTİ", Code(3)},
-       0},
+       0,
+       2},
       {"a change and an add rolled back together, as a failed save", 2,
        [](store::DataSource& s) {
          store::TransactionScope scope(s);
@@ -205,7 +282,7 @@ TEST_F(GridRowsTest, RowsSavedThroughTheSetReachTheGridWithoutAReset) {
          AddRow(*s.Recordset(), "GERİ");
          scope.Rollback();
        },
-       before, 0},
+       before, 0, 2},
       {"a refresh starts over",
        2,
        [](store::DataSource& s) {
@@ -213,12 +290,14 @@ TEST_F(GridRowsTest, RowsSavedThroughTheSetReachTheGridWithoutAReset) {
          s.Refresh();
        },
        {Code(0), Code(1), Code(2), Code(3), "YENİ"},
-       1},
+       1,
+       -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     open(4);
     set().SetAbsolutePosition(c.current);
+    grid_->chooseCurrent();  // as a tap on the row does
     // Once the highlight is painted, only what the change marks is painted again.
     ASSERT_TRUE(QTest::qWaitFor([&] { return asked_.paintedHighlighted(c.current); }, 1000));
     ASSERT_EQ(shownCodes(before), before.join(" | ").toStdString());
@@ -231,51 +310,76 @@ TEST_F(GridRowsTest, RowsSavedThroughTheSetReachTheGridWithoutAReset) {
       c.change(source_);
       EXPECT_EQ(resets.count(), c.resets);
       EXPECT_EQ(shownCodes(c.shown), c.shown.join(" | ").toStdString());
-      EXPECT_EQ(selectedRow(), set().AbsolutePosition()) << "the highlight follows the record";
+      EXPECT_EQ(selectedRow(), c.chosenAfter) << "only a row still chosen is highlighted";
+      EXPECT_EQ(grid_->chosenRow(), c.chosenAfter);
     }
     delete grid_;
   }
 }
 
-TEST_F(GridRowsTest, OverAHundredThousandRowsOnlyTheRowsInViewAreRead) {
+TEST_F(GridRowsTest, OverAHundredThousandRowsAnyRowIsOneDragAwayReadingOnlyRowsInView) {
   constexpr int kRows = 100000;
+  countRowsDecoded();
   open(kRows);
-  // The view is told of the rows a batch at a time, as it scrolls down to them.
-  ASSERT_GT(grid_->model()->rowCount(), 0);
-  EXPECT_LT(grid_->model()->rowCount(), kRows);
-
-  // The current record past the rows told of: a hidden grid (the program at start-up) takes
-  // no rows for it; shown, the grid takes rows up to it and shows it.
-  grid_->hide();
-  set().MoveLast();
-  EXPECT_LT(grid_->model()->rowCount(), kRows);
-  grid_->show();
-  EXPECT_EQ(selectedRow(), kRows - 1);
-  set().MoveFirst();
+  QScrollBar* bar = grid_->verticalScrollBar();
+  // The view knows every row at once, so the scroll bar spans the whole set.
+  EXPECT_EQ(grid_->model()->rowCount(), kRows);
+  {  // A grid never shown yet (the program's start-up) keeps no bookkeeping for them.
+    MovementGrid hidden(source_, folder_->path(), &window_);
+    EXPECT_EQ(hidden.model()->rowCount(), 0);
+    hidden.show();
+    EXPECT_EQ(hidden.model()->rowCount(), kRows);
+  }
 
   // A new set: the view starts over at the top.
   readsOnlyRowsInView([&] { source_.Refresh(); });
   EXPECT_EQ(asked_.first(), 0);
 
-  while (grid_->model()->canFetchMore({})) {  // the user drags the bar down, again and again
-    grid_->scrollToBottom();
-    QCoreApplication::processEvents();
-  }
-  ASSERT_EQ(grid_->model()->rowCount(), kRows);
-  readsOnlyRowsInView([&] { grid_->scrollToBottom(); });
+  const auto drag = [&](int to) {  // the user drags the bar's handle and lets go
+    bar->setSliderDown(true);
+    bar->setSliderPosition(to);
+    bar->setSliderDown(false);
+  };
+  // One drag to the end shows the newest rows; one to the middle, the rows there.
+  readsOnlyRowsInView([&] { drag(bar->maximum()); });
   EXPECT_EQ(asked_.last(), kRows - 1);
   EXPECT_EQ(asked_.painted(kRows - 1).toStdString(), Code(kRows - 1).toStdString());
+  readsOnlyRowsInView([&] { drag(bar->maximum() / 2); });
+  EXPECT_GE(asked_.first(), kRows / 2 - 10);
+  EXPECT_LE(asked_.last(), kRows / 2 + 10);
+  // A jump to the end, as the End key or the bar's own jump does.
+  readsOnlyRowsInView([&] { bar->triggerAction(QAbstractSlider::SliderToMaximum); });
+  EXPECT_EQ(asked_.last(), kRows - 1);
 
-  // A row saved at the end of the set with the bottom in view: one more row, no reset.
+  // The current record moved where nobody chose it (a refresh at start-up goes to the last
+  // record and back): nothing is highlighted and the view stays where it was.
+  readsOnlyRowsInView([&] {
+    grid_->scrollToTop();
+    grid_->hide();
+    set().MoveLast();
+    grid_->show();
+  });
+  EXPECT_EQ(selectedRow(), -1);
+  EXPECT_EQ(asked_.first(), 0);
+
+  // A row saved at the end of the set and chosen (as "Kaydet" does) comes into view,
+  // highlighted; one more row, no reset.
   QSignalSpy resets(grid_->model(), &QAbstractItemModel::modelReset);
   readsOnlyRowsInView([&] {
     AddRow(set(), "YENİ");
-    grid_->scrollToBottom();
+    set().MoveLast();
+    grid_->chooseCurrent();
   });
   EXPECT_EQ(resets.count(), 0);
   EXPECT_EQ(asked_.last(), kRows);
   EXPECT_EQ(asked_.painted(kRows).toStdString(), "YENİ");
-  EXPECT_EQ(grid_->verticalScrollBar()->value(), grid_->verticalScrollBar()->maximum());
+  EXPECT_TRUE(asked_.paintedHighlighted(kRows));
+  EXPECT_EQ(selectedRow(), kRows);
+  EXPECT_FALSE(grid_->chosenRowInView().isEmpty());
+  EXPECT_EQ(bar->value(), bar->maximum());
+  // Every step together, the newest rows and the middle ones shown: a few hundred rows
+  // decoded of 100,000.
+  EXPECT_LT(rowsDecoded(), 1000);
 }
 
 }  // namespace

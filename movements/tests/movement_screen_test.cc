@@ -26,6 +26,7 @@
 #include "store/data_sources.h"
 #include "store/record_set.h"
 #include "store/record_source.h"
+#include "movement_driver.h"
 #include "testing/screen_driver.h"
 #include "toolkit/text_box.h"
 #include "toolkit/ui.h"
@@ -43,62 +44,33 @@ using shoptest::T;
 
 constexpr Screen kScreen = Screen::kStockMovements;
 
-// The driver with every screen installed, as the main window installs them: the movement
-// screen takes its account and item from the pick lists the records' search drives.
-class MovementScreensDriver : public ScreenDriver {
- public:
-  explicit MovementScreensDriver(const DataFiles& files, Clock now = {})
-      : ScreenDriver(files, {records::InstallRecordScreens, [now](screens::ScreenHost& host) {
-                               InstallMovementScreen(host, now);
-                             }}) {}
-};
-
 struct Stock {
   const char* code;
   const char* name;
   double cost, price;
   QVariant bought, sold;  // null: no value
+  QVariant onHand = {};   // Adet; null: no value
 };
 
 jet::Value Total(const QVariant& v) { return v.isNull() ? Null() : N(v.toDouble()); }
 
 shoptest::Row StockRow(const Stock& s) {
-  return {T(s.code), T(s.name), N(s.cost), N(s.price), Null(), Total(s.bought), Total(s.sold)};
+  return {T(s.code),       T(s.name),       N(s.cost),    N(s.price),
+          Total(s.onHand), Total(s.bought), Total(s.sold)};
 }
 
-// A fresh DataSource on one table of the folder's files, read as the file now holds it.
-class TableReader {
- public:
-  TableReader(const QString& file, const QString& table) : source_(QStringLiteral("check")) {
-    source_.setDatabaseName(file);
-    source_.setRecordSource(store::RecordSource::Table(table));
-    store::RefreshDataSource(source_);
-  }
-  store::RecordSet& set() { return *source_.Recordset(); }
-  bool find(const QString& column, const QString& value) {
-    set().FindFirst(store::Criterion::Equals(column, value));
-    return !set().NoMatch();
-  }
-
- private:
-  store::DataSource source_;
-};
-
-class MovementScreenTest : public ::testing::Test {
+class MovementScreenTest : public MovementScreenFixture {
  protected:
   void SetUp() override {
     DataFiles files;
     files.accounts = {{T("C1"), T("Ahmet Yılmaz")}, {T("C2"), T("Bakkal Mehmet")}};
-    files.items = {StockRow({"S1", "Çay", 10, 12.5, 2.0, 5.0}),
-                   StockRow({"S2", "Şeker", 8, 9.75, 2.0, 1.0}),
+    // On hand: what was counted in before this program (opening stock), plus purchases,
+    // minus sales; not a difference of the totals.
+    files.items = {StockRow({"S1", "Çay", 10, 12.5, 2.0, 5.0, 7.0}),
+                   StockRow({"S2", "Şeker", 8, 9.75, 2.0, 1.0, 10.0}),
                    StockRow({"S3", "Un", 4, 5, QVariant(), QVariant()})};
     start(files);
   }
-  void start(const DataFiles& files) {
-    form_ = std::make_unique<MovementScreensDriver>(
-        files, [this] { return now_.isValid() ? now_ : QDateTime::currentDateTime(); });
-  }
-
   // A stock item saved through DataStok's set, as another screen would.
   static void addStock(ScreenDriver& f, const Stock& s) {
     auto set = f.host().dataStok().Recordset();
@@ -111,51 +83,6 @@ class MovementScreenTest : public ::testing::Test {
     set->SetField(6, s.sold);
     set->Update();
   }
-
-  template <class T = QWidget>
-  T* w(const QString& name) {
-    T* found = form_->control<T>(name);
-    EXPECT_NE(found, nullptr) << name.toStdString();
-    return found;
-  }
-  toolkit::TextBox* box(int i) { return w<toolkit::TextBox>(names::Box(i)); }
-  QString amount() { return w<QLabel>(names::Label(5))->text(); }
-  QPushButton* kaydet() { return w<QPushButton>(names::kSave); }
-  QPushButton* satirSil() { return w<QPushButton>(names::kDeleteRow); }
-  MovementGrid* grid() { return w<MovementGrid>(names::kGrid); }
-  void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
-
-  // Selector tap, typing into the search box, then a double tap on the entry found.
-  void pickAccount(const QString& typed) {
-    click(w(names::Label(kAccountSelector)));
-    form_->searchBox(kScreen)->setText(typed);
-    Q_EMIT form_->cariList().DblClick();
-  }
-  void pickStock(const QString& typed) {
-    click(w(names::Label(kItemSelector)));
-    form_->searchBox(kScreen)->setText(typed);
-    Q_EMIT form_->stokList().Click();
-    Q_EMIT form_->stokList().DblClick();
-  }
-  void typeInto(int i, const QString& keys) {
-    toolkit::RequestFocus(box(i));
-    for (QChar k : keys) form_->Key(QString(k));
-  }
-  // One whole line, saved: the Overview's sale when `sale`, else a purchase.
-  void enterLine(const QString& account, const QString& item, const QString& quantity, bool sale) {
-    form_->Open(kScreen);
-    if (!sale) click(w(names::kKind));
-    pickAccount(account);
-    pickStock(item);
-    typeInto(2, quantity);
-    ASSERT_TRUE(kaydet()->isEnabled());
-    click(kaydet());
-  }
-  QString stokFile() const { return form_->folder().filePath("DataStok.Mdb"); }
-  const QStringList& messages() const { return form_->messages; }
-
-  std::unique_ptr<ScreenDriver> form_;
-  QDateTime now_;  // the screen's clock; invalid: the system's
 };
 
 TEST_F(MovementScreenTest, ASaleFromEntryToEnd) {
@@ -202,7 +129,7 @@ TEST_F(MovementScreenTest, ASaleFromEntryToEnd) {
   ASSERT_TRUE(items.find("StokKod", "S2"));
   EXPECT_DOUBLE_EQ(items.set().Field(2).toDouble(), 8);
   EXPECT_DOUBLE_EQ(items.set().Field(3).toDouble(), 9.75);
-  EXPECT_DOUBLE_EQ(items.set().Field(4).toDouble(), 3);
+  EXPECT_DOUBLE_EQ(items.set().Field(4).toDouble(), 6) << "10 on hand, 4 sold";
   EXPECT_DOUBLE_EQ(items.set().Field(5).toDouble(), 2);
   EXPECT_DOUBLE_EQ(items.set().Field(6).toDouble(), 5);
 }
@@ -215,9 +142,9 @@ TEST_F(MovementScreenTest, TotalsFollowTheLineKind) {
     double bought, sold, onHand;
     int satis;
   } cases[] = {
-      {"Çay", false, "10", 12, 5, 7, 0},  // purchase of 10 on 2/5
-      {"Şeker", true, "4", 2, 5, 3, 1},   // sale of 4 on 2/1: 3, not -3
-      {"Un", true, "3", 0, 3, 3, 1},      // no totals yet: they count as 0
+      {"Çay", false, "10", 12, 5, 17, 0},  // purchase of 10 on 2/5 with 7 on hand
+      {"Şeker", true, "4", 2, 5, 6, 1},    // sale of 4 on 2/1 with 10 on hand
+      {"Un", true, "3", 0, 3, -3, 1},      // nothing stored yet: counts as 0, so sold short
   };
   int saved = 0;
   for (const Case& c : cases) {
@@ -375,8 +302,9 @@ TEST_F(MovementScreenTest, ASaleAddsToTheTotalAsStoredNotAsTaken) {
   ASSERT_LT(i, (*table)->rows.size());
   std::vector<jet::Value> row = (*table)->rows[i];
   const double soldBefore = std::holds_alternative<double>(row[6]) ? std::get<double>(row[6]) : 0;
-  const double bought = std::holds_alternative<double>(row[5]) ? std::get<double>(row[5]) : 0;
+  const double onHandBefore = std::holds_alternative<double>(row[4]) ? std::get<double>(row[4]) : 0;
   row[6] = soldBefore + 10;
+  row[4] = onHandBefore - 10;
   auto other = (*db)->Begin();
   ASSERT_TRUE(other.ok());
   ASSERT_TRUE((*other)->Update("DataStok", (*table)->ids[i], row).ok());
@@ -388,8 +316,7 @@ TEST_F(MovementScreenTest, ASaleAddsToTheTotalAsStoredNotAsTaken) {
   TableReader items(stokFile(), "DataStok");
   ASSERT_TRUE(items.find("StokKod", "S2"));
   EXPECT_DOUBLE_EQ(items.set().Field(6).toDouble(), soldBefore + 11);
-  const double sold = soldBefore + 11;
-  EXPECT_DOUBLE_EQ(items.set().Field(4).toDouble(), bought > sold ? bought - sold : sold - bought);
+  EXPECT_DOUBLE_EQ(items.set().Field(4).toDouble(), onHandBefore - 11);
 }
 
 TEST_F(MovementScreenTest, TwoItemsOfOneNameAreToldApart) {
@@ -432,62 +359,6 @@ TEST_F(MovementScreenTest, AFailedStockEditStoresNoMovementRow) {
   EXPECT_EQ(TableReader(stokFile(), "StokHareket").set().RecordCount(), 0);
   EXPECT_EQ(box(2)->text(), "4");
   EXPECT_EQ(box(1)->text(), "Şeker");
-}
-
-TEST_F(MovementScreenTest, SatirSilDeletesTheTappedRowAndLeavesTotals) {
-  enterLine("Ahm", "Şek", "1", true);
-  enterLine("Ahm", "Şek", "2", true);
-  form_->Open(kScreen);
-  pickStock("Şek");  // the grid lists the item's two movements
-  QCoreApplication::processEvents();
-  ASSERT_EQ(grid()->model()->rowCount(), 2);
-  EXPECT_EQ(grid()->model()->index(0, 1).data().toString(), "S2");
-  EXPECT_EQ(grid()->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
-  const QRect second = grid()->visualRect(grid()->model()->index(1, 2));
-  QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, second.center());
-  EXPECT_EQ(form_->host().dataStokHar().Recordset()->AbsolutePosition(), 1);
-  ASSERT_TRUE(satirSil()->isEnabled());
-  click(satirSil());
-  EXPECT_TRUE(messages().empty());
-  // The row last in the order is gone; the set stands after its end, with no current row.
-  EXPECT_TRUE(form_->host().dataStokHar().Recordset()->EOF());
-  click(satirSil());  // nothing to delete: nothing happens
-  EXPECT_TRUE(messages().empty());
-  TableReader rows(stokFile(), "StokHareket");
-  ASSERT_EQ(rows.set().RecordCount(), 1);
-  rows.set().MoveFirst();
-  EXPECT_DOUBLE_EQ(rows.set().Field(2).toDouble(), 1);
-  TableReader items(stokFile(), "DataStok");
-  ASSERT_TRUE(items.find("StokKod", "S2"));
-  EXPECT_DOUBLE_EQ(items.set().Field(6).toDouble(), 4) << "totals unchanged by a delete";
-}
-
-// One double tap removes one row; a delete that empties the set is a success like any
-// other (no message), after which the button follows the empty set.
-TEST_F(MovementScreenTest, SatirSilIgnoresTheSecondHalfOfADoubleTapAndEndsQuietly) {
-  enterLine("Ahm", "Şek", "1", true);
-  enterLine("Ahm", "Şek", "2", true);
-  form_->Open(kScreen);
-  pickStock("Şek");
-  QCoreApplication::processEvents();
-  ASSERT_EQ(grid()->model()->rowCount(), 2);
-  QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
-                    grid()->visualRect(grid()->model()->index(0, 2)).center());
-  ASSERT_TRUE(satirSil()->isEnabled());
-
-  now_ = QDateTime(QDate(2026, 3, 2), QTime(10, 0, 0));
-  click(satirSil());
-  now_ = now_.addMSecs(300);
-  click(satirSil());  // the same finger, a moment later
-  EXPECT_EQ(TableReader(stokFile(), "StokHareket").set().RecordCount(), 1);
-  EXPECT_TRUE(satirSil()->isEnabled());
-
-  now_ = now_.addMSecs(400);  // a tap of its own: the row left is deleted
-  click(satirSil());
-  EXPECT_TRUE(messages().empty()) << messages().join("|").toStdString();
-  EXPECT_EQ(TableReader(stokFile(), "StokHareket").set().RecordCount(), 0);
-  EXPECT_FALSE(satirSil()->isEnabled());
-  EXPECT_EQ(form_->folder().Export("DataStok.Mdb", "StokHareket"), QStringList());
 }
 
 // Account titles and item names of up to 100 characters, as their columns hold them, fill
@@ -540,14 +411,14 @@ TEST_F(MovementScreenTest, TheSavedTimeHasNoFractionOfASecond) {
   }
 }
 
-// At the design size the grid shows four rows or more and all seven columns side by side:
-// no horizontal scroll bar, also when the rows need a vertical one. A layout file (found
+// At the design size the grid shows seven rows a fingertip high and all seven columns side by
+// side: no horizontal scroll bar, also when the rows need a vertical one. A layout file (found
 // whatever the letter case of its name) keeps its widths and is the one a save writes.
-TEST_F(MovementScreenTest, TheGridShowsFourRowsAndEveryColumnWithoutSidewaysScrolling) {
+TEST_F(MovementScreenTest, TheGridShowsSevenTouchRowsAndEveryColumnWithoutSidewaysScrolling) {
   DataFiles files;
   files.accounts = {{T("C1"), T("Ahmet Yılmaz")}};
   files.items = {StockRow({"S2", "Şeker", 8, 9.75, 2.0, 1.0})};
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < 10; ++i) {
     files.movements.push_back({T("Ahmet Yılmaz"), T("Şeker"), N(i + 1), N(9.75), N(8),
                                N(9.75 * (i + 1)), jet::DateTime{46083.5 + i}, N(1), T("S2")});
   }
@@ -555,15 +426,16 @@ TEST_F(MovementScreenTest, TheGridShowsFourRowsAndEveryColumnWithoutSidewaysScro
   form_->Open(kScreen);
   pickStock("Şek");
   QCoreApplication::processEvents();
-  ASSERT_EQ(grid()->model()->rowCount(), 6);
+  ASSERT_EQ(grid()->model()->rowCount(), 10);
 
-  const auto expectAllColumnsAndFourRows = [&](const char* when) {
+  const auto expectAllColumnsAndSevenRows = [&](const char* when) {
     SCOPED_TRACE(when);
     QCoreApplication::processEvents();
     EXPECT_FALSE(grid()->horizontalScrollBar()->isVisible());
-    EXPECT_TRUE(grid()->verticalScrollBar()->isVisible()) << "six rows do not fit";
-    EXPECT_LE(grid()->rowViewportPosition(3) + grid()->rowHeight(3), grid()->viewport()->height());
+    EXPECT_TRUE(grid()->verticalScrollBar()->isVisible()) << "ten rows do not fit";
+    EXPECT_LE(grid()->rowViewportPosition(6) + grid()->rowHeight(6), grid()->viewport()->height());
     EXPECT_GE(grid()->rowHeight(0), QFontMetrics(grid()->font()).height()) << "text not cut";
+    EXPECT_GE(grid()->rowHeight(0), 40);
     for (int i = 0; i < 7; ++i) {
       EXPECT_FALSE(grid()->isColumnHidden(i)) << i;
       EXPECT_GE(grid()->columnWidth(i), 60) << i;
@@ -572,7 +444,7 @@ TEST_F(MovementScreenTest, TheGridShowsFourRowsAndEveryColumnWithoutSidewaysScro
           << i;
     }
   };
-  expectAllColumnsAndFourRows("design widths");
+  expectAllColumnsAndSevenRows("design widths");
   for (int i = 0; i < 6; ++i)
     EXPECT_EQ(grid()->columnWidth(i), toolkit::Px(grid()->columns().column(i).width)) << i;
 
@@ -585,7 +457,7 @@ TEST_F(MovementScreenTest, TheGridShowsFourRowsAndEveryColumnWithoutSidewaysScro
   f.write(saved);
   f.close();
   form_->Activate();
-  expectAllColumnsAndFourRows("widths of the layout file");
+  expectAllColumnsAndSevenRows("widths of the layout file");
   const int savedPx[] = {160, 100, 240, 100, 110, 120, 100};
   for (int i = 0; i < 7; ++i) EXPECT_EQ(grid()->columnWidth(i), savedPx[i]) << i;
   grid()->SaveGridLayout();
@@ -601,12 +473,16 @@ TEST_F(MovementScreenTest, AnEmptyMovementTableKeepsSatirSilDisabled) {
   EXPECT_FALSE(satirSil()->isEnabled());
 }
 
+// A set opened anew stands on its first row, which nobody chose: "Satır Sil" waits for a tap.
 TEST_F(MovementScreenTest, ARowSavedShowsInTheWholeTableGrid) {
   enterLine("Ahm", "Şek", "1", true);
-  store::RefreshDataSource(form_->host().dataStokHar());
   form_->host().dataStokHar().setRecordSource(store::RecordSource::Table("StokHareket"));
   store::RefreshDataSource(form_->host().dataStokHar());
+  QCoreApplication::processEvents();
   EXPECT_EQ(grid()->model()->rowCount(), 1);
+  EXPECT_FALSE(satirSil()->isEnabled());
+  QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
+                    grid()->visualRect(grid()->model()->index(0, 2)).center());
   EXPECT_TRUE(satirSil()->isEnabled());
 }
 

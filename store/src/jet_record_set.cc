@@ -47,38 +47,30 @@ const std::vector<jet::Column>& JetRecordSet::Columns() const {
   return view_ ? view_->columns() : columns_;
 }
 
-void JetRecordSet::Load(int pos) const {
-  const int loaded = static_cast<int>(order_->size());
-  if (!loader_ || (pos >= 0 && pos < loaded)) return;
-  // Reading further than asked keeps a list scrolled row by row from reading at every row.
-  // Rows this set deleted still hold their place in the view, not in the order.
-  const int held = static_cast<int>(viewRows_);
-  auto read =
-      loader_(pos < 0 ? -1 : std::max({pos + 1 + held - loaded, 2 * held, 256}), view_.get());
-  if (!read.ok()) {
-    // As a set opened on a file that cannot be read: no rows, and saves refused.
-    loader_ = nullptr;
-    count_ = 0;
-    view_.reset();
-    ownOrder_.reset();
-    order_ = std::make_shared<const std::vector<uint32_t>>();
-    whyNot_ = msg::CannotOpen(QString::fromStdString(db_->path()), read.status());
-    if (observer_) observer_->ReadFailed(read.status());
-    return;
-  }
+void JetRecordSet::Load() const {
+  if (!loader_) return;
+  auto read = loader_();
+  loader_ = nullptr;
+  if (!read.ok()) return BecomeUnreadable(read.status());
   SetRows& rows = *read;
   view_ = std::move(rows.view);
-  viewRows_ = static_cast<uint32_t>(view_->rowCount());
+  byId_ = std::move(rows.byId);
+  viewRows_ = view_ ? static_cast<uint32_t>(view_->rowCount()) : byId_->size();
   baseOrder_ = std::move(rows.order);
-  if (ownOrder_) {
-    // The rows read now follow every row already held, in the order they were read.
-    for (uint32_t i = static_cast<uint32_t>(held); i < viewRows_; ++i) ownOrder_->push_back(i);
-  } else {
-    order_ = std::shared_ptr<const std::vector<uint32_t>>(baseOrder_, &baseOrder_->rows);
-  }
-  if (!rows.complete) return;
-  loader_ = nullptr;
+  order_ = std::shared_ptr<const std::vector<uint32_t>>(baseOrder_, &baseOrder_->rows);
   if (static_cast<int>(order_->size()) != count_ && observer_) observer_->CountChanged();
+}
+
+void JetRecordSet::BecomeUnreadable(const jet::Status& why) const {
+  // As a set opened on a file that cannot be read: no rows, and saves refused.
+  loader_ = nullptr;
+  count_ = 0;
+  view_.reset();
+  byId_.reset();
+  ownOrder_.reset();
+  order_ = std::make_shared<const std::vector<uint32_t>>();
+  whyNot_ = msg::CannotOpen(QString::fromStdString(db_->path()), why);
+  if (observer_) observer_->ReadFailed(why);
 }
 
 int JetRecordSet::FieldCount() const { return static_cast<int>(Columns().size()); }
@@ -101,22 +93,33 @@ void JetRecordSet::CheckOrdinal(int ordinal) const {
 }
 
 bool JetRecordSet::IsPlainSnapshotRow(uint32_t index) const {
-  return index < viewRows_ && !changed_.contains(index);
+  return view_ && index < viewRows_ && !changed_.contains(index);
 }
 
 const std::vector<jet::Value>& JetRecordSet::RowValues(uint32_t index) const {
   if (const auto it = changed_.find(index); it != changed_.end()) return it->second;
-  return index < viewRows_ ? view_->Row(index) : added_[index - viewRows_].values;
+  if (index >= viewRows_) return added_[index - viewRows_].values;
+  if (!byId_) return view_->Row(index);
+  auto row = byId_->Row(index);
+  if (!row.ok()) {
+    BecomeUnreadable(row.status());
+    throw StoreError(whyNot_);
+  }
+  // A row another program deleted since the ids were listed: the lists start over, as
+  // when the rows read are not the count the set opened with.
+  if (byId_->TakeGone() && observer_) observer_->CountChanged();
+  return **row;
 }
 
 jet::RowId JetRecordSet::RowIdOf(uint32_t index) const {
-  return index < viewRows_ ? view_->Id(index) : added_[index - viewRows_].id;
+  if (index >= viewRows_) return added_[index - viewRows_].id;
+  return byId_ ? byId_->Id(index) : view_->Id(index);
 }
 
 uint32_t JetRecordSet::CurrentIndex() const {
   if (currentDeleted_) throw StoreError(msg::RecordDeleted());
   if (BOF() || EOF()) throw StoreError(msg::NoCurrentRecord());
-  Load(pos_);
+  Load();
   if (EOF()) throw StoreError(msg::NoCurrentRecord());  // the table held fewer rows
   return (*order_)[pos_];
 }
@@ -147,7 +150,7 @@ QVariant JetRecordSet::Field(const QString& name) const { return Field(CheckedOr
 QVariant JetRecordSet::ValueAt(int row, int ordinal) const {
   CheckOrdinal(ordinal);
   if (row < 0 || row >= RecordCount()) throw StoreError(msg::NoCurrentRecord());
-  Load(row);
+  Load();
   if (row >= RecordCount()) throw StoreError(msg::NoCurrentRecord());
   return ToVariant(RowValues((*order_)[row])[ordinal]);
 }
@@ -155,7 +158,7 @@ QVariant JetRecordSet::ValueAt(int row, int ordinal) const {
 QString JetRecordSet::TextAt(int row, int ordinal) const {
   CheckOrdinal(ordinal);
   if (row < 0 || row >= RecordCount()) throw StoreError(msg::NoCurrentRecord());
-  Load(row);
+  Load();
   if (row >= RecordCount()) throw StoreError(msg::NoCurrentRecord());
   const uint32_t index = (*order_)[row];
   if (IsPlainSnapshotRow(index)) return view_->Texts(ordinal)[index];
@@ -231,13 +234,13 @@ bool JetRecordSet::Matches(uint32_t index, int column, const Criterion& c,
 }
 
 int JetRecordSet::FindRow(const Criterion& criterion) const {
-  LoadAll();
+  Load();
   if (RecordCount() == 0) return -1;
   const int column = CheckedOrdinal(criterion.column);
   const bool begins = criterion.op == Criterion::Op::kBeginsWith;
   const QString folded = begins ? TurkishFold(criterion.text) : QString();
   const auto& order = *order_;
-  if (!ownOrder_ && changed_.empty()) {
+  if (view_ && !ownOrder_ && changed_.empty()) {
     // Every row is as read: scan the table's texts in storage order (one block, no pointer
     // per row) and keep the match that comes first in the set's order.
     const auto& nulls = view_->Nulls(column);
@@ -279,14 +282,14 @@ void JetRecordSet::RequireChangeable() const {
 }
 
 void JetRecordSet::AddNew() {
-  LoadAll();  // a set changes only once it has read its rows
+  Load();  // a set changes only once it has read its rows (or their ids): it adds after them
   RequireChangeable();
   pending_ = Pending{true, 0, std::vector<jet::Value>(Columns().size(), jet::Null{}), {}, {}};
 }
 
 void JetRecordSet::Edit() {
-  // A set read in part changes a row it has read: the parts read later come after it.
-  if (!BOF() && !EOF()) Load(pos_);
+  // A set reading by id changes the row it read there, reading no other.
+  if (!BOF() && !EOF()) Load();
   RequireChangeable();
   const uint32_t index = CurrentIndex();
   pending_ = Pending{false, index, RowValues(index), RowValues(index), {}};
@@ -454,7 +457,7 @@ void JetRecordSet::UpdateEditedRow() {
 }
 
 void JetRecordSet::Delete() {
-  if (!BOF() && !EOF()) Load(pos_);
+  if (!BOF() && !EOF()) Load();
   RequireChangeable();
   const uint32_t index = CurrentIndex();
   pending_.reset();
@@ -476,7 +479,6 @@ void JetRecordSet::Delete() {
         return CommittedRow{table_, CommittedRow::Kind::kDelete, id, {}, previous};
       });
   RemoveAt(pos);
-  if (loader_) --count_;   // the rows still to be read are counted from the table's count
   currentDeleted_ = true;  // no current record until the next move
 }
 
@@ -513,7 +515,6 @@ void JetRecordSet::UndoChange(uint32_t index, std::optional<std::vector<jet::Val
 void JetRecordSet::UndoDelete(uint32_t index, int pos) {
   pos = std::min(pos, static_cast<int>(order_->size()));
   InsertAt(pos, index);
-  if (loader_) ++count_;
   if (currentDeleted_ && pos_ == pos) {
     currentDeleted_ = false;  // the record comes back as the current one
   } else if (pos_ >= pos) {

@@ -3,7 +3,8 @@
 // Saves go to the engine at once (or into the file's open TransactionScope); the set shows
 // them until the data source re-opens, without re-reading the table. A set may open before
 // its rows are read (set_rows.h): it counts what the table stores and loads them when a row
-// is first read, searched or changed.
+// is first read, searched or changed; a set over a big table in storage order then holds
+// the table's row ids and reads by id only the rows asked for.
 #pragma once
 
 #include <algorithm>
@@ -65,10 +66,7 @@ class JetRecordSet final : public RecordSet, public std::enable_shared_from_this
   void FindFirst(const Criterion& criterion) override;
   int FindRow(const Criterion& criterion) const override;
   bool NoMatch() const override { return noMatch_; }
-  int RecordCount() const override {
-    return loader_ ? std::max(count_, static_cast<int>(order_->size()))
-                   : static_cast<int>(order_->size());
-  }
+  int RecordCount() const override { return loader_ ? count_ : static_cast<int>(order_->size()); }
   bool BOF() const override { return RecordCount() == 0 || pos_ < 0; }
   bool EOF() const override { return RecordCount() == 0 || pos_ >= RecordCount(); }
   int AbsolutePosition() const override;
@@ -99,9 +97,10 @@ class JetRecordSet final : public RecordSet, public std::enable_shared_from_this
   };
 
   const std::vector<jet::Column>& Columns() const;
-  // Reads the rows up to position `pos` (every row when pos < 0) if not read yet.
-  void Load(int pos) const;
-  void LoadAll() const { Load(-1); }
+  // Reads the set's rows (or, by id, their ids) if not read yet.
+  void Load() const;
+  // The file could not be read: the set becomes empty and refuses saves.
+  void BecomeUnreadable(const jet::Status& why) const;
   int CheckedOrdinal(const QString& name) const;
   void CheckOrdinal(int ordinal) const;
   // The row index (into the snapshot, or past it for added rows) of the current record.
@@ -135,11 +134,12 @@ class JetRecordSet final : public RecordSet, public std::enable_shared_from_this
   std::shared_ptr<jet::Database> db_;
   std::string table_;
   std::vector<jet::Column> columns_;  // until the view is read
-  // Set while rows are still to be read; the view, orders and count below change as they are.
+  // Set until the rows are read; the view (or byId_), orders and count below change then.
   mutable SetRowsLoader loader_;
   mutable int count_ = 0;  // the rows the table stored when the set opened
   mutable std::shared_ptr<SnapshotView> view_;
-  mutable uint32_t viewRows_ = 0;  // the view's rows when read; this set's added rows follow
+  mutable std::shared_ptr<RowsById> byId_;  // instead of view_: rows read by id as asked
+  mutable uint32_t viewRows_ = 0;  // the rows read (or ids listed); this set's added rows follow
   mutable std::shared_ptr<const RowOrder> baseOrder_;           // as read
   mutable std::shared_ptr<const std::vector<uint32_t>> order_;  // baseOrder_'s, or ownOrder_
   mutable std::shared_ptr<std::vector<uint32_t>> ownOrder_;     // order_ once this set changed it

@@ -1,7 +1,8 @@
 #include "set_rows.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <unordered_set>
+#include <numeric>
 
 #include "column_rows.h"
 #include "messages.h"
@@ -11,55 +12,66 @@
 namespace store {
 namespace {
 
-uint32_t partReadFrom = 4096;
-
-// The rows of `loaded` and the table's next rows in storage order, `count` in all (every
-// row when count < 0), in a view of their own: it is not kept current with later saves; the
-// set holding it keeps its own changes apart, and the rows it deleted are not read again.
-jet::Result<SetRows> MoreRows(jet::Database& db, const std::string& table,
-                              const SnapshotView* loaded, int count) {
-  auto snapshot = std::make_shared<jet::TableSnapshot>();
-  std::unordered_set<uint64_t> seen;
-  if (loaded) {
-    *snapshot = *loaded->snapshot();
-    for (const jet::RowId id : snapshot->ids) seen.insert(uint64_t{id.page} << 16 | id.slot);
-  } else {
-    JET_ASSIGN_OR_RETURN(snapshot->schema, db.Schema(table));
-  }
-  JET_ASSIGN_OR_RETURN(snapshot->stamp, db.Stamp());
-  const size_t limit = count < 0 ? SIZE_MAX : static_cast<size_t>(count);
-  bool more = false;
-  const jet::Status s =
-      db.Scan(table, [&](jet::RowId id, std::vector<jet::Value>& row) -> jet::Result<bool> {
-        if (!seen.empty() && seen.contains(uint64_t{id.page} << 16 | id.slot)) return true;
-        if (snapshot->ids.size() >= limit) {
-          more = true;
-          return false;
-        }
-        snapshot->ids.push_back(id);
-        snapshot->rows.push_back(std::move(row));
-        return true;
-      });
-  if (!s.ok()) return s;
-  auto view = std::make_shared<SnapshotView>(std::move(snapshot));
-  auto order = view->Order(RecordSource::Table(QString::fromStdString(table)));
-  return SetRows{std::move(view), std::move(order), !more};
-}
+uint32_t readByIdFrom = 4096;
 
 }  // namespace
 
-uint32_t PartReadFrom() { return partReadFrom; }
-void SetPartReadFromForTesting(uint32_t rows) { partReadFrom = rows; }
+uint32_t ReadByIdFrom() { return readByIdFrom; }
+void SetReadByIdFromForTesting(uint32_t rows) { readByIdFrom = rows; }
+
+RowsById::RowsById(std::shared_ptr<jet::Database> db, std::string table, size_t columns,
+                   std::vector<jet::RowId> ids)
+    : db_(std::move(db)), table_(std::move(table)), columns_(columns), ids_(std::move(ids)) {}
+
+jet::Result<const std::vector<jet::Value>*> RowsById::Row(uint32_t i) {
+  const uint32_t first = i - i % kBlockRows;
+  auto block = std::find_if(blocks_.begin(), blocks_.end(),
+                            [&](const Block& b) { return b.first == first; });
+  if (block == blocks_.end()) {
+    Block read{first, {}};
+    const uint32_t end = std::min<uint32_t>(first + kBlockRows, size());
+    read.rows.reserve(end - first);
+    for (uint32_t at = first; at < end; ++at) {
+      auto row = db_->ReadRow(table_, ids_[at]);
+      if (!row.ok() && row.status().code() == jet::Code::kNotFound) {
+        // Deleted by another program (or it never held this row): nothing of another row.
+        gone_ = true;
+        read.rows.emplace_back(columns_, jet::Value(jet::Null{}));
+        continue;
+      }
+      if (!row.ok()) return row.status();
+      read.rows.push_back(std::move(*row));
+    }
+    if (blocks_.size() >= kBlocksKept) blocks_.pop_back();
+    blocks_.push_front(std::move(read));
+    block = blocks_.begin();
+  } else if (block != blocks_.begin()) {
+    blocks_.splice(blocks_.begin(), blocks_, block);
+  }
+  return &block->rows[i - first];
+}
+
+bool RowsById::TakeGone() {
+  if (!gone_ || goneTold_) return false;
+  goneTold_ = true;
+  return true;
+}
 
 SetRowsLoader WholeTableLoader(std::shared_ptr<jet::Database> db, std::string table,
                                RecordSource source, uint32_t storedCount) {
-  return [=](int atLeast, const SnapshotView* loaded) -> jet::Result<SetRows> {
-    if (loaded || (source.orderBy.isEmpty() && storedCount >= partReadFrom)) {
-      return MoreRows(*db, table, loaded, atLeast);
+  return [=]() -> jet::Result<SetRows> {
+    if (source.orderBy.isEmpty() && storedCount >= readByIdFrom) {
+      JET_ASSIGN_OR_RETURN(const jet::TableSchema schema, db->Schema(table));
+      JET_ASSIGN_OR_RETURN(std::vector<jet::RowId> ids, db->RowIds(table));
+      auto order = std::make_shared<RowOrder>();
+      order->rows.resize(ids.size());
+      std::iota(order->rows.begin(), order->rows.end(), 0u);
+      auto byId = std::make_shared<RowsById>(db, table, schema.columns.size(), std::move(ids));
+      return SetRows{nullptr, std::move(order), std::move(byId)};
     }
     JET_ASSIGN_OR_RETURN(auto view, CurrentView(*db, table));
     auto order = view->Order(source);
-    return SetRows{std::move(view), std::move(order), true};
+    return SetRows{std::move(view), std::move(order), nullptr};
   };
 }
 
@@ -96,7 +108,7 @@ jet::Result<SetRows> FilteredRows(jet::Database& db, const std::string& table,
     sorted.filterColumn.clear();
     sorted.filterValue.clear();
     auto order = view->Order(sorted);
-    return SetRows{std::move(view), std::move(order), true};
+    return SetRows{std::move(view), std::move(order), nullptr};
   }
 }
 

@@ -17,6 +17,9 @@ class FailingTransaction : public jet::Transaction {
   jet::Status Scan(const std::string& t, const jet::RowScanVisitor& visit) override {
     return real_->Scan(t, visit);
   }
+  jet::Result<std::vector<jet::RowId>> RowIds(const std::string& t) override {
+    return real_->RowIds(t);
+  }
   jet::Result<jet::TableSchema> Schema(const std::string& t) override { return real_->Schema(t); }
   jet::Result<std::optional<std::vector<jet::RowId>>> FindRows(const std::string& t,
                                                                const std::string& column,

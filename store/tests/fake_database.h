@@ -33,6 +33,9 @@ class FailingDatabase : public jet::Database {
       return visit(id, row);
     });
   }
+  jet::Result<std::vector<jet::RowId>> RowIds(const std::string& t) override {
+    return real_->RowIds(t);
+  }
   jet::Result<std::vector<jet::Value>> ReadRow(const std::string& t, jet::RowId id) override {
     ++rowReads;
     return real_->ReadRow(t, id);

@@ -1,7 +1,8 @@
 // Sets read no more of the file than what is shown: opening counts the table's rows without
-// reading them; a set in storage order over a big table reads its rows a part at a time and
-// never moves a row it handed out; one item's movements are found without holding the
-// movement table. What another program writes is still seen.
+// reading them; a set in storage order over a big table lists the row ids and reads by id
+// only the rows asked for, never moving a row it handed out; one item's movements are found
+// without holding the movement table. What another program writes is still seen, and a row
+// it deleted before we read it is never shown as another row.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 #include "store/data_source.h"
 #include "store/database_opener.h"
 #include "store/record_set.h"
+#include "store/store_error.h"
 #include "store/value_text.h"
 #include "store_fixture.h"
 #include "value_convert.h"
@@ -45,7 +47,7 @@ class LazySetsTest : public StoreTest, public ::testing::WithParamInterface<Code
       rows.push_back(Movement(Code(k % kItems), 40000.0 - k));
     }
     Insert(StokFile(), "StokHareket", rows);
-    SetPartReadFromForTesting(100);
+    SetReadByIdFromForTesting(100);
     auto real = jet::Database::Open(StokFile().toStdString(), &ours_);
     ASSERT_TRUE(real.ok()) << real.status().ToString();
     ours_db_ = std::make_shared<FailingDatabase>(*real);
@@ -55,7 +57,7 @@ class LazySetsTest : public StoreTest, public ::testing::WithParamInterface<Code
     movements_->setRecordSource(RecordSource::Table("StokHareket"));
   }
   void TearDown() override {
-    SetPartReadFromForTesting(4096);
+    SetReadByIdFromForTesting(4096);
     StoreTest::TearDown();
   }
 
@@ -160,9 +162,12 @@ TEST_P(LazySetsTest, OpeningCountsTheRowsAndReadingThemIsWhatCosts) {
             0);
   const int64_t firstRows = RowsRead([&] { set->TextAt(0, stokhareket::kTarih); });
   EXPECT_GT(firstRows, 0);
-  EXPECT_LT(firstRows, kRows / 3) << "the first row read the table";
+  EXPECT_LE(firstRows, RowsById::kBlockRows) << "the first row read more than its neighbours";
   EXPECT_EQ(RowsRead([&] { set->TextAt(1, stokhareket::kTarih); }), 0);
-  EXPECT_GE(RowsRead([&] { set->TextAt(kRows - 1, stokhareket::kTarih); }), kRows - firstRows);
+  // The last row costs the rows near it, not every row before it.
+  EXPECT_LE(RowsRead([&] { set->TextAt(kRows - 1, stokhareket::kTarih); }), RowsById::kBlockRows);
+  EXPECT_EQ(set->TextAt(kRows - 1, stokhareket::kTarih),
+            DateText(ReadTable(StokFile(), "StokHareket")->rows.back()[stokhareket::kTarih]));
 
   // A sorted set reads the table when its first row is read, not when it opens.
   auto byDate = std::make_unique<DataSource>("ByDate");
@@ -173,7 +178,7 @@ TEST_P(LazySetsTest, OpeningCountsTheRowsAndReadingThemIsWhatCosts) {
             DatesOf(Code((kItems * kPerItem - 1) % kItems)).front());
 }
 
-TEST_P(LazySetsTest, ASetReadInPartsKeepsEveryRowWhereItShowedIt) {
+TEST_P(LazySetsTest, ASetReadByIdKeepsEveryRowWhereItShowedIt) {
   movements_->Refresh();
   auto set = movements_->Recordset();
   const auto stored = ReadTable(StokFile(), "StokHareket");
@@ -184,17 +189,16 @@ TEST_P(LazySetsTest, ASetReadInPartsKeepsEveryRowWhereItShowedIt) {
   set->SetAbsolutePosition(10);
   const QString tenth = set->TextAt(10, stokhareket::kTarih);
 
-  // Rows they delete or add after ours were read change nothing we showed.
+  // Rows they delete or add after ours were listed change nothing we showed; their new
+  // row comes with the next refresh.
   TheyDeleteRow(3);
   const auto theirs = Movement("S999", 1.0);
   TheyInsert(theirs);
   EXPECT_EQ(set->TextAt(3, stokhareket::kTarih), storedDate(3));
-  QStringList all = Dates(*set);  // reads on, past the first part
+  const QStringList all = Dates(*set);
   EXPECT_EQ(all[10], tenth);
-  // Their new row comes after what was read; the rest stand as they were.
-  EXPECT_GT(all.indexOf(DateText(theirs[stokhareket::kTarih])), 10);
-  all.removeOne(DateText(theirs[stokhareket::kTarih]));
   EXPECT_EQ(all, storedDates);
+  EXPECT_TRUE(Dates(*ReadAllInOrder()).contains(DateText(theirs[stokhareket::kTarih])));
 
   // A delete takes away the row the set shows there, whatever moved in the file.
   set->SetAbsolutePosition(10);
@@ -203,8 +207,8 @@ TEST_P(LazySetsTest, ASetReadInPartsKeepsEveryRowWhereItShowedIt) {
   EXPECT_EQ(after->rows.size(), stored->rows.size() - 1);  // theirs -1 +1, ours -1
   for (const auto& id : after->ids) EXPECT_FALSE(id == stored->ids[10]);
 
-  // A set that has read only its first part deletes and edits there without reading on,
-  // and then reads on past the rows it changed: each shown once, none twice, none lost.
+  // A set that has read only the rows near one deletes and edits there without reading
+  // another row, and then shows every row past the ones it changed: none twice, none lost.
   movements_->Refresh();
   set = movements_->Recordset();
   const int64_t part = RowsRead([&] { set->TextAt(20, stokhareket::kTarih); });
@@ -226,6 +230,47 @@ TEST_P(LazySetsTest, ASetReadInPartsKeepsEveryRowWhereItShowedIt) {
   EXPECT_EQ(Dates(*set), expected);
   EXPECT_LT(part, static_cast<int64_t>(expected.size()));
   EXPECT_EQ(ReadTable(StokFile(), "StokHareket")->rows.size(), expected.size());
+}
+
+TEST_P(LazySetsTest, ARowDeletedElsewhereBeforeItWasReadIsNoOtherRowAndStartsTheListsOverOnce) {
+  constexpr int kRows = kItems * kPerItem;
+  movements_->Refresh();
+  auto set = movements_->Recordset();
+  ASSERT_FALSE(set->TextAt(0, stokhareket::kTarih).isEmpty());  // the ids are listed
+  const auto stored = ReadTable(StokFile(), "StokHareket");
+  const auto storedDate = [&](int i) { return DateText(stored->rows[i][stokhareket::kTarih]); };
+  TheyDeleteRow(500);
+  QSignalSpy reset(movements_.get(), &DataSource::reset);
+  EXPECT_EQ(set->TextAt(500, stokhareket::kTarih), "") << "the row is gone";
+  EXPECT_EQ(set->TextAt(499, stokhareket::kTarih), storedDate(499));
+  EXPECT_EQ(set->TextAt(501, stokhareket::kTarih), storedDate(501));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(reset.count(), 1);
+  (void)Dates(*set);  // read again once its block was let go: no second reset
+  QCoreApplication::processEvents();
+  EXPECT_EQ(reset.count(), 1);
+
+  // Changing the gone row is refused; nothing else is changed.
+  set->SetAbsolutePosition(500);
+  set->Edit();
+  set->SetField(stokhareket::kMiktar, QString("7"));
+  EXPECT_THROW(set->Update(), StoreError);
+  set->CancelUpdate();
+  EXPECT_THROW(set->Delete(), StoreError);
+  EXPECT_EQ(ReadTable(StokFile(), "StokHareket")->rows.size(), stored->rows.size() - 1);
+  movements_->Refresh();
+  EXPECT_EQ(movements_->Recordset()->RecordCount(), kRows - 1);
+
+  // A file that can no longer be read empties the set and is named, never a crash.
+  set = movements_->Recordset();
+  ASSERT_FALSE(set->TextAt(0, stokhareket::kTarih).isEmpty());
+  ours_.FailReadAt(ours_.readCount() + 1);
+  EXPECT_THROW(set->TextAt(kRows - 2, stokhareket::kTarih), StoreError);
+  EXPECT_EQ(set->RecordCount(), 0);
+  EXPECT_TRUE(set->EOF());
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(movements_->fileProblem().isEmpty());
+  ours_.FailReadAt(-1);
 }
 
 TEST_P(LazySetsTest, OneItemsMovementsAreFoundWithoutHoldingTheTable) {

@@ -73,6 +73,11 @@ class Database : public std::enable_shared_from_this<Database> {
   // One live row by its id, reading only its page (and a moved row's body); NotFound when
   // the table has no live row there.
   virtual Result<std::vector<Value>> ReadRow(const std::string& table, RowId id) = 0;
+  // The ids of every live row, in the order Scan visits them, under one shared lock and
+  // without decoding a row: each data page's slot table is read (and a moved row's
+  // pointer followed, to skip a row whose body is deleted). Eight bytes a row, so a caller
+  // can list a big table and read by id only the rows it shows.
+  virtual Result<std::vector<RowId>> RowIds(const std::string& table) = 0;
   // The file's stamp now, without reading it: compared with a snapshot's or a commit's
   // stamp, it tells whether anyone has written since.
   virtual Result<FileStamp> Stamp() = 0;
@@ -110,6 +115,8 @@ class Transaction {
   // As Database::Scan, with this transaction's changes and under its exclusive lock;
   // `visit` must not change the table.
   virtual Status Scan(const std::string& table, const RowScanVisitor& visit) = 0;
+  // As Database::RowIds, with this transaction's changes and under its exclusive lock.
+  virtual Result<std::vector<RowId>> RowIds(const std::string& table) = 0;
   virtual Result<TableSchema> Schema(const std::string& table) = 0;
   // As Database::FindRows, with this transaction's changes and under its exclusive lock.
   virtual Result<std::optional<std::vector<RowId>>> FindRows(const std::string& table,

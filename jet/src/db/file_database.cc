@@ -146,6 +146,16 @@ Status FileDatabase::Scan(const std::string& table, const RowScanVisitor& visit)
   return ScanRows(*source_, *def, visit);
 }
 
+Result<std::vector<RowId>> FileDatabase::RowIds(const std::string& table) {
+  return CatchOutOfMemory([&]() -> Result<std::vector<RowId>> {
+    std::lock_guard<std::mutex> lock(mu_);
+    ReadSection reading(fs_, path_, *locks_);
+    JET_RETURN_IF_ERROR(reading.status());
+    JET_ASSIGN_OR_RETURN(const TableDef* def, FindTableLocked(table));
+    return LiveRowIds(*source_, *def);
+  });
+}
+
 Result<std::vector<Value>> FileDatabase::ReadRow(const std::string& table, RowId id) {
   std::lock_guard<std::mutex> lock(mu_);
   ReadSection reading(fs_, path_, *locks_);

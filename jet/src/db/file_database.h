@@ -28,6 +28,7 @@ class FileDatabase : public Database {
   Result<TableSchema> Schema(const std::string& table) override;
   Result<std::shared_ptr<const TableSnapshot>> Read(const std::string& table) override;
   Status Scan(const std::string& table, const RowScanVisitor& visit) override;
+  Result<std::vector<RowId>> RowIds(const std::string& table) override;
   Result<std::vector<Value>> ReadRow(const std::string& table, RowId id) override;
   Result<FileStamp> Stamp() override;
   Result<uint32_t> RowCount(const std::string& table) override;

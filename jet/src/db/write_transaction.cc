@@ -73,6 +73,13 @@ class WriteTransaction final : public Transaction {
     JET_ASSIGN_OR_RETURN(TableDef * def, Table(table));
     return ScanRows(pager_, *def, visit);
   }
+  Result<std::vector<RowId>> RowIds(const std::string& table) override {
+    JET_RETURN_IF_ERROR(Start());
+    return CatchOutOfMemory([&]() -> Result<std::vector<RowId>> {
+      JET_ASSIGN_OR_RETURN(TableDef * def, Table(table));
+      return LiveRowIds(pager_, *def);
+    });
+  }
   Result<TableSchema> Schema(const std::string& table) override {
     JET_RETURN_IF_ERROR(Start());
     JET_ASSIGN_OR_RETURN(TableDef * def, Table(table));

@@ -104,6 +104,15 @@ Status ForEachRow(PageSource& src, const TableDef& def, const RowVisitor& visit)
   return Status::Ok();
 }
 
+Result<std::vector<RowId>> LiveRowIds(PageSource& src, const TableDef& def) {
+  std::vector<RowId> ids;
+  JET_RETURN_IF_ERROR(ForEachRow(src, def, [&](RowId id, std::span<const uint8_t>, uint32_t) {
+    ids.push_back(id);
+    return Result<bool>(true);
+  }));
+  return ids;
+}
+
 Status ScanRows(PageSource& src, const TableDef& def, const DecodedRowVisitor& visit,
                 const std::vector<bool>* wanted) {
   ValueBudget budget(src);

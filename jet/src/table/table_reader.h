@@ -43,6 +43,8 @@ Result<std::vector<Value>> ReadLiveRow(PageSource& src, const TableDef& def, Row
 // Walks the rows page by page: memory holds one data page (and a relocated row's body) at
 // a time, whatever the table holds.
 Status ForEachRow(PageSource& src, const TableDef& def, const RowVisitor& visit);
+// The ids of the live rows as ForEachRow walks them, no row decoded.
+Result<std::vector<RowId>> LiveRowIds(PageSource& src, const TableDef& def);
 // The live rows decoded one at a time, as ForEachRow walks them; `wanted` as for DecodeRow.
 Status ScanRows(PageSource& src, const TableDef& def, const DecodedRowVisitor& visit,
                 const std::vector<bool>* wanted = nullptr);
