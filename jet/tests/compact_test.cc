@@ -5,6 +5,10 @@
 // a failure leaves the file byte for byte as it was.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -14,6 +18,7 @@
 #include "jet/fault_file_system.h"
 #include "jet/memory_file_system.h"
 #include "oracle.h"
+#include "page_damage.h"
 #include "sample_copy.h"
 #include "test_names.h"
 #include "write_test_support.h"
@@ -172,6 +177,88 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
       return TestCaseName(std::filesystem::path(info.param.file).stem().string());
     });
+
+// A damaged file holds rows a copy would not reach (here the 25 or so movements of a page
+// its table's map no longer names): compact refuses it, naming the damage, and writes
+// nothing.
+TEST(CompactTest, RefusesADamagedFileNamingTheDamageAndWritesNothing) {
+  SampleCopy copy("shop/DataStok.Mdb");
+  const uint32_t page = DamageDataPage(FileSystem::Default(), copy.path(), "StokHareket",
+                                       PageDamage::kLeftOutOfOwnedMap, 3);
+  ASSERT_NE(page, 0u);
+  auto damage = CheckDatabase(copy.path());
+  ASSERT_TRUE(damage.ok());
+  ASSERT_FALSE(damage->empty());
+  const std::vector<uint8_t> bytes = copy.Bytes();
+
+  Status s = CompactDatabase(copy.path());
+  EXPECT_EQ(s.code(), Code::kCorruption) << s.ToString();
+  EXPECT_NE(s.message().find(damage->front()), std::string::npos) << s.ToString();
+  EXPECT_NE(s.message().find(" and " + std::to_string(damage->size() - 1) + " more"),
+            std::string::npos)
+      << s.ToString();
+  EXPECT_TRUE(copy.Bytes() == bytes) << "a refused compact changed the file";
+  EXPECT_FALSE(std::filesystem::exists(CompactCopyPath(copy.path())));
+  auto after = CheckDatabase(copy.path());
+  ASSERT_TRUE(after.ok());
+  EXPECT_EQ(*after, *damage);
+}
+
+// The copy takes the file's owner, group and mode: the shop's program, running as another
+// account, can still save, and a file kept from others stays so.
+TEST(CompactTest, TheCopyKeepsTheFilesOwnerGroupAndMode) {
+  MemoryFileSystem memory;
+  const std::string path = "/shop/DataStok.Mdb";
+  MakeChurnedFile(path, &memory);
+  const FileOwnership shop{1001, 1002, 0660};
+  ASSERT_TRUE(memory.SetOwnership(path, shop).ok());
+  ASSERT_TRUE(CompactDatabase(path, &memory).ok());
+  auto after = memory.Ownership(path);
+  ASSERT_TRUE(after.ok());
+  EXPECT_EQ(*after, shop);
+}
+
+// The same on the disk, and the refusal when the account compacting may not give the copy
+// the file's owner: run as root, the file is given to nobody (kept), then a compact run as
+// nobody meets a root-owned file it may write but not hand back to root (refused).
+TEST(CompactTest, OnTheDiskTheOwnerIsKeptOrTheCompactRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give files to other accounts";
+  constexpr uid_t kNobody = 65534;
+  TempDir dir;
+  const std::string path = dir.File("DataStok.Mdb");
+  MakeChurnedFile(path, FileSystem::Default());
+  ASSERT_EQ(::chmod(std::filesystem::path(path).parent_path().c_str(), 0777), 0);
+  ASSERT_EQ(::chown(path.c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
+  ASSERT_TRUE(CompactDatabase(path).ok());
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, kNobody);
+  EXPECT_EQ(st.st_gid, kNobody);
+  EXPECT_EQ(st.st_mode & 07777, 0660u);
+
+  ASSERT_EQ(::chown(path.c_str(), 0, 0), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(3);
+    Status s = CompactDatabase(path);
+    const bool named = s.message().find("owner, group and mode") != std::string::npos;
+    ::_exit(s.ok() ? 0 : named ? 1 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "child status " << status;
+  std::ifstream again(path, std::ios::binary);
+  EXPECT_TRUE(std::vector<char>(std::istreambuf_iterator<char>(again), {}) == bytes);
+  EXPECT_FALSE(std::filesystem::exists(CompactCopyPath(path)));
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, 0u);
+  EXPECT_EQ(st.st_mode & 07777, 0666u);
+}
 
 // Crashes and failures at every write, sync, rename and removal of a compact.
 class CompactFaultTest : public ::testing::Test {

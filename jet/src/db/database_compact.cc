@@ -11,6 +11,7 @@
 
 #include "byte_writer.h"
 #include "catalog.h"
+#include "database_checker.h"
 #include "file_lock.h"
 #include "format.h"
 #include "index_bulk_builder.h"
@@ -154,6 +155,17 @@ class CopyWriter {
   size_t pending_ = 0;
 };
 
+// The copy takes the file's place, so it takes who may use it too: a copy left with the
+// compacting account's owner and default mode would lock the shop's program out, or open
+// the file to everyone. Given before any row is in it.
+Status KeepOwnership(FileSystem* fs, const std::string& path, const std::string& copy) {
+  JET_ASSIGN_OR_RETURN(FileOwnership ownership, fs->Ownership(path));
+  Status s = fs->SetOwnership(copy, ownership);
+  if (s.ok()) return s;
+  return Status::IoError(path + ": the compacted copy cannot be given the file's owner, group " +
+                         "and mode (" + s.message() + "); the file is left as it was");
+}
+
 // Every user table of `source` into a new file at `copy`.
 Status WriteCopy(Pager& source, FileSystem* fs, const std::string& copy) {
   JET_RETURN_IF_ERROR(RefuseWhatTheCopyWouldLose(source));
@@ -168,6 +180,7 @@ Status WriteCopy(Pager& source, FileSystem* fs, const std::string& copy) {
     tables.push_back(std::move(def));
   }
   JET_RETURN_IF_ERROR(Database::Create(copy, schemas, fs).status());
+  JET_RETURN_IF_ERROR(KeepOwnership(fs, source.path(), copy));
   JET_ASSIGN_OR_RETURN(std::unique_ptr<CopyWriter> writer, CopyWriter::Open(fs, copy));
   for (const TableDef& from : tables) {
     TableDef* to = writer->Table(from.name);
@@ -180,6 +193,17 @@ Status WriteCopy(Pager& source, FileSystem* fs, const std::string& copy) {
     JET_RETURN_IF_ERROR(writer->KeepNumbering(from, *to));
   }
   return writer->Commit();
+}
+
+// A copy takes only the rows a damaged file still reaches, so the rest would be lost for
+// good behind a copy that passes the check: such a file is refused, its damage named.
+Status RefuseDamagedSource(FileSystem* fs, const std::string& path) {
+  JET_ASSIGN_OR_RETURN(std::vector<std::string> problems, CheckLockedDatabase(fs, path));
+  if (problems.empty()) return Status::Ok();
+  std::string more;
+  if (problems.size() > 1) more = " and " + std::to_string(problems.size() - 1) + " more";
+  return Status::Corruption(path + " is damaged (" + problems.front() + more +
+                            "); compact copies only a sound file, so the file is left as it was");
 }
 
 Status CheckCopy(FileSystem* fs, const std::string& copy) {
@@ -212,6 +236,7 @@ Status Compact(const std::string& given, FileSystem* fs) {
   Status s = [&]() -> Status {
     Pager source(fs, path, file.get());
     JET_RETURN_IF_ERROR(source.Begin());  // undoes a save cut short
+    JET_RETURN_IF_ERROR(RefuseDamagedSource(fs, path));
     JET_RETURN_IF_ERROR(WriteCopy(source, fs, copy));
     JET_RETURN_IF_ERROR(CheckCopy(fs, copy));
     return fs->Rename(copy, path);
