@@ -11,12 +11,19 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 
 #include "jet/check.h"
 #include "jet/compact.h"
 #include "jet/database.h"
 #include "jet/fault_file_system.h"
 #include "jet/memory_file_system.h"
+#include "json_format.h"
+#include "file_page_source.h"
+#include "format.h"
+#include "table_def_reader.h"
+#include "table_reader.h"
 #include "oracle.h"
 #include "page_damage.h"
 #include "sample_copy.h"
@@ -55,6 +62,49 @@ void ExpectSameDump(const Dump& before, const Dump& after, const std::string& wh
     EXPECT_EQ(a.rowCount, b.rowCount) << when << ", " << a.name;
     EXPECT_EQ(RowDifference(before.rows[i], after.rows[i]), "") << when << ", " << a.name;
   }
+}
+
+// What the catalog keeps of the database (MSysDb) and of each table besides its rows:
+// properties (LvProp, Required and the Access version among them) and dates, by name.
+std::map<std::string, std::vector<std::string>> CatalogEntries(const std::string& path) {
+  std::map<std::string, std::vector<std::string>> out;
+  auto src = FilePageSource::Open(FileSystem::Default(), path);
+  EXPECT_TRUE(src.ok());
+  if (!src.ok()) return out;
+  auto def = ReadTableDef(**src, fmt::kCatalogTdefPage, "MSysObjects");
+  EXPECT_TRUE(def.ok());
+  if (!def.ok()) return out;
+  auto at = [&](const char* name) { return size_t(def->FindColumn(name) - def->columns.data()); };
+  const size_t parent = at("ParentId"), name = at("Name"), type = at("Type"), flags = at("Flags");
+  Status s = ScanRows(**src, *def, [&](RowId, std::vector<Value>& row) -> Result<bool> {
+    const int64_t* f = std::get_if<int64_t>(&row[flags]);
+    const bool table = row[parent] == Value(int64_t(fmt::kTablesContainerId)) &&
+                       row[type] == Value(int64_t(fmt::kObjectTypeTable)) &&
+                       !(f && (uint32_t(*f) & fmt::kObjectFlagsSystem));
+    const std::string* n = std::get_if<std::string>(&row[name]);
+    if (n && (table || *n == "MSysDb")) {
+      for (const char* column : {"LvProp", "DateCreate", "DateUpdate"}) {
+        out[*n].emplace_back();
+        tool::AppendJsonValue(row[at(column)], out[*n].back());
+      }
+    }
+    return true;
+  });
+  EXPECT_TRUE(s.ok()) << s.ToString();
+  return out;
+}
+
+// Jackcess's view of the file, without what a compact rightly changes: the count of system
+// tables (Access's own MSysAccessObjects is not carried), the numbers indexes are known by
+// (the copy numbers them in stored order) and their unique-entry counts (the copy counts
+// the distinct keys it stored).
+std::vector<std::string> JackcessView(const std::string& path) {
+  static const std::regex changed(
+      ", system tables [0-9]+|number [0-9]+, data [0-9]+, |"
+      "uniqueEntryCount [0-9]+");
+  std::vector<std::string> lines = JackcessInfo(path);
+  for (std::string& line : lines) line = std::regex_replace(line, changed, "");
+  return lines;
 }
 
 // A shop file after a season: items with a primary key, indexed movements and notes with
@@ -129,9 +179,11 @@ TEST(CompactTest, TheCopyHoldsWhatTheFileHeldInFewerPagesForEveryReader) {
   EXPECT_TRUE(problems->empty()) << "after Jackcess wrote: " << problems->front();
 }
 
-// Access-made files: those holding only tables compact to the same dump, their indexes
-// (built in one pass) valid to Jackcess; those holding objects the copy would lose are
-// refused, byte for byte untouched.
+// Access-made files: those holding only tables compact to the same dump (fixed-length
+// text, index flags and column marks included), their indexes (built in one pass) valid to
+// Jackcess, the database's and each table's properties kept, so Jackcess still reads an
+// Access 2000 file with the same columns and properties; those holding objects the copy
+// would lose are refused, byte for byte untouched.
 struct SampleCase {
   const char* file;
   bool compacts;
@@ -148,6 +200,7 @@ TEST_P(CompactSampleTest, KeepsTheDumpOrRefusesAndTouchesNothing) {
     ASSERT_TRUE(db.ok());
     before = DumpOf(**db);
   }
+  const auto entries = CatalogEntries(copy.path());
   Status s = CompactDatabase(copy.path());
   EXPECT_FALSE(std::filesystem::exists(CompactCopyPath(copy.path())));
   if (!GetParam().compacts) {
@@ -159,6 +212,7 @@ TEST_P(CompactSampleTest, KeepsTheDumpOrRefusesAndTouchesNothing) {
   auto db = Database::Open(copy.path());
   ASSERT_TRUE(db.ok());
   ExpectSameDump(before, DumpOf(**db), GetParam().file);
+  EXPECT_EQ(CatalogEntries(copy.path()), entries);
   auto problems = CheckDatabase(copy.path());
   ASSERT_TRUE(problems.ok());
   EXPECT_TRUE(problems->empty()) << problems->front();
@@ -166,12 +220,18 @@ TEST_P(CompactSampleTest, KeepsTheDumpOrRefusesAndTouchesNothing) {
   if (!JackcessAvailable(&why)) GTEST_SKIP() << "indexes not validated by Jackcess: " << why;
   OracleRun validated = JackcessCheck(copy.path());
   EXPECT_EQ(validated.exitCode, 0) << validated.output;
+  const std::vector<std::string> view = JackcessView(copy.path());
+  ASSERT_FALSE(view.empty());
+  EXPECT_NE(view.front().find("format V2000"), std::string::npos) << view.front();
+  EXPECT_EQ(view, JackcessView(SamplePath(GetParam().file)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Samples, CompactSampleTest,
     ::testing::Values(SampleCase{"shop/DataStok.Mdb", true}, SampleCase{"shop/DataCari.Mdb", true},
                       SampleCase{"fixedNumericTestV2000.mdb", true},
+                      SampleCase{"fixedTextTestV2000.mdb", true},
+                      SampleCase{"testIndexPropertiesV2000.mdb", true},
                       SampleCase{"test2V2000.mdb", true}, SampleCase{"testV2000.mdb", true},
                       SampleCase{"fruit.mdb", false}, SampleCase{"pivot.mdb", false}),
     [](const auto& info) {

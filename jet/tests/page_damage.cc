@@ -30,7 +30,7 @@ uint32_t DamageDataPage(FileSystem* fs, const std::string& path, const std::stri
       if (!owned.ok() || owned->pages.size() <= nth) break;
       page = owned->pages[nth];
       s = damage == PageDamage::kMarkedFree ? FreePage(pager, page)
-                                             : RemoveFromUsageMap(pager, def->ownedMap, page);
+                                            : RemoveFromUsageMap(pager, def->ownedMap, page);
       if (s.ok()) s = pager.Commit();
     }
   }
