@@ -19,7 +19,8 @@ class DamagedFileSave : public StoreTest {};
 
 TEST_F(DamagedFileSave, ASaleMeetingAPageMarkedFreeIsRefusedNamingTheFile) {
   std::vector<std::vector<jet::Value>> movements;
-  for (int n = 0; n < 400; ++n) movements.push_back(Movement("S" + std::to_string(n % 7), 45000 + n));
+  for (int n = 0; n < 400; ++n)
+    movements.push_back(Movement("S" + std::to_string(n % 7), 45000 + n));
   Insert(StokFile(), "StokHareket", movements);
   const std::string path = StokFile().toStdString();
   ASSERT_NE(jet::testing::DamageDataPage(jet::FileSystem::Default(), path, "StokHareket",

@@ -29,7 +29,8 @@ Result<bool> MapHolds(Pager& pager, uint32_t pointer, uint32_t number) {
 // whole): the page is left over from before, so free.
 Result<std::optional<std::string>> OwnerHolding(Pager& pager, uint8_t type, uint32_t owner,
                                                 uint32_t number) {
-  if (owner == 0 || owner >= pager.PageCount() || owner == number) return std::optional<std::string>();
+  if (owner == 0 || owner >= pager.PageCount() || owner == number)
+    return std::optional<std::string>();
   auto def = ReadTableDef(pager, owner, "defined at page " + std::to_string(owner));
   if (!def.ok()) return std::optional<std::string>();
   JET_ASSIGN_OR_RETURN(bool ownerFree,
