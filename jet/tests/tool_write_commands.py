@@ -5,6 +5,7 @@ usage: tool_write_commands.py PELVORA_MDB SCHEMAS_DIR SAMPLES_DIR
 """
 import json
 import os
+import resource
 import shutil
 import subprocess
 import sys
@@ -195,6 +196,30 @@ with tempfile.TemporaryDirectory() as tmp:
         expect(f"apply of an indexed {code_text!r}: exit 0", code == 0, err)
     expect("apply of indexed characters outside the plane: check passes",
            run(["check", shop])[0] == 0)
+
+    # Memory running short (an address-space limit, as a small machine or a ulimit gives):
+    # a clean "out of memory" (exit 2) and the file as it was, or the change made; never a
+    # signal. An update with a "where" reads the whole table, so memory runs out there.
+    roomy = os.path.join(tmp, "roomy.mdb")
+    code, _, err = run(["create", roomy, os.path.join(schemas, "DataStok.json")])
+    many = "".join(json.dumps({"insert": "StokHareket", "row": [
+        "Ali Veli Ticaret", "Vida 4x40 galvaniz", 1, 2, 3, 4, "2024-01-01T00:00:00", n,
+        "K%d" % (n % 500)]}) + "\n" for n in range(40000))
+    code, _, err = run(["apply", roomy], many)
+    expect("apply of 40000 movements: exit 0", code == 0, err)
+    roomy_bytes = read(roomy)
+    update = '{"update":"StokHareket","where":{"StokKod":"K7"},"set":{"Miktar":5}}\n'
+    for megabytes in (20, 40, 60, 70, 80, 90, 100, 120, 140, 160):
+        limit = megabytes << 20
+        p = subprocess.run([tool, "apply", roomy], input=update.encode(), capture_output=True,
+                           preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit)))
+        err = p.stderr.decode(errors="replace")
+        case = f"apply under a {megabytes} MB address-space limit:"
+        expect(f"{case} exit 0 or 2, no signal", p.returncode in (0, 2), f"{p.returncode} {err}")
+        if p.returncode == 2:
+            expect(f"{case} says out of memory", "out of memory" in err, err)
+            expect(f"{case} file untouched", read(roomy) == roomy_bytes)
+        roomy_bytes = read(roomy)
 
     # The ends of the value ranges go in and come out as written, also through Jackcess.
     extremes = os.path.join(tmp, "extremes.json")
