@@ -20,9 +20,11 @@ const Command kCommands[] = {
      "dosyanın sıkışık bir kopyasını yanına yazar, denetler ve dosyanın yerine koyar.\n"
      "    Kopyada kalanlar: kullanıcı tabloları, sütunları (tür, boyut, özellikler),\n"
      "    dizinleri, satırları (her değer olduğu gibi; satırlar yeni kimlik alır),\n"
-     "    Otomatik Sayı sütunları ve sonraki sayıları. İlişki, sorgu, form, rapor,\n"
-     "    makro, modül ya da bağlı tablo taşıyan dosya sıkıştırılmaz. Bir hata olursa\n"
-     "    dosya olduğu gibi kalır. Dosyayı açık tutan başka program olmamalı."},
+     "    Otomatik Sayı sütunları ve sonraki sayıları, veritabanının ve tabloların\n"
+     "    özellikleri; kopya dosyanın sahibini, grubunu ve izinlerini alır. Bozuk dosya\n"
+     "    ya da ilişki, sorgu, form, rapor, makro, modül veya bağlı tablo taşıyan dosya\n"
+     "    sıkıştırılmaz. Bir hata olursa dosya olduğu gibi kalır. Dosyayı açık tutan\n"
+     "    başka program olmamalı."},
 };
 
 int Usage() {
