@@ -1,6 +1,8 @@
-// A save into a damaged data file: when the engine meets a page still in use that another
-// writer marked free, the save is refused with a Turkish message that names the file as
-// damaged, and nothing of it reaches the file.
+// Damaged data files as the store meets them. A save into one: when the engine meets a page
+// still in use that another writer marked free, the save is refused with a Turkish message
+// that names the file as damaged, and nothing of it reaches the file. A file cut short past
+// its table definitions: named as unreadable as soon as a data source opens the table,
+// not at the first search.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -8,6 +10,7 @@
 #include "jet/check.h"
 #include "page_damage.h"
 #include "store/data_source.h"
+#include "store/data_sources.h"
 #include "store/record_set.h"
 #include "store/store_error.h"
 #include "store_fixture.h"
@@ -56,6 +59,28 @@ TEST_F(DamagedFileSave, ASaleMeetingAPageMarkedFreeIsRefusedNamingTheFile) {
   auto after = jet::CheckDatabase(path);
   ASSERT_TRUE(after.ok());
   EXPECT_EQ(*after, *damage);
+}
+
+TEST_F(DamagedFileSave, AFileCutShortIsNamedWhenItsSourceOpens) {
+  std::vector<std::vector<jet::Value>> movements;
+  for (int n = 0; n < 3000; ++n)
+    movements.push_back(Movement("S" + std::to_string(n % 7), 45000 + n));
+  Insert(StokFile(), "StokHareket", movements);
+  QFile file(StokFile());
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  const qint64 pages = file.size() / 4096;
+  ASSERT_GT(pages, 64);
+  ASSERT_TRUE(file.resize(pages / 2 * 4096));
+  file.close();
+
+  auto har = Open("DataStokHar", StokFile(), "StokHareket");
+  EXPECT_TRUE(
+      har->fileProblem().startsWith(QStringLiteral("DataStok.Mdb okunamıyor: veri dosyası bozuk.")))
+      << har->fileProblem().toStdString();
+  const QStringList named = UnreadableDataFiles({har.get()});
+  ASSERT_EQ(named.size(), 1);
+  EXPECT_TRUE(named[0].startsWith(QStringLiteral("DataStok.Mdb okunamıyor")))
+      << named[0].toStdString();
 }
 
 }  // namespace
