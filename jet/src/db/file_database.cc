@@ -88,10 +88,10 @@ namespace {
 Status CheckTableWithinFile(PageSource& src, const TableDef& def) {
   JET_ASSIGN_OR_RETURN(UsageMap owned, ReadUsageMap(src, def.ownedMap));
   if (owned.pagesPastEnd == 0) return Status::Ok();
-  return Status::Corruption(src.path() + ": table " + def.name + " has " +
-                            std::to_string(owned.pagesPastEnd) + " pages past the end of the " +
-                            "file, which holds " + std::to_string(src.PageCount()) +
-                            " pages: the file was cut short");
+  return Status::Corruption(src.path() + ", page " + std::to_string(def.page) + ": table " +
+                            def.name + " owns " + std::to_string(owned.pagesPastEnd) +
+                            " page(s) past the end of the file, which holds " +
+                            std::to_string(src.PageCount()) + " pages: the file was cut short");
 }
 
 }  // namespace
