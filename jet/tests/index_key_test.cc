@@ -142,9 +142,35 @@ TEST(IndexKeys, GeneralSortOrderTextKeys) {
     ASSERT_TRUE(key.ok()) << key.status().ToString();
     EXPECT_EQ(*key, c.key);
   }
-  // A noncharacter, and the high half of a supplementary character no key shows.
+  // A noncharacter has no key.
   EXPECT_EQ(GeneralLegacyTextKey(u"a\uFFFE", false).status().code(), Code::kNotSupported);
-  EXPECT_EQ(GeneralLegacyTextKey(u"\U00020400", false).status().code(), Code::kNotSupported);
+}
+
+// Characters outside the Basic Multilingual Plane are keyed one way, by their two halves,
+// whether or not the key sample shows them: U+1F600 as Access keys it, U+1F642 and U+20400
+// (whose halves no key shows) after it in code order, never refused.
+TEST(IndexKeys, EveryCharacterOutsideTheBasicPlaneIsKeyedAlike) {
+  auto grinning = GeneralLegacyTextKey(u"\U0001F600", false);
+  ASSERT_TRUE(grinning.ok()) << grinning.status().ToString();
+  EXPECT_EQ(*grinning, Hex({0xB0, 0x3F, 0xB6, 0xFC, 0x01, 0x3F, 0x3F, 0x00}));
+  std::vector<uint8_t> before = *grinning;
+  for (const std::u16string& text :
+       {std::u16string(u"\U0001F642"), std::u16string(u"\U00020400")}) {
+    auto key = GeneralLegacyTextKey(text, false);
+    ASSERT_TRUE(key.ok()) << key.status().ToString();
+    EXPECT_LT(before, *key);
+    before = *key;
+  }
+  // Each half on its own line: every high half keys below the next, every low half too.
+  for (char16_t first : {char16_t(0xD800), char16_t(0xDC00)}) {
+    std::vector<uint8_t> last;
+    for (char16_t c = first; c < first + 0x400; ++c) {
+      auto key = GeneralLegacyTextKey(std::u16string(1, c), false);
+      ASSERT_TRUE(key.ok()) << std::hex << unsigned(c);
+      EXPECT_LT(last, *key) << std::hex << unsigned(c);
+      last = *key;
+    }
+  }
 }
 
 // Keys of one column must sort as its values do, for every type an index can hold.

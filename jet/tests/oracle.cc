@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -126,6 +127,30 @@ OracleRun JackcessCheck(const std::string& path, const std::vector<std::string>&
   std::string command = Jackcess() + " check " + Quote(path);
   for (const std::string& t : tables) command += " " + Quote(t);
   return RunWithStatus(command + " 2>&1");
+}
+
+std::vector<std::string> JackcessInfo(const std::string& path) {
+  const std::string dir = OracleDir() + "/jackcess/";
+  const std::string classes = dir + "oracle-tools.jar:" + dir +
+                              "jackcess-7a3433dc-patched.jar:/usr/share/java/commons-lang3.jar:"
+                              "/usr/share/java/commons-logging.jar";
+  const std::string text = Run("java -cp " + Quote(classes) + " JInfo " + Quote(path) + " 2>&1");
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start < text.size()) {  // in order, without the file's name and Java's object ids
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    if (line.rfind(path + ": ", 0) == 0) line.erase(0, path.size() + 2);
+    for (size_t at = line.find('@'); at != std::string::npos; at = line.find('@', at)) {
+      size_t hex = at + 1;
+      while (hex < line.size() && std::isxdigit(static_cast<unsigned char>(line[hex]))) ++hex;
+      line.erase(at, hex - at);
+    }
+    out.push_back(line);
+  }
+  return out;
 }
 
 OracleRun JackcessApply(const std::string& path, const std::string& changeLines) {

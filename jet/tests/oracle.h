@@ -38,6 +38,10 @@ struct OracleRun {
 };
 // Validates every index (of the named tables only, when some are given); exit 0 when sound.
 OracleRun JackcessCheck(const std::string& path, const std::vector<std::string>& tables = {});
+// What Jackcess reads of the file as a whole, line by line: its format (Access 2000, or
+// "generic Jet 4" without the database's properties), sort order, and per table the
+// columns with their raw flags, the table's and columns' properties and each index.
+std::vector<std::string> JackcessInfo(const std::string& path);
 // Applies change lines in the form of pelvora-mdb apply, written by Jackcess.
 OracleRun JackcessApply(const std::string& path, const std::string& changeLines);
 

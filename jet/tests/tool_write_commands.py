@@ -5,6 +5,7 @@ usage: tool_write_commands.py PELVORA_MDB SCHEMAS_DIR SAMPLES_DIR
 """
 import json
 import os
+import resource
 import shutil
 import subprocess
 import sys
@@ -92,6 +93,14 @@ with tempfile.TemporaryDirectory() as tmp:
         "bad line": '{"insert":"DataStok","row":["B","x",1,1,1,1,1,1]}\n{"insert":\n',
         "unknown table": '{"delete":"Yok","where":{}}\n',
         "wrong type": '{"insert":"DataStok","row":["B","x","bir",1,1,1,1,1]}\n',
+        # Members given twice or not known would be dropped without a word.
+        "second insert member": '{"insert":"DataStok","insert":"StokHareket",'
+                                '"row":["B","x",1,1,1,1,1,1]}\n',
+        "second row member": '{"insert":"DataStok","row":["B","x",1,1,1,1,1,1],'
+                             '"row":["C","y",1,1,1,1,1,1]}\n',
+        "repeated column in set": '{"update":"DataStok","where":{},"set":{"Adet":1,"Adet":2}}\n',
+        "unknown member": '{"insert":"DataStok","row":["B","x",1,1,1,1,1,1],"wher":{}}\n',
+        "two changes in one line": '{"delete":"DataStok","where":{},"update":"DataStok"}\n',
     }
     for what, batch in bad_batches.items():
         code, _, err = run(["apply", db], batch)
@@ -132,6 +141,12 @@ with tempfile.TemporaryDirectory() as tmp:
         (1, "-1e400", "Cift"),
         (1, '"NaN"', "Cift"),
         (1, '"Infinity"', "Cift"),
+        # Too small to be kept as written: zero once read, or below the normal range.
+        (1, "1e-400", "Cift"),
+        (1, "-2e-400", "Cift"),
+        (1, "4.9e-324", "Cift"),
+        (0, "1e-46", "Tek"),
+        (0, "1e-40", "Tek"),
         (3, '"a\\u0000b"', "Metin"),
         (4, '"not\\u0000kesilir"', "Not"),
     ]
@@ -149,13 +164,15 @@ with tempfile.TemporaryDirectory() as tmp:
             expect(f"{case} file untouched", read(values_db) == kept)
     edges = [[3.4028234663852886e38, -1.7976931348623157e308, "0100-01-01T00:00:00", "a", "b"],
              [1.5, 2.5, "9999-12-31T23:59:59.999", "a", "b"],
-             [1.5, 2.5, "2024-02-29T12:00:00", "a", "b"]]
+             [1.5, 2.5, "2024-02-29T12:00:00", "a", "b"],
+             [1.1754943508222875e-38, 2.2250738585072014e-308, "2024-02-29T12:00:00", "a", "b"],
+             [0, 0.0, "2024-02-29T12:00:00", "a", "b"]]
     batch = "".join(json.dumps({"insert": "Degerler", "row": row}) + "\n" for row in edges)
     code, _, err = run(["apply", values_db], batch)
     expect("apply the edges of each range: exit 0", code == 0, err)
     dates = [json.loads(r)[2] for r in run(["export", values_db, "Degerler"])[1].splitlines()]
     expect("apply the edges of each range: dates as given",
-           dates[1:] == ["0100-01-01T00:00:00", "9999-12-31T23:59:59.999", "2024-02-29T12:00:00"],
+           dates[1:4] == ["0100-01-01T00:00:00", "9999-12-31T23:59:59.999", "2024-02-29T12:00:00"],
            repr(dates))
 
     shop = os.path.join(tmp, "shop.mdb")
@@ -172,6 +189,37 @@ with tempfile.TemporaryDirectory() as tmp:
     code, out, err = run(["apply", shop], json.dumps({"insert": "DataStok", "row": first}) + "\n")
     expect("apply on a table with indexes: exit 0", code == 0, err)
     expect("apply on a table with indexes: check passes", run(["check", shop])[0] == 0)
+    # Characters outside the Basic Multilingual Plane in an indexed text: all keyed alike.
+    for code_text in ("YENI.\U0001F642", "YENI.\U0001F600"):
+        first[0] = code_text
+        code, out, err = run(["apply", shop], json.dumps({"insert": "DataStok", "row": first}) + "\n")
+        expect(f"apply of an indexed {code_text!r}: exit 0", code == 0, err)
+    expect("apply of indexed characters outside the plane: check passes",
+           run(["check", shop])[0] == 0)
+
+    # Memory running short (an address-space limit, as a small machine or a ulimit gives):
+    # a clean "out of memory" (exit 2) and the file as it was, or the change made; never a
+    # signal. An update with a "where" reads the whole table, so memory runs out there.
+    roomy = os.path.join(tmp, "roomy.mdb")
+    code, _, err = run(["create", roomy, os.path.join(schemas, "DataStok.json")])
+    many = "".join(json.dumps({"insert": "StokHareket", "row": [
+        "Ali Veli Ticaret", "Vida 4x40 galvaniz", 1, 2, 3, 4, "2024-01-01T00:00:00", n,
+        "K%d" % (n % 500)]}) + "\n" for n in range(40000))
+    code, _, err = run(["apply", roomy], many)
+    expect("apply of 40000 movements: exit 0", code == 0, err)
+    roomy_bytes = read(roomy)
+    update = '{"update":"StokHareket","where":{"StokKod":"K7"},"set":{"Miktar":5}}\n'
+    for megabytes in (20, 40, 60, 70, 80, 90, 100, 120, 140, 160):
+        limit = megabytes << 20
+        p = subprocess.run([tool, "apply", roomy], input=update.encode(), capture_output=True,
+                           preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit)))
+        err = p.stderr.decode(errors="replace")
+        case = f"apply under a {megabytes} MB address-space limit:"
+        expect(f"{case} exit 0 or 2, no signal", p.returncode in (0, 2), f"{p.returncode} {err}")
+        if p.returncode == 2:
+            expect(f"{case} says out of memory", "out of memory" in err, err)
+            expect(f"{case} file untouched", read(roomy) == roomy_bytes)
+        roomy_bytes = read(roomy)
 
     # The ends of the value ranges go in and come out as written, also through Jackcess.
     extremes = os.path.join(tmp, "extremes.json")

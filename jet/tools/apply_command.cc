@@ -7,7 +7,10 @@
 // Tables are read inside the transaction, under its exclusive lock, and each row is read
 // again by its id just before it changes: a change another program committed before the
 // lock was had is kept, and `where` sees the rows as they are.
+#include <algorithm>
+#include <initializer_list>
 #include <iostream>
+#include <string_view>
 #include <map>
 
 #include "command.h"
@@ -39,14 +42,34 @@ class Applier {
   Status Line(const JsonValue& op, Counts& counts) {
     if (op.kind != JsonValue::Kind::kObject)
       return Status::InvalidArgument("expected a JSON object");
-    if (const JsonValue* t = op.Find("insert")) return Insert(*t, op.Find("row"), counts);
-    if (const JsonValue* t = op.Find("update"))
+    if (const JsonValue* t = op.Find("insert")) {
+      JET_RETURN_IF_ERROR(OnlyMembers(op, {"insert", "row"}));
+      return Insert(*t, op.Find("row"), counts);
+    }
+    if (const JsonValue* t = op.Find("update")) {
+      JET_RETURN_IF_ERROR(OnlyMembers(op, {"update", "where", "set"}));
       return Update(*t, op.Find("where"), op.Find("set"), counts);
-    if (const JsonValue* t = op.Find("delete")) return Delete(*t, op.Find("where"), counts);
+    }
+    if (const JsonValue* t = op.Find("delete")) {
+      JET_RETURN_IF_ERROR(OnlyMembers(op, {"delete", "where"}));
+      return Delete(*t, op.Find("where"), counts);
+    }
     return Status::InvalidArgument("expected \"insert\", \"update\" or \"delete\"");
   }
 
  private:
+  // A member the change does not take (a misspelt "wher", a second change) would be
+  // dropped without a word: refused instead.
+  static Status OnlyMembers(const JsonValue& op, std::initializer_list<std::string_view> known) {
+    for (const auto& [name, value] : op.members) {
+      if (std::find(known.begin(), known.end(), name) == known.end()) {
+        return Status::InvalidArgument("unknown member \"" + name + "\" in a \"" +
+                                       std::string(*known.begin()) + "\" change");
+      }
+    }
+    return Status::Ok();
+  }
+
   Result<TableView*> View(const JsonValue& name) {
     if (name.kind != JsonValue::Kind::kString)
       return Status::InvalidArgument("the table name must be text");

@@ -2,6 +2,7 @@
 
 #include "jet/value_rules.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -196,6 +197,14 @@ std::optional<ColumnType> ColumnTypeFromName(const std::string& name) {
   return std::nullopt;
 }
 
+// Not zero as written, yet zero or below the smallest normal number once read.
+static bool TooSmall(const std::string& written, double v, bool single) {
+  const std::string mantissa = written.substr(0, written.find_first_of("eE"));
+  if (mantissa.find_first_of("123456789") == std::string::npos) return false;  // a zero
+  const double magnitude = std::fabs(single ? double(float(v)) : v);
+  return magnitude < (single ? double(FLT_MIN) : DBL_MIN);
+}
+
 Result<Value> CellFromJson(const JsonValue& j, const Column& c) {
   using K = JsonValue::Kind;
   if (j.kind == K::kNull) return Value(Null{});
@@ -231,6 +240,14 @@ Result<Value> CellFromJson(const JsonValue& j, const Column& c) {
           (!std::isfinite(v) || (single && std::fabs(v) >= kSingleOverflow))) {
         return Bad(c,
                    j.text + " is out of range for a " + (single ? "Single" : "Double") + " column");
+      }
+      // The rule for numbers written out: the column takes the nearest value it can hold, as
+      // every reader of decimal numbers does (export writes the shortest text that reads back
+      // to the same value), but a number too small for the column's normal range (1e-400,
+      // or 1e-40 for a Single) would be kept as zero or with lost digits: refused.
+      if (j.kind == K::kNumber && TooSmall(j.text, v, single)) {
+        return Bad(c, j.text + " is too small for a " + (single ? "Single" : "Double") +
+                          " column (it would not be stored as written)");
       }
       if (single) return Value(float(v));
       return Value(v);

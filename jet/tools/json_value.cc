@@ -200,6 +200,8 @@ class Parser {
       JET_RETURN_IF_ERROR(String(key));
       Space();
       if (at_ >= s_.size() || s_[at_] != ':') return Error("expected ':'");
+      // Which of two values would count is nowhere agreed, so a name given twice is refused.
+      if (v.Find(key)) return Error("member \"" + key + "\" given twice");
       ++at_;
       v.members.emplace_back(std::move(key), JsonValue{});
       JET_RETURN_IF_ERROR(Value(v.members.back().second, depth + 1));

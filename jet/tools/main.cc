@@ -2,6 +2,7 @@
 // command line, in the normalized JSON form the tests compare against.
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "command.h"
 
@@ -19,9 +20,11 @@ const Command kCommands[] = {
      "dosyanın sıkışık bir kopyasını yanına yazar, denetler ve dosyanın yerine koyar.\n"
      "    Kopyada kalanlar: kullanıcı tabloları, sütunları (tür, boyut, özellikler),\n"
      "    dizinleri, satırları (her değer olduğu gibi; satırlar yeni kimlik alır),\n"
-     "    Otomatik Sayı sütunları ve sonraki sayıları. İlişki, sorgu, form, rapor,\n"
-     "    makro, modül ya da bağlı tablo taşıyan dosya sıkıştırılmaz. Bir hata olursa\n"
-     "    dosya olduğu gibi kalır. Dosyayı açık tutan başka program olmamalı."},
+     "    Otomatik Sayı sütunları ve sonraki sayıları, veritabanının ve tabloların\n"
+     "    özellikleri; kopya dosyanın sahibini, grubunu ve izinlerini alır. Bozuk dosya\n"
+     "    ya da ilişki, sorgu, form, rapor, makro, modül veya bağlı tablo taşıyan dosya\n"
+     "    sıkıştırılmaz. Bir hata olursa dosya olduğu gibi kalır. Dosyayı açık tutan\n"
+     "    başka program olmamalı."},
 };
 
 int Usage() {
@@ -67,13 +70,35 @@ std::shared_ptr<Database> OpenOrReport(const std::string& path) {
 
 }  // namespace jet::tool
 
+namespace {
+
+// The stack a command may need, taken while memory is still to be had: under a tight
+// address-space limit the heap can use up the room the stack would grow into, and a stack
+// that cannot grow ends the program with a segmentation fault instead of an error.
+[[gnu::noinline]] char TakeStack() {
+  constexpr size_t kStack = 1 << 20;
+  volatile char pages[kStack];
+  for (size_t i = 0; i < kStack; i += 4096) pages[i] = char(i >> 12);
+  return pages[kStack - 4096];
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace jet::tool;
   if (argc < 2) return Usage();
+  (void)TakeStack();
   for (const Command& c : kCommands) {
     if (std::strcmp(argv[1], c.name) != 0) continue;
     if (size_t(argc - 2) != c.argumentCount) return Usage();
-    int code = c.run(std::vector<std::string>(argv + 2, argv + argc));
+    int code = kExitError;
+    try {
+      code = c.run(std::vector<std::string>(argv + 2, argv + argc));
+    } catch (const std::bad_alloc&) {
+      // What the tool itself holds (a table read for a "where") ran out; the transaction
+      // was rolled back as it unwound, so the file is as it was.
+      return ReportError("out of memory; the file is left as it was");
+    }
     if (std::fflush(stdout) != 0 && code == kExitOk) return ReportError("cannot write the output");
     return code;
   }

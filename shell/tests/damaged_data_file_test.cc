@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 
 #include "jet/database.h"
@@ -45,6 +46,28 @@ void Garble(const QString& path) {
   Write(path, bytes);
 }
 
+// As a copy broken off past the table definitions leaves it: a season of movements put in,
+// then the file cut to half its pages, so its first pages (definitions, items) read whole
+// and only the movements' later pages are gone.
+void CutPastTheDefinitions(const QString& stock) {
+  {
+    auto db = jet::Database::Open(stock.toStdString());
+    ASSERT_TRUE(db.ok());
+    auto schema = (*db)->Schema("StokHareket");
+    ASSERT_TRUE(schema.ok());
+    auto tx = (*db)->Begin();
+    ASSERT_TRUE(tx.ok());
+    for (int n = 0; n < 3000; ++n) {
+      shoptest::Row row = {T("Ali Veli"), T("Vida"), shoptest::N(n % 9 + 1)};
+      row.resize(schema->columns.size(), jet::Null{});
+      ASSERT_TRUE((*tx)->Insert("StokHareket", row).ok());
+    }
+    ASSERT_TRUE((*tx)->Commit().ok());
+  }
+  const QByteArray bytes = Read(stock);
+  Write(stock, bytes.left(std::max<qsizetype>(32, bytes.size() / 4096 / 2) * 4096));
+}
+
 class DamagedDataFile : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -79,6 +102,10 @@ TEST_F(DamagedDataFile, IsNamedWithItsReasonInOneMessageAtStart) {
   } cases[] = {
       {"stock file cut short",
        [](auto&, auto& stok) { Truncate(stok); },
+       {"DataStok.Mdb okunamıyor: veri dosyası bozuk."},
+       {"DataCari.Mdb"}},
+      {"stock file cut past its definitions",
+       [](auto&, auto& stok) { CutPastTheDefinitions(stok); },
        {"DataStok.Mdb okunamıyor: veri dosyası bozuk."},
        {"DataCari.Mdb"}},
       {"account file garbled",

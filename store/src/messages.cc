@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <algorithm>
 
 namespace store::msg {
 namespace {
@@ -55,6 +56,20 @@ QString Reason(const jet::Status& why) {
       return QStringLiteral("Bellek yetmedi; hiçbir şey değiştirilmedi.");
   }
   return {};
+}
+
+// A save refused because the engine met damage names the file: its damage reports begin
+// with the file's path, up to the first ", " or ": ".
+QString Refusal(const jet::Status& why) {
+  if (why.code() != jet::Code::kCorruption) return Reason(why);
+  const std::string& m = why.message();
+  const size_t end = std::min(m.find(", "), m.find(": "));
+  const QString file = QFileInfo(QString::fromStdString(m.substr(0, end))).fileName();
+  if (end == std::string::npos || file.isEmpty()) return Reason(why);
+  return QStringLiteral(
+             "%1 veri dosyası bozuk; bu dosyaya hiçbir şey yazılmadı. Dosyayı "
+             "yedekten geri alın.")
+      .arg(file);
 }
 
 }  // namespace
@@ -122,10 +137,10 @@ QString JournalSetAside(const QString& fileName, const jet::Status& why) {
       .arg(QFileInfo(fileName).fileName(), KeptJournalName(why));
 }
 QString SaveFailed(const jet::Status& why) {
-  return QStringLiteral("Kayıt kaydedilemedi. %1").arg(Reason(why));
+  return QStringLiteral("Kayıt kaydedilemedi. %1").arg(Refusal(why));
 }
 QString DeleteFailed(const jet::Status& why) {
-  return QStringLiteral("Kayıt silinemedi. %1").arg(Reason(why));
+  return QStringLiteral("Kayıt silinemedi. %1").arg(Refusal(why));
 }
 QString TransactionFailed() {
   return QStringLiteral("Kayıt kaydedilemedi; hiçbir değişiklik yazılmadı.");

@@ -33,7 +33,8 @@ QString Unreadable(const QString& fileName, const QString& why);
 QString DataFilesUnreadable(const QStringList& lines);
 // A journal of another file met beside `fileName`, kept under the name `why` ends with.
 QString JournalSetAside(const QString& fileName, const jet::Status& why);
-// The engine refused a save or a delete; the sentence ends with the reason.
+// The engine refused a save or a delete; the sentence ends with the reason (for damage
+// the engine met, the damaged file by name).
 QString SaveFailed(const jet::Status& why);
 QString DeleteFailed(const jet::Status& why);
 QString TransactionFailed();  // an earlier step of the transaction failed

@@ -12,8 +12,11 @@
 
 namespace jet {
 
-// Writes the copy beside the file as "<file>.compacting" under the file's exclusive lock,
-// checks it (CheckDatabase), renames it over the file and syncs the folder; a late writer
+// Checks the file first (as CheckDatabase) and refuses a damaged one (Corruption, naming
+// the damage): a copy would keep only the rows the damage leaves reachable. Writes the
+// copy beside the file as "<file>.compacting" under the file's exclusive lock, gives it the
+// file's owner, group and mode (refused when this process may not), checks it
+// (CheckDatabase), renames it over the file and syncs the folder; a late writer
 // still holding the replaced file finds it empty instead of saving into it. On any
 // failure the file stays as it was and the copy is removed (a copy left by a crash is
 // removed by the next compact, and no reader takes it for the data file). Refused

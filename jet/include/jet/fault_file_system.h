@@ -1,9 +1,10 @@
 // Wraps another FileSystem and injects faults by counting its operations. Mutations
-// (creating a file, write, sync, truncate, remove, rename, folder sync): at the chosen one
-// it either fails that one call (FailAt) or stops: that call and every later mutation fail,
-// as after a crash (StopAt). The read side (open, read, size, stat, lock, resolving a path)
-// has its own count, whose chosen call fails once (FailReadAt). It can also answer every
-// lock as a file system without locks does, and flip a byte of what some files read.
+// (creating a file, write, sync, truncate, remove, rename, folder sync, a change of owner
+// or mode): at the chosen one it either fails that one call (FailAt) or stops: that call
+// and every later mutation fail, as after a crash (StopAt). The read side (open, read,
+// size, stat, lock, resolving a path, reading an owner) has its own count, whose chosen
+// call fails once (FailReadAt). It can also answer every lock as a file system without
+// locks does, and flip a byte of what some files read.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +54,8 @@ class FaultFileSystem final : public FileSystem {
   Status Rename(const std::string& from, const std::string& to) override;
   Status SyncDirectory(const std::string& dir) override;
   Result<FileStamp> Stat(const std::string& path) override;
+  Result<FileOwnership> Ownership(const std::string& path) override;
+  Status SetOwnership(const std::string& path, const FileOwnership& ownership) override;
   Result<std::string> RealPath(const std::string& path) override;
 
  private:

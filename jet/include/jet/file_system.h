@@ -38,6 +38,14 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 
+// Who owns a file and who may use it: POSIX owner and group ids and permission bits.
+struct FileOwnership {
+  uint32_t owner = 0;
+  uint32_t group = 0;
+  uint32_t mode = 0644;  // the permission bits (07777)
+  bool operator==(const FileOwnership&) const = default;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -47,6 +55,10 @@ class FileSystem {
   virtual Status Rename(const std::string& from, const std::string& to) = 0;
   virtual Status SyncDirectory(const std::string& dir) = 0;
   virtual Result<FileStamp> Stat(const std::string& path) = 0;
+  // A file's owner, group and mode, and handing them to another file (a copy that is to
+  // take a file's place); the latter fails when this process may not give them.
+  virtual Result<FileOwnership> Ownership(const std::string& path) = 0;
+  virtual Status SetOwnership(const std::string& path, const FileOwnership& ownership) = 0;
   // The path with every symbolic link resolved, so that two names of one file share one
   // handle, one lock and one journal. A path that does not exist is returned as given;
   // file systems without links return every path as given.

@@ -23,6 +23,8 @@ class MemoryFileSystem final : public FileSystem {
   Status Rename(const std::string& from, const std::string& to) override;
   Status SyncDirectory(const std::string& dir) override;
   Result<FileStamp> Stat(const std::string& path) override;
+  Result<FileOwnership> Ownership(const std::string& path) override;
+  Status SetOwnership(const std::string& path, const FileOwnership& ownership) override;
 
   // Test helpers.
   // A power cut: names not made durable are gone; unsynced writes are lost, or (when

@@ -31,6 +31,8 @@ struct Index {
   bool unique = false;
   bool foreignKey = false;
   std::vector<IndexColumn> columns;
+  bool ignoreNulls = false;  // rows whose key columns are all null are left out
+  bool required = false;     // key columns may not be null (beyond a primary key's own rule)
   bool operator==(const Index&) const = default;
 };
 

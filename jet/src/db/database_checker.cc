@@ -13,6 +13,7 @@
 #include "read_section.h"
 #include "file_page_source.h"
 #include "format.h"
+#include "database_checker.h"
 #include "jet/check.h"
 #include "page_error.h"
 #include "table_checker.h"
@@ -65,6 +66,12 @@ Result<std::vector<std::string>> CheckFile(const std::string& given, FileSystem*
   FileLockState locks(fs, path);
   ReadSection reading(fs, path, locks);
   JET_RETURN_IF_ERROR(reading.status());
+  return CheckLockedDatabase(fs, path);
+}
+
+}  // namespace
+
+Result<std::vector<std::string>> CheckLockedDatabase(FileSystem* fs, const std::string& path) {
   JET_ASSIGN_OR_RETURN(auto src, FilePageSource::Open(fs, path));
   JET_RETURN_IF_ERROR(ReadDatabaseHeader(*src).status());
 
@@ -114,5 +121,4 @@ Result<std::vector<std::string>> CheckFile(const std::string& given, FileSystem*
   return problems;
 }
 
-}  // namespace
 }  // namespace jet

@@ -6,11 +6,14 @@
 // before the rename.
 #include "jet/compact.h"
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "byte_writer.h"
 #include "catalog.h"
+#include "database_checker.h"
 #include "file_lock.h"
 #include "format.h"
 #include "index_bulk_builder.h"
@@ -80,6 +83,31 @@ Status RefuseWhatTheCopyWouldLose(Pager& pager) {
   return Status::Ok();
 }
 
+// Where MSysObjects keeps what compact carries over, in one file's column order.
+struct CatalogColumns {
+  size_t parent = 0, name = 0, lvProp = 0, created = 0, updated = 0;
+
+  static Result<CatalogColumns> Of(const TableDef& catalog) {
+    CatalogColumns c;
+    for (auto [at, column] : {std::pair{&c.parent, "ParentId"},
+                              {&c.name, "Name"},
+                              {&c.lvProp, "LvProp"},
+                              {&c.created, "DateCreate"},
+                              {&c.updated, "DateUpdate"}}) {
+      const ColumnDef* found = catalog.FindColumn(column);
+      if (!found) return Status::Corruption("the catalog lacks its column " + std::string(column));
+      *at = size_t(found - catalog.columns.data());
+    }
+    return c;
+  }
+  std::optional<std::pair<int64_t, std::string>> KeyOf(const std::vector<Value>& row) const {
+    const int64_t* p = std::get_if<int64_t>(&row[parent]);
+    const std::string* n = std::get_if<std::string>(&row[name]);
+    if (!p || !n) return std::nullopt;
+    return std::pair{*p, *n};
+  }
+};
+
 // A transaction-free writer of the copy: its own handle, lock and pager.
 class CopyWriter {
  public:
@@ -117,12 +145,16 @@ class CopyWriter {
 
   Status BuildIndexes(const TableDef& def) { return BuildTableIndexes(pager_, def); }
 
-  // The next AutoNumber, and the AutoNumber marks of the columns (Access numbers new rows
-  // by them; Create leaves them out, as this engine numbers no row itself).
-  Status KeepNumbering(const TableDef& from, const TableDef& to) {
+  // What Create leaves to the engine's defaults and the file keeps per column: the
+  // AutoNumber marks (Access numbers new rows by them, this engine numbers none itself),
+  // and whether a text is stored compressed (Access's "Unicode compression"); and the
+  // table's next AutoNumber. Set before the rows go in, so they are stored as the file
+  // stored them.
+  Status KeepColumnMarks(const TableDef& from, TableDef& to) {
     Page page;
     JET_RETURN_IF_ERROR(pager_.ReadPage(to.page, page));
     Put32(&page[fmt::kTdefAutoNumber], from.autoNumber);
+    to.autoNumber = from.autoNumber;
     const size_t blocks = fmt::kTdefHeaderEnd + to.realIndexes.size() * fmt::kRealIndexCountBlock;
     for (size_t i = 0; i < to.columns.size(); ++i) {
       const size_t at = blocks + i * fmt::kColumnBlock;
@@ -130,12 +162,53 @@ class CopyWriter {
       const uint16_t number = Get16(&page[at + fmt::kColNumber]);
       for (size_t k = 0; k < to.columns.size(); ++k) {
         if (to.columns[k].number != number || k >= from.columns.size()) continue;
+        ColumnDef& column = to.columns[k];
         const uint8_t numbering = from.columns[k].column.flags & kNumberingFlags;
-        page[at + fmt::kColFlags] =
-            uint8_t((page[at + fmt::kColFlags] & ~kNumberingFlags) | numbering);
+        column.column.flags = uint8_t((column.column.flags & ~kNumberingFlags) | numbering);
+        page[at + fmt::kColFlags] = column.column.flags;
+        const uint8_t compressed = from.columns[k].extraFlags & fmt::kExtraFlagCompressedText;
+        column.extraFlags =
+            uint8_t((column.extraFlags & ~fmt::kExtraFlagCompressedText) | compressed);
+        page[at + fmt::kColExtraFlags] = column.extraFlags;
       }
     }
     return pager_.WritePage(to.page, page);
+  }
+
+  // What the catalog records of the database and of each table besides its rows: their
+  // properties (LvProp: the database's, whose Access version tells other programs which
+  // Access made the file; a table's and its columns', such as Required, captions and
+  // formats) and their dates. Matched by container and name.
+  Status KeepCatalogEntries(Pager& source) {
+    using Key = std::pair<int64_t, std::string>;
+    std::map<Key, std::vector<Value>> kept;
+    JET_ASSIGN_OR_RETURN(TableDef from, ReadTableDef(source, fmt::kCatalogTdefPage, "MSysObjects"));
+    JET_ASSIGN_OR_RETURN(CatalogColumns f, CatalogColumns::Of(from));
+    JET_RETURN_IF_ERROR(ScanRows(source, from, [&](RowId, std::vector<Value>& row) -> Result<bool> {
+      std::optional<Key> key = f.KeyOf(row);
+      if (!key) return true;
+      const bool table = key->first == fmt::kTablesContainerId && Table(key->second);
+      const bool database = key->first == fmt::kDatabasesContainerId && key->second == "MSysDb";
+      if (table || database) kept[*key] = {row[f.lvProp], row[f.created], row[f.updated]};
+      return true;
+    }));
+    JET_ASSIGN_OR_RETURN(TableDef to, ReadTableDef(pager_, fmt::kCatalogTdefPage, "MSysObjects"));
+    JET_ASSIGN_OR_RETURN(CatalogColumns t, CatalogColumns::Of(to));
+    std::vector<std::pair<RowId, std::vector<Value>>> changes;
+    JET_RETURN_IF_ERROR(
+        ScanRows(pager_, to, [&](RowId id, std::vector<Value>& row) -> Result<bool> {
+          std::optional<Key> key = t.KeyOf(row);
+          auto found = key ? kept.find(*key) : kept.end();
+          if (found == kept.end()) return true;
+          row[t.lvProp] = found->second[0];
+          row[t.created] = found->second[1];
+          row[t.updated] = found->second[2];
+          changes.emplace_back(id, std::move(row));
+          return true;
+        }));
+    TableWriter catalog(pager_, to);  // no key column changes: the catalog's indexes stay
+    for (const auto& [id, row] : changes) JET_RETURN_IF_ERROR(catalog.Update(id, row));
+    return Status::Ok();
   }
 
   Status Commit() {
@@ -154,6 +227,17 @@ class CopyWriter {
   size_t pending_ = 0;
 };
 
+// The copy takes the file's place, so it takes who may use it too: a copy left with the
+// compacting account's owner and default mode would lock the shop's program out, or open
+// the file to everyone. Given before any row is in it.
+Status KeepOwnership(FileSystem* fs, const std::string& path, const std::string& copy) {
+  JET_ASSIGN_OR_RETURN(FileOwnership ownership, fs->Ownership(path));
+  Status s = fs->SetOwnership(copy, ownership);
+  if (s.ok()) return s;
+  return Status::IoError(path + ": the compacted copy cannot be given the file's owner, group " +
+                         "and mode (" + s.message() + "); the file is left as it was");
+}
+
 // Every user table of `source` into a new file at `copy`.
 Status WriteCopy(Pager& source, FileSystem* fs, const std::string& copy) {
   JET_RETURN_IF_ERROR(RefuseWhatTheCopyWouldLose(source));
@@ -168,18 +252,31 @@ Status WriteCopy(Pager& source, FileSystem* fs, const std::string& copy) {
     tables.push_back(std::move(def));
   }
   JET_RETURN_IF_ERROR(Database::Create(copy, schemas, fs).status());
+  JET_RETURN_IF_ERROR(KeepOwnership(fs, source.path(), copy));
   JET_ASSIGN_OR_RETURN(std::unique_ptr<CopyWriter> writer, CopyWriter::Open(fs, copy));
+  JET_RETURN_IF_ERROR(writer->KeepCatalogEntries(source));
   for (const TableDef& from : tables) {
     TableDef* to = writer->Table(from.name);
     if (!to) return Status::Corruption(copy + ": the copy lacks table " + from.name);
+    JET_RETURN_IF_ERROR(writer->KeepColumnMarks(from, *to));
     JET_RETURN_IF_ERROR(ScanRows(source, from, [&](RowId, std::vector<Value>& row) -> Result<bool> {
       JET_RETURN_IF_ERROR(writer->Insert(*to, row));
       return true;
     }));
     JET_RETURN_IF_ERROR(writer->BuildIndexes(*to));
-    JET_RETURN_IF_ERROR(writer->KeepNumbering(from, *to));
   }
   return writer->Commit();
+}
+
+// A copy takes only the rows a damaged file still reaches, so the rest would be lost for
+// good behind a copy that passes the check: such a file is refused, its damage named.
+Status RefuseDamagedSource(FileSystem* fs, const std::string& path) {
+  JET_ASSIGN_OR_RETURN(std::vector<std::string> problems, CheckLockedDatabase(fs, path));
+  if (problems.empty()) return Status::Ok();
+  std::string more;
+  if (problems.size() > 1) more = " and " + std::to_string(problems.size() - 1) + " more";
+  return Status::Corruption(path + " is damaged (" + problems.front() + more +
+                            "); compact copies only a sound file, so the file is left as it was");
 }
 
 Status CheckCopy(FileSystem* fs, const std::string& copy) {
@@ -212,6 +309,7 @@ Status Compact(const std::string& given, FileSystem* fs) {
   Status s = [&]() -> Status {
     Pager source(fs, path, file.get());
     JET_RETURN_IF_ERROR(source.Begin());  // undoes a save cut short
+    JET_RETURN_IF_ERROR(RefuseDamagedSource(fs, path));
     JET_RETURN_IF_ERROR(WriteCopy(source, fs, copy));
     JET_RETURN_IF_ERROR(CheckCopy(fs, copy));
     return fs->Rename(copy, path);

@@ -8,6 +8,7 @@
 #include "out_of_memory.h"
 #include "read_section.h"
 #include "table_def_reader.h"
+#include "usage_map_reader.h"
 #include "table_reader.h"
 #include "write_transaction.h"
 
@@ -78,6 +79,23 @@ Status FileDatabase::RefreshLocked() {
   return Status::Ok();
 }
 
+namespace {
+
+// A file cut short (a copy broken off, a full disk) still holds its first pages whole, so
+// it opens and reads until a row past the cut is wanted. The table's owned-pages map names
+// every page of its rows: one named past the end shows the cut at once, for a page or two
+// read when the definition is first read.
+Status CheckTableWithinFile(PageSource& src, const TableDef& def) {
+  JET_ASSIGN_OR_RETURN(UsageMap owned, ReadUsageMap(src, def.ownedMap));
+  if (owned.pagesPastEnd == 0) return Status::Ok();
+  return Status::Corruption(src.path() + ", page " + std::to_string(def.page) + ": table " +
+                            def.name + " owns " + std::to_string(owned.pagesPastEnd) +
+                            " page(s) past the end of the file, which holds " +
+                            std::to_string(src.PageCount()) + " pages: the file was cut short");
+}
+
+}  // namespace
+
 Result<const TableDef*> FileDatabase::FindTableLocked(const std::string& table) {
   JET_RETURN_IF_ERROR(RefreshLocked());
   const CatalogTable* found = nullptr;
@@ -91,6 +109,7 @@ Result<const TableDef*> FileDatabase::FindTableLocked(const std::string& table) 
   auto it = defs_.find(found->tdefPage);
   if (it == defs_.end()) {
     JET_ASSIGN_OR_RETURN(TableDef def, ReadTableDef(*source_, found->tdefPage, found->name));
+    JET_RETURN_IF_ERROR(CheckTableWithinFile(*source_, def));
     it = defs_.emplace(found->tdefPage, std::move(def)).first;
   }
   return &it->second;

@@ -30,7 +30,8 @@ Status AddUserIndexes(TableDef& def, const TableSchema& t) {
     }
     r.flags = uint8_t(fmt::kIndexFlagAlways |
                       (index.unique || index.primaryKey ? fmt::kIndexFlagUnique : 0) |
-                      (index.primaryKey ? fmt::kIndexFlagRequired : 0));
+                      (index.primaryKey || index.required ? fmt::kIndexFlagRequired : 0) |
+                      (index.ignoreNulls ? fmt::kIndexFlagIgnoreNulls : 0));
     LogicalIndexDef l;
     l.name = index.name;
     l.number = l.realIndex = uint32_t(def.realIndexes.size());

@@ -97,6 +97,10 @@ class WriteTransaction final : public Transaction {
 
   Status Commit() override {
     if (finished_) return Status::InvalidArgument(owner_->path() + ": the transaction has ended");
+    if (damage_) {  // nothing of a transaction that met damage goes into the file
+      Rollback();
+      return *damage_;
+    }
     finished_ = true;
     if (!locked_) return Status::Ok();
     Status s = CatchOutOfMemory([&] { return pager_.Commit(); });
@@ -127,6 +131,7 @@ class WriteTransaction final : public Transaction {
 
   Status Start() {
     if (finished_) return Status::InvalidArgument(owner_->path() + ": the transaction has ended");
+    if (damage_) return *damage_;
     if (locked_) return Status::Ok();
     Status s =
         CatchOutOfMemory([&] { return LockWithin(*file_, owner_->path(), LockMode::kExclusive); });
@@ -190,6 +195,9 @@ class WriteTransaction final : public Transaction {
       pager_.RestoreTo(std::move(mark));
       defs_ = std::move(defsBefore);
     }
+    // A write that met damage (a page marked free that is still in use, a map that does
+    // not add up) ends the transaction's writing: a file in that state takes nothing more.
+    if (s.code() == Code::kCorruption) damage_ = s;
     return s;
   }
 
@@ -202,6 +210,7 @@ class WriteTransaction final : public Transaction {
   std::map<std::string, TableDef> defs_;
   bool locked_ = false;
   bool finished_ = false;
+  std::optional<Status> damage_;
   std::optional<FileStamp> before_;
   std::optional<CommitStamps> stamps_;
 };

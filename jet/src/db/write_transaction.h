@@ -2,7 +2,9 @@
 // at its first read or change it takes the exclusive lock (waiting up to kLockWait), rolls
 // back an interrupted save, and from then on sees the file through a Pager. Each operation is
 // all-or-nothing within the transaction; Commit makes them all durable at once, then
-// releases the lock and calls `committed` so cached reads are dropped.
+// releases the lock and calls `committed` so cached reads are dropped. An operation that
+// meets damage (Corruption) ends the transaction's work: every later call, Commit
+// included, returns that damage and nothing is written.
 #pragma once
 
 #include <functional>

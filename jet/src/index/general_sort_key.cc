@@ -62,13 +62,29 @@ std::vector<uint8_t> Advance(const uint8_t* bytes, size_t length, uint32_t steps
   return out;
 }
 
+// A character outside the Basic Multilingual Plane is keyed by its two UTF-16 halves, each
+// weighted in one run per half: high halves from B0 02 (D800) on, low halves from B4 F8
+// (DC00) on, one step per code unit, accent 3F. Every half the key sample shows sits on
+// these two lines; halves it does not show are placed on them, so every such character
+// is keyed alike rather than some refused.
+std::optional<Weight> SurrogateWeight(char16_t c) {
+  if (c < 0xD800 || c > 0xDFFF) return std::nullopt;
+  const bool high = c < 0xDC00;
+  const uint8_t start[2] = {uint8_t(high ? 0xB0 : 0xB4), uint8_t(high ? 0x02 : 0xF8)};
+  Weight w;
+  w.kind = Kind::kInternational;
+  w.weight = Advance(start, 2, uint32_t(c - (high ? 0xD800 : 0xDC00)));
+  w.accent = {0x3F};
+  return w;
+}
+
 std::optional<Weight> Lookup(char16_t c) {
   auto after = std::upper_bound(std::begin(kRuns), std::end(kRuns), c,
                                 [](char16_t x, const WeightRun& r) { return x < r.first; });
-  if (after == std::begin(kRuns)) return std::nullopt;
+  if (after == std::begin(kRuns)) return SurrogateWeight(c);
   const WeightRun& r = *std::prev(after);
   uint32_t offset = uint32_t(c - r.first);
-  if (offset >= r.count) return std::nullopt;
+  if (offset >= r.count) return SurrogateWeight(c);
   uint32_t steps = r.step ? offset : 0;
   Weight w;
   w.kind = r.kind;

@@ -97,6 +97,16 @@ Result<FileStamp> FaultFileSystem::Stat(const std::string& path) {
   return base_->Stat(path);
 }
 
+Result<FileOwnership> FaultFileSystem::Ownership(const std::string& path) {
+  JET_RETURN_IF_ERROR(ReadStep("stat " + path));
+  return base_->Ownership(path);
+}
+
+Status FaultFileSystem::SetOwnership(const std::string& path, const FileOwnership& ownership) {
+  JET_RETURN_IF_ERROR(Step("change the owner of " + path));
+  return base_->SetOwnership(path, ownership);
+}
+
 Result<std::string> FaultFileSystem::RealPath(const std::string& path) {
   JET_RETURN_IF_ERROR(ReadStep("resolve " + path));
   return base_->RealPath(path);

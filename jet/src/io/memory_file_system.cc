@@ -15,6 +15,7 @@ struct MemoryFileSystem::Node {
   std::map<uint64_t, LockMode> locks;  // open-file id -> mode held
   int64_t modified = 0;
   uint64_t inode = 0;
+  FileOwnership ownership;
 };
 
 namespace {
@@ -170,6 +171,22 @@ Result<FileStamp> MemoryFileSystem::Stat(const std::string& path) {
   auto it = names_.find(path);
   if (it == names_.end()) return Status::NotFound("cannot stat " + path + ": No such file");
   return FileStamp{it->second->data.size(), it->second->modified, it->second->inode};
+}
+
+Result<FileOwnership> MemoryFileSystem::Ownership(const std::string& path) {
+  std::lock_guard<std::mutex> g(mu_);
+  auto it = names_.find(path);
+  if (it == names_.end()) return Status::IoError("cannot stat " + path + ": No such file");
+  return it->second->ownership;
+}
+
+Status MemoryFileSystem::SetOwnership(const std::string& path, const FileOwnership& ownership) {
+  std::lock_guard<std::mutex> g(mu_);
+  auto it = names_.find(path);
+  if (it == names_.end()) return Status::IoError("cannot change " + path + ": No such file");
+  if (readOnly_) return Status::IoError("cannot change " + path + ": Read-only file system");
+  it->second->ownership = ownership;
+  return Status::Ok();
 }
 
 void MemoryFileSystem::Crash(bool unsyncedWritesSurvive) {

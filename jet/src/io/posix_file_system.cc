@@ -153,6 +153,27 @@ class PosixFileSystem final : public FileSystem {
     return real;
   }
 
+  Result<FileOwnership> Ownership(const std::string& path) override {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+      return Status::IoError(Describe("cannot stat", path, errno));
+    return FileOwnership{uint32_t(st.st_uid), uint32_t(st.st_gid), uint32_t(st.st_mode & 07777)};
+  }
+
+  // The owner first: a change of owner clears the set-id bits the mode then puts back.
+  Status SetOwnership(const std::string& path, const FileOwnership& wanted) override {
+    JET_ASSIGN_OR_RETURN(FileOwnership now, Ownership(path));
+    if ((now.owner != wanted.owner || now.group != wanted.group) &&
+        ::chown(path.c_str(), uid_t(wanted.owner), gid_t(wanted.group)) != 0) {
+      return Status::IoError(
+          Describe("cannot give the owner and group of the file to", path, errno));
+    }
+    if (::chmod(path.c_str(), mode_t(wanted.mode & 07777)) != 0) {
+      return Status::IoError(Describe("cannot give the mode of the file to", path, errno));
+    }
+    return Status::Ok();
+  }
+
   Result<FileStamp> Stat(const std::string& path) override {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {

@@ -36,6 +36,8 @@ TableSchema TableDef::Schema() const {
     if (li.realIndex < realIndexes.size()) {
       const RealIndexDef& real = realIndexes[li.realIndex];
       index.unique = (real.flags & fmt::kIndexFlagUnique) != 0;
+      index.ignoreNulls = (real.flags & fmt::kIndexFlagIgnoreNulls) != 0;
+      index.required = (real.flags & fmt::kIndexFlagRequired) != 0 && !index.primaryKey;
       for (const auto& key : real.keys) {
         auto it = std::find_if(columns.begin(), columns.end(),
                                [&](const ColumnDef& c) { return c.number == key.columnNumber; });

@@ -19,7 +19,11 @@ void LayOutColumns(TableDef& def, const std::vector<Column>& columns, bool syste
     ColumnDef c;
     c.column = columns[i];
     c.number = uint16_t(i);
-    bool fixed = IsFixedType(c.column.type);
+    // Text asked to be fixed-length (as Access makes it) keeps its full width in the fixed
+    // area; the value encoder pads it.
+    const bool fixedText =
+        c.column.type == ColumnType::kText && (columns[i].flags & fmt::kColFlagFixed) != 0;
+    bool fixed = IsFixedType(c.column.type) || fixedText;
     // Keep only what the engine can honour: variable or fixed, updatable, Jet's own marks.
     uint8_t marks = system ? uint8_t((columns[i].flags & kSystemMarks) | fmt::kColFlagSystem) : 0;
     c.column.flags = uint8_t((fixed ? fmt::kColFlagFixed : 0) | fmt::kColFlagUpdatable | marks);
@@ -27,13 +31,13 @@ void LayOutColumns(TableDef& def, const std::vector<Column>& columns, bool syste
       c.sortOrder = fmt::kSortOrderGeneral;
       c.extraFlags = system ? 0 : fmt::kExtraFlagCompressedText;
     }
-    if (fixed)
+    if (fixed && !fixedText)
       c.column.size = FixedSize(c.column.type);
     else if (IsLongValue(c.column.type))
       c.column.size = 0;
     if (fixed) {
       c.fixedOffset = fixedOffset;
-      fixedOffset = uint16_t(fixedOffset + FixedSize(c.column.type));
+      fixedOffset = uint16_t(fixedOffset + c.column.size);
     } else {
       c.varIndex = varIndex++;
     }

@@ -1,6 +1,7 @@
 // Gives the columns of a new table their storage places, in column order as Access does:
 // numbers 0.., fixed columns packed into the fixed area, variable columns numbered in
-// the row's offset table. Also sets the row shape fields of the TableDef.
+// the row's offset table (Text marked fixed-length keeps its full width there). Also sets
+// the row shape fields of the TableDef.
 #pragma once
 
 #include <vector>

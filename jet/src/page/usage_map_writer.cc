@@ -8,6 +8,7 @@
 #include "data_page_reader.h"
 #include "data_page_writer.h"
 #include "format.h"
+#include "free_page_check.h"
 #include "usage_map_reader.h"
 #include "global_usage_map.h"
 
@@ -122,6 +123,7 @@ Result<bool> UsageMapContains(Pager& pager, uint32_t mapPointer, uint32_t page) 
 Result<uint32_t> AllocatePage(Pager& pager) {
   JET_ASSIGN_OR_RETURN(std::optional<uint32_t> free, FirstFreePage(pager));
   if (free) {
+    JET_RETURN_IF_ERROR(CheckPageIsFree(pager, *free));
     JET_RETURN_IF_ERROR(MarkPageUsed(pager, *free));
     // What the page held before it was freed is nobody's: the new owner starts from zeros.
     JET_RETURN_IF_ERROR(pager.WritePage(*free, Page{}));
