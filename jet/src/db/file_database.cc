@@ -6,6 +6,7 @@
 #include "file_page_source.h"
 #include "index_value_lookup.h"
 #include "out_of_memory.h"
+#include "pager.h"
 #include "read_section.h"
 #include "table_def_reader.h"
 #include "table_reader.h"
@@ -48,6 +49,20 @@ Result<std::shared_ptr<Database>> Database::Open(const std::string& given, FileS
     JET_ASSIGN_OR_RETURN(auto db, FileDatabase::OpenFile(path, fs));
     slot = db;
     return std::shared_ptr<Database>(std::move(db));
+  });
+}
+
+Status SettleJournal(const std::string& given, FileSystem* fs) {
+  return CatchOutOfMemory([&]() -> Status {
+    JET_ASSIGN_OR_RETURN(const std::string path, fs->RealPath(given));
+    return Pager::RecoverInterruptedSave(fs, path);
+  });
+}
+
+Result<bool> HasInterruptedSave(const std::string& given, FileSystem* fs) {
+  return CatchOutOfMemory([&]() -> Result<bool> {
+    JET_ASSIGN_OR_RETURN(const std::string path, fs->RealPath(given));
+    return Pager::HasHotJournal(fs, path);
   });
 }
 
