@@ -2,7 +2,10 @@
 
 #include <QFileInfo>
 #include <QString>
+#include <cstring>
 #include <thread>
+
+#include "jet/database.h"
 
 namespace backup {
 namespace {
@@ -27,28 +30,66 @@ jet::Status LockShared(jet::File& file, std::chrono::milliseconds wait) {
   }
 }
 
+// Whether `path` names an Access data file, which must then be one: a backup counting an
+// empty or foreign file as the shop's data would say it worked and keep nothing.
+bool IsDataFileName(const std::string& path) {
+  return QString::fromStdString(path).endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive);
+}
+
+// At least what every Jet 4 file has: whole pages, the first of them the header page with
+// its format name.
+bool LooksLikeJetFile(const std::vector<uint8_t>& bytes) {
+  static constexpr char kFormatName[] = "Standard Jet DB";
+  constexpr size_t kPage = 4096, kNameAt = 4;
+  return !bytes.empty() && bytes.size() % kPage == 0 && bytes[0] == 0 &&
+         std::memcmp(bytes.data() + kNameAt, kFormatName, sizeof kFormatName - 1) == 0;
+}
+
+// The file opened and share-locked, once the lock is held on the file the name still
+// leads to: a file renamed over the name meanwhile (a compact's copy) is opened anew.
+jet::Result<std::unique_ptr<jet::File>> OpenLocked(jet::FileSystem* fs, const std::string& path,
+                                                   std::chrono::milliseconds lockWait) {
+  for (int attempt = 0;; ++attempt) {
+    auto file = fs->Open(path, jet::OpenMode::kReadOnly);
+    if (!file.ok()) return Unreadable(path, file.status());
+    jet::Status locked = LockShared(**file, lockWait);
+    if (locked.code() == jet::Code::kBusy) {
+      return jet::Status::Busy(
+          QStringLiteral("%1 şu anda bir kayıt işlemi tarafından kullanılıyor; "
+                         "işlemin bitmesi beklendi ama bitmedi. Biraz sonra yeniden deneyin.")
+              .arg(NameOf(path))
+              .toStdString());
+    }
+    if (!locked.ok()) return Unreadable(path, locked);
+    auto held = (*file)->Stat();
+    auto named = fs->Stat(path);
+    if (!held.ok()) return Unreadable(path, held.status());
+    if (!named.ok()) return Unreadable(path, named.status());
+    if (jet::SameFile(*held, *named)) return std::move(*file);
+    if (attempt == 3) {
+      return Unreadable(path, jet::Status::IoError("başka programlarca yeniden yazılıp duruyor"));
+    }
+  }
+}
+
 }  // namespace
 
 jet::Result<DataFileCopy> CopyDataFile(jet::FileSystem* fs, const std::string& path,
                                        std::chrono::milliseconds lockWait) {
-  auto file = fs->Open(path, jet::OpenMode::kReadOnly);
-  if (!file.ok()) return Unreadable(path, file.status());
-  jet::Status locked = LockShared(**file, lockWait);
-  if (locked.code() == jet::Code::kBusy) {
-    return jet::Status::Busy(
-        QStringLiteral("%1 şu anda bir kayıt işlemi tarafından kullanılıyor; "
-                       "işlemin bitmesi beklendi ama bitmedi. Biraz sonra yeniden deneyin.")
-            .arg(NameOf(path))
-            .toStdString());
-  }
-  if (!locked.ok()) return Unreadable(path, locked);
-  // With the shared lock held no transaction is running, so a journal that is still there
-  // was left by one that stopped half-way: the file may be torn until it is rolled back.
+  const bool dataFile = IsDataFileName(path);
   // The journal lies beside the file's real path (a data file may be a symbolic link).
   auto real = fs->RealPath(path);
   if (!real.ok()) return Unreadable(path, real.status());
-  auto journal = fs->Stat(JournalPathFor(*real));
-  if (journal.ok() && journal->size > 0) {
+  // As every opening does: a save cut short is undone and a finished journal removed. What
+  // cannot be settled now is judged again below, under the lock.
+  if (dataFile) (void)jet::SettleJournal(*real, fs);
+  JET_ASSIGN_OR_RETURN(std::unique_ptr<jet::File> file, OpenLocked(fs, path, lockWait));
+  // With the shared lock held no transaction is running, so a hot journal still there was
+  // left by one that stopped half-way: the file may be torn until it is rolled back. A
+  // finished (cold) journal holds nothing to undo and does not stop the copy.
+  auto hot = dataFile ? jet::HasInterruptedSave(*real, fs) : jet::Result<bool>(false);
+  if (!hot.ok()) return Unreadable(path, hot.status());
+  if (*hot) {
     return jet::Status::Corruption(
         QStringLiteral("%1 yarım kalmış bir kayıt işlemi taşıyor (%2 dosyası duruyor). "
                        "Programı kapatıp yeniden açın; açılışta işlem geri alınır. "
@@ -56,15 +97,21 @@ jet::Result<DataFileCopy> CopyDataFile(jet::FileSystem* fs, const std::string& p
             .arg(NameOf(path), NameOf(JournalPathFor(*real)))
             .toStdString());
   }
-  auto size = (*file)->Size();
-  auto stamp = fs->Stat(path);
-  if (!size.ok()) return Unreadable(path, size.status());
+  auto stamp = file->Stat();
   if (!stamp.ok()) return Unreadable(path, stamp.status());
   DataFileCopy copy;
-  copy.bytes.resize(*size);
-  if (jet::Status s = (*file)->Read(0, copy.bytes); !s.ok()) return Unreadable(path, s);
+  copy.bytes.resize(stamp->size);
+  if (jet::Status s = file->Read(0, copy.bytes); !s.ok()) return Unreadable(path, s);
   copy.modifiedSecs = stamp->modifiedNs / 1000000000;
-  (void)(*file)->Lock(jet::LockMode::kUnlocked);  // closing the file would release it too
+  (void)file->Lock(jet::LockMode::kUnlocked);  // closing the file would release it too
+  if (dataFile && !LooksLikeJetFile(copy.bytes)) {
+    return jet::Status::Corruption(
+        QStringLiteral("%1 sağlam bir Access veri dosyası değil (%2 bayt; boş ya da bozuk). "
+                       "Bu dosyayla yedek alınmadı; dosyanın yerinde olup olmadığına bakın.")
+            .arg(NameOf(path))
+            .arg(copy.bytes.size())
+            .toStdString());
+  }
   return copy;
 }
 

@@ -1,6 +1,10 @@
 // A whole data file read in one piece while its shared lock is held, so no write
 // transaction of this or another process is half-way through it. A writer holding the
-// exclusive lock is waited for; a file with a rollback journal beside it is refused.
+// exclusive lock is waited for; the lock is held on the file the name leads to then (a file
+// renamed over it meanwhile is opened anew). A save cut short is undone first and a finished
+// journal removed, as any opening does; a file whose cut-short save cannot be undone is
+// refused, and so is an Access file (*.mdb) that is not one (empty, not whole pages, no
+// header page).
 // Failures come as jet::Status with a Turkish message naming the file.
 #pragma once
 
@@ -22,8 +26,8 @@ struct DataFileCopy {
 // The rollback journal a database keeps while a transaction writes it, for its real path.
 inline std::string JournalPathFor(const std::string& path) { return path + "-journal"; }
 
-// kBusy: a writer held the file beyond `lockWait`; kCorruption: a rollback journal stands
-// beside it; kIoError: it could not be opened, locked or read.
+// kBusy: a writer held the file beyond `lockWait`; kCorruption: a save cut short stands
+// beside it, or it is no sound Access file; kIoError: it could not be opened, locked or read.
 jet::Result<DataFileCopy> CopyDataFile(jet::FileSystem* fs, const std::string& path,
                                        std::chrono::milliseconds lockWait);
 

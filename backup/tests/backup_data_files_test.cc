@@ -22,6 +22,7 @@ using testing::FilesUnder;
 using testing::NamesOf;
 using testing::ReadFile;
 using testing::ReadZip;
+using testing::SomeAccessBytes;
 using testing::SomeBytes;
 using testing::WriteFile;
 
@@ -51,8 +52,8 @@ class BackupDataFilesTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(tmp_.isValid());
     app_ = tmp_.path() + "/Pelvora";
-    Put("DataCari.Mdb", SomeBytes(90000, 1));
-    Put("DataStok.Mdb", SomeBytes(250000, 2));
+    Put("DataCari.Mdb", SomeAccessBytes(90000, 1));
+    Put("DataStok.Mdb", SomeAccessBytes(250000, 2));
     Put("StokHarGrid.Dat", "\"StokAd\",2400,#TRUE#\r\n");
     Put("Kasa notları.txt", "Çarşamba sayım var.\n");
     toolkit::SetMessageHook([this](const QString& text) {
@@ -135,7 +136,7 @@ TEST_F(BackupDataFilesTest, LaterBackupsOfTheDayUseItsFolderAndTheSameSecondRepl
   EXPECT_EQ(FilesUnder(Backups()), (QStringList{"20240131/090000Data.ZIP",
                                                 "20240131/173005Data.ZIP", "20240131/okundu.txt"}));
 
-  Put("DataCari.Mdb", SomeBytes(91000, 5));
+  Put("DataCari.Mdb", SomeAccessBytes(91000, 5));
   Run(QTime(17, 30, 5));
   EXPECT_EQ(FilesUnder(Backups()).size(), 3);  // replaced, and nothing left beside it
   const auto members = ReadZip(Backups() + "/20240131/173005Data.ZIP");
@@ -174,7 +175,11 @@ TEST_F(BackupDataFilesTest, PatternsIgnoreLetterCaseAndLeavePicturesAndSubfolder
   const QStringList left = {"Resim1.jpg",     "Resim2.Jpg",    "eski.mdbx",
                             "Arşiv/Eski.Mdb", "Arşiv/not.txt", "DataYedek/elle.txt"};
   QFile::remove(app_ + "/StokHarGrid.Dat");
-  for (const QString& name : taken + left) Put(name, SomeBytes(700, uint32_t(name.size())));
+  for (const QString& name : taken + left) {
+    const uint32_t seed = uint32_t(name.size());
+    Put(name, name.endsWith(".mdb", Qt::CaseInsensitive) ? SomeAccessBytes(700, seed)
+                                                         : SomeBytes(700, seed));
+  }
   Put("DataCari.Mdb-journal", "");      // left by a finished transaction: nothing to roll back
   QDir().mkpath(app_ + "/Klasör.txt");  // a folder that matches a pattern
   Run(QTime(14, 5, 9));
@@ -189,11 +194,12 @@ TEST_F(BackupDataFilesTest, PatternsIgnoreLetterCaseAndLeavePicturesAndSubfolder
 }
 
 TEST_F(BackupDataFilesTest, AnArchiverFailureShowsItsTextThenTheButtonTurnsYellow) {
-  Put("DataStok.Mdb-journal", SomeBytes(4132, 4));  // a transaction stopped half-way
+  Put("DataStok.Mdb", QByteArray());  // emptied, as by a compact that replaced it meanwhile
   Run(QTime(14, 5, 9));
   ASSERT_EQ(messages_.size(), 1);
   EXPECT_TRUE(messages_[0].startsWith("Yedek alınamadı.")) << messages_[0].toStdString();
-  EXPECT_TRUE(messages_[0].contains("DataStok.Mdb-journal")) << messages_[0].toStdString();
+  EXPECT_TRUE(messages_[0].contains("DataStok.Mdb sağlam bir Access veri dosyası değil"))
+      << messages_[0].toStdString();
   EXPECT_EQ(colourAtMessage_, toolkit::colour::kGreen);  // yellow only once the box is closed
   EXPECT_FALSE(cursorAtMessage_);
   EXPECT_EQ(FilesUnder(Backups()), QStringList{});

@@ -20,6 +20,14 @@ QByteArray SomeBytes(int size, uint32_t seed) {
   return bytes;
 }
 
+QByteArray SomeAccessBytes(int size, uint32_t seed) {
+  constexpr int kPage = 4096;
+  QByteArray bytes = SomeBytes((size + kPage - 1) / kPage * kPage, seed);
+  const QByteArray header("\0\1\0\0Standard Jet DB\0", 20);
+  bytes.replace(0, header.size(), header);
+  return bytes;
+}
+
 void WriteFile(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).path());
   QFile f(path);

@@ -12,6 +12,9 @@ namespace backup::testing {
 
 // `size` bytes that deflate compresses somewhat but not to nothing; `seed` tells files apart.
 QByteArray SomeBytes(int size, uint32_t seed);
+// SomeBytes laid out as a Jet 4 file shows itself to a backup: whole 4 KB pages (at least
+// `size` bytes), the first opening with the header page's type and format name.
+QByteArray SomeAccessBytes(int size, uint32_t seed);
 // Writes `bytes` to `path`, making its folder first.
 void WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <thread>
+#include <utility>
 
 #include "jet/database.h"
 #include "jet/fault_file_system.h"
@@ -20,6 +23,7 @@ using testing::FilesUnder;
 using testing::NamesOf;
 using testing::ReadFile;
 using testing::ReadZip;
+using testing::SomeAccessBytes;
 using testing::SomeBytes;
 using testing::WriteFile;
 
@@ -29,8 +33,8 @@ class ZipArchiverTest : public ::testing::Test {
     ASSERT_TRUE(tmp_.isValid());
     QDir().mkpath(App());
     QDir().mkpath(Out());
-    Put("DataStok.Mdb", SomeBytes(300000, 1));
-    Put("DataCari.Mdb", SomeBytes(120000, 2));
+    Put("DataStok.Mdb", SomeAccessBytes(300000, 1));
+    Put("DataCari.Mdb", SomeAccessBytes(120000, 2));
     Put("StokHarGrid.Dat", "\"Tarih\",1500,#TRUE#\r\n");
     Put("Müşteri notları.txt", "Ödeme günü: Çarşamba\n");
   }
@@ -114,20 +118,102 @@ TEST_F(ZipArchiverTest, RefusesWhatItCannotDoAndWritesNothing) {
   }
 }
 
-TEST_F(ZipArchiverTest, NeverTakesAJournalAndRefusesADatabaseWithAHotOne) {
+TEST_F(ZipArchiverTest, NeverTakesAJournalAndRemovesAFinishedOneOnTheWay) {
   Put("DataCari.Mdb-journal", "");  // an empty journal holds nothing to roll back
+  // A journal whose header is zeroed: its save committed, its removal was lost.
+  Put("DataStok.Mdb-journal", QByteArray(4132, '\0'));
   ZipArchiver all;
   all.SetArchiveName(Archive());
   all.AddFiles(App() + "/*");
   const jet::Status made = all.Make();
   ASSERT_TRUE(made.ok()) << made.message();
-  EXPECT_FALSE(NamesOf(ReadZip(Archive())).contains("DataCari.Mdb-journal"));
+  const QStringList names = NamesOf(ReadZip(Archive()));
+  EXPECT_FALSE(names.contains("DataCari.Mdb-journal"));
+  EXPECT_FALSE(names.contains("DataStok.Mdb-journal"));
+  EXPECT_FALSE(QFile::exists(App() + "/DataStok.Mdb-journal"));
+  EXPECT_FALSE(QFile::exists(App() + "/DataCari.Mdb-journal"));
+  ExpectHoldsAppFiles();
+}
 
-  QFile::remove(Archive());
-  Put("DataStok.Mdb-journal", SomeBytes(4200, 3));
-  EXPECT_EQ(Make(), jet::Code::kCorruption);
-  EXPECT_TRUE(failure_.contains("DataStok.Mdb")) << failure_.toStdString();
-  EXPECT_TRUE(FilesUnder(Out()).isEmpty());
+// The default file system, but the first shared lock on `path` is taken after `replace`
+// runs: a compact renaming its copy over the name between the backup's open and its lock.
+class ReplacedBeforeLock final : public jet::FileSystem {
+ public:
+  ReplacedBeforeLock(std::string path, std::function<void()> replace)
+      : path_(std::move(path)), replace_(std::move(replace)) {}
+
+  jet::Result<std::unique_ptr<jet::File>> Open(const std::string& path,
+                                               jet::OpenMode mode) override {
+    JET_ASSIGN_OR_RETURN(auto file, base_->Open(path, mode));
+    if (path != path_ || !replace_) return file;
+    return std::unique_ptr<jet::File>(new LateLock(std::move(file), std::exchange(replace_, {})));
+  }
+  bool Exists(const std::string& path) override { return base_->Exists(path); }
+  jet::Status Remove(const std::string& path) override { return base_->Remove(path); }
+  jet::Status Rename(const std::string& from, const std::string& to) override {
+    return base_->Rename(from, to);
+  }
+  jet::Status SyncDirectory(const std::string& dir) override { return base_->SyncDirectory(dir); }
+  jet::Result<jet::FileStamp> Stat(const std::string& path) override { return base_->Stat(path); }
+  jet::Result<std::string> RealPath(const std::string& path) override {
+    return base_->RealPath(path);
+  }
+
+ private:
+  class LateLock final : public jet::File {
+   public:
+    LateLock(std::unique_ptr<jet::File> base, std::function<void()> before)
+        : base_(std::move(base)), before_(std::move(before)) {}
+    jet::Status Read(uint64_t at, std::span<uint8_t> out) override { return base_->Read(at, out); }
+    jet::Status Write(uint64_t at, std::span<const uint8_t> in) override {
+      return base_->Write(at, in);
+    }
+    jet::Status Sync() override { return base_->Sync(); }
+    jet::Result<uint64_t> Size() override { return base_->Size(); }
+    jet::Status Truncate(uint64_t size) override { return base_->Truncate(size); }
+    jet::Result<jet::FileStamp> Stat() override { return base_->Stat(); }
+    jet::Status Lock(jet::LockMode mode, jet::LockRegion region) override {
+      if (before_ && mode == jet::LockMode::kShared) std::exchange(before_, {})();
+      return base_->Lock(mode, region);
+    }
+
+   private:
+    std::unique_ptr<jet::File> base_;
+    std::function<void()> before_;
+  };
+
+  jet::FileSystem* base_ = jet::FileSystem::Default();
+  std::string path_;
+  std::function<void()> replace_;
+};
+
+TEST_F(ZipArchiverTest, AFileReplacedBeforeItsLockIsCopiedAsTheNameHoldsItNow) {
+  const QByteArray compacted = SomeAccessBytes(40000, 11);
+  const std::string stok = QFile::encodeName(App() + "/DataStok.Mdb").toStdString();
+  ReplacedBeforeLock fs(stok, [&] {
+    WriteFile(App() + "/DataStok.Mdb.compacting", compacted);
+    ASSERT_TRUE(QFile::rename(App() + "/DataStok.Mdb", App() + "/eski"));  // kept open by the copy
+    ASSERT_TRUE(QFile::rename(App() + "/DataStok.Mdb.compacting", App() + "/DataStok.Mdb"));
+    ASSERT_TRUE(QFile::resize(App() + "/eski", 0));  // what the compact leaves of the old file
+  });
+  ASSERT_EQ(Make(&fs), jet::Code::kOk) << failure_.toStdString();
+  for (const auto& m : ReadZip(Archive())) {
+    if (m.name == "DataStok.Mdb") EXPECT_EQ(m.bytes, compacted);
+  }
+  ExpectHoldsAppFiles();
+}
+
+// A member named as an Access file that is none (emptied by a compact that replaced it, or
+// garbage) fails the backup, naming it, instead of being archived as the shop's data.
+TEST_F(ZipArchiverTest, AnEmptyOrForeignDataFileFailsTheBackup) {
+  for (const QByteArray& bytes :
+       {QByteArray(), SomeBytes(8192, 4), SomeAccessBytes(8192, 4).left(5000)}) {
+    Put("DataStok.Mdb", bytes);
+    EXPECT_EQ(Make(), jet::Code::kCorruption);
+    EXPECT_TRUE(failure_.contains("DataStok.Mdb sağlam bir Access veri dosyası değil"))
+        << failure_.toStdString();
+    EXPECT_TRUE(FilesUnder(Out()).isEmpty());
+  }
 }
 
 // A writer's exclusive lock, as a transaction holds it, from another open file.
@@ -186,7 +272,7 @@ TEST_F(ZipArchiverTest, AnUnfinishedSaveHoldsTheBackupUntilItCommits) {
 TEST_F(ZipArchiverTest, AnArchiveThatFailsItsCheckIsRemovedAndTheEarlierOneStays) {
   ASSERT_EQ(Make(), jet::Code::kOk);
   const QByteArray earlier = ReadFile(Archive());
-  Put("DataCari.Mdb", SomeBytes(120000, 9));
+  Put("DataCari.Mdb", SomeAccessBytes(120000, 9));
 
   jet::FaultFileSystem fs(jet::FileSystem::Default());
   fs.GarbleReadsOf(".ZIP.tmp");  // the bytes on disk differ from what was packed
@@ -204,7 +290,7 @@ TEST_F(ZipArchiverTest, AnArchiveThatFailsItsCheckIsRemovedAndTheEarlierOneStays
 TEST_F(ZipArchiverTest, EachFailingWriteStepLeavesTheEarlierArchiveOrACheckedNewOne) {
   ASSERT_EQ(Make(), jet::Code::kOk);
   const QByteArray earlier = ReadFile(Archive());
-  Put("DataStok.Mdb", SomeBytes(250000, 7));
+  Put("DataStok.Mdb", SomeAccessBytes(250000, 7));
 
   jet::FaultFileSystem fs(jet::FileSystem::Default());
   int failures = 0;

@@ -153,6 +153,7 @@ TEST(CompactTest, TheCopyHoldsWhatTheFileHeldInFewerPagesForEveryReader) {
     if (oracles) othersBefore.push_back(MdbReaderRows(path, t.name));
   }
 
+  db = Status::NotFound("closed");  // a compact refuses a file open anywhere
   Status s = CompactDatabase(path);
   ASSERT_TRUE(s.ok()) << s.ToString();
   EXPECT_LT(std::filesystem::file_size(path), sizeBefore);
@@ -160,7 +161,9 @@ TEST(CompactTest, TheCopyHoldsWhatTheFileHeldInFewerPagesForEveryReader) {
   auto problems = CheckDatabase(path);
   ASSERT_TRUE(problems.ok());
   EXPECT_TRUE(problems->empty()) << problems->front();
-  ExpectSameDump(before, DumpOf(**db), "after compact");  // the open handle reads the copy
+  db = Database::Open(path);
+  ASSERT_TRUE(db.ok()) << db.status().ToString();
+  ExpectSameDump(before, DumpOf(**db), "after compact");
   if (!oracles) GTEST_SKIP() << "without the independent readers: " << why;
   for (size_t i = 0; i < before.schemas.size(); ++i) {
     const std::string& table = before.schemas[i].name;

@@ -64,6 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Samples, StoredRowCountTest, ::testing::ValuesIn(Sample
 // leaves compared with before.
 struct Change {
   const char* what;
+  // Null: a compact, which the loop runs with the file closed.
   std::function<void(Database&, const std::string& path, FileSystem*)> apply;
   int movementsAdded;
 };
@@ -133,11 +134,8 @@ const Change kChanges[] = {
        tx->Rollback();
      },
      0},
-    {"compact",
-     [](Database&, const std::string& path, FileSystem* fs) {
-       ASSERT_TRUE(CompactDatabase(path, fs).ok());
-     },
-     0},
+    // Run by the loop with no handle open, as a compact refuses a file open anywhere.
+    {"compact", nullptr, 0},
 };
 
 TEST(RowCountTest, FollowsEveryChangeThisEngineMakes) {
@@ -156,7 +154,14 @@ TEST(RowCountTest, FollowsEveryChangeThisEngineMakes) {
   int64_t movementsNow = 0;
   for (const Change& change : kChanges) {
     SCOPED_TRACE(change.what);
-    change.apply(**db, path, &memory);
+    if (!change.apply) {
+      db = Status::NotFound("closed");
+      ASSERT_TRUE(CompactDatabase(path, &memory).ok());
+      db = Database::Open(path, &memory);
+      ASSERT_TRUE(db.ok()) << db.status().ToString();
+    } else {
+      change.apply(**db, path, &memory);
+    }
     movementsNow += change.movementsAdded;
     for (const auto& [table, rows] :
          {std::pair<std::string, int64_t>{"DataStok", 40}, {"StokHareket", movementsNow}}) {

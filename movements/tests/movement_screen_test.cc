@@ -2,6 +2,7 @@
 // typing numbers, saving sales and purchases, deleting rows, and what the grid shows.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
@@ -11,8 +12,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <filesystem>
 
 #include "grid_columns.h"
+#include "jet/check.h"
 #include "jet/database.h"
 #include "movement_grid.h"
 #include "movement_panel.h"
@@ -527,6 +530,64 @@ TEST(MovementScreenSearch, SearchesByTargetTakesIntoItsBoxesAndDisablesItsButton
   EXPECT_EQ(form.Text("Text4(1)"), "Vida");
   EXPECT_EQ(form.Text("Text4(4)"), "1,5");
   EXPECT_EQ(form.Text("Text4(3)"), "2");
+}
+
+// A compact's copy renamed over DataStok.Mdb between the take and "Kaydet": the same
+// records under other row ids. Nothing is stored by the old ids (no item's totals move, no
+// movement row), the screen says why, and once the file is read again the sale goes to
+// the item taken.
+TEST_F(MovementScreenTest, ASaveAfterTheFileWasReplacedIsRefusedAndTouchesNoOtherItem) {
+  form_->Open(kScreen);
+  pickAccount("Ahm");
+  pickStock("Şek");
+  typeInto(2, "4");
+  const std::string path = stokFile().toStdString();
+  std::vector<std::vector<jet::Value>> items;
+  {
+    auto db = jet::Database::Open(path);
+    ASSERT_TRUE(db.ok());
+    auto stock = (*db)->Read("DataStok");
+    auto movements = (*db)->Read("StokHareket");
+    ASSERT_TRUE(stock.ok() && movements.ok());
+    auto copy =
+        jet::Database::Create(path + ".compacting", {(*stock)->schema, (*movements)->schema});
+    ASSERT_TRUE(copy.ok()) << copy.status().ToString();
+    auto t = (*copy)->Begin();
+    ASSERT_TRUE(t.ok());
+    for (auto row = (*stock)->rows.rbegin(); row != (*stock)->rows.rend(); ++row) {
+      ASSERT_TRUE((*t)->Insert("DataStok", *row).ok());
+      items.push_back(*row);
+    }
+    ASSERT_TRUE((*t)->Commit().ok());
+  }
+  std::filesystem::rename(path + ".compacting", path);
+
+  click(kaydet());
+  ASSERT_EQ(messages().size(), 1);
+  EXPECT_TRUE(messages()[0].contains("DataStok.Mdb dosyası başka bir programca yeniden yazıldı"))
+      << messages()[0].toStdString();
+  EXPECT_EQ(TableReader(stokFile(), "StokHareket").set().RecordCount(), 0);
+  auto after = jet::Database::Open(path);
+  ASSERT_TRUE(after.ok());
+  auto stock = (*after)->Read("DataStok");
+  ASSERT_TRUE(stock.ok());
+  EXPECT_EQ((*stock)->rows, items) << "an item's totals changed";
+  after->reset();
+
+  QCoreApplication::processEvents();  // the data sources read the file again
+  form_->messages.clear();
+  enterLine("Ahm", "Şek", "4", true);
+  EXPECT_TRUE(messages().empty()) << messages().join("\n").toStdString();
+  TableReader check(stokFile(), "DataStok");
+  ASSERT_TRUE(check.find("StokKod", "S2"));
+  EXPECT_DOUBLE_EQ(check.set().Field(6).toDouble(), 5);
+  ASSERT_TRUE(check.find("StokKod", "S1"));
+  EXPECT_DOUBLE_EQ(check.set().Field(6).toDouble(), 5);
+  EXPECT_DOUBLE_EQ(check.set().Field(5).toDouble(), 2);
+  EXPECT_EQ(TableReader(stokFile(), "StokHareket").set().RecordCount(), 1);
+  auto problems = jet::CheckDatabase(path);
+  ASSERT_TRUE(problems.ok());
+  EXPECT_TRUE(problems->empty()) << problems->front();
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // The main window at start-up, the menu click on each button, activation and the pictures'
 // basics: captions, places and colours as the design gives them.
+#include <QDirIterator>
+#include <QFile>
 #include <QFrame>
 #include <QSignalSpy>
 
+#include "jet/database.h"
 #include "shell_fixture.h"
 
 namespace shell {
@@ -152,6 +155,24 @@ TEST_F(AnaMenuTest, BackupButtonOpensNoScreenAndIsYellowAgainAfterwards) {
   EXPECT_FALSE(deck().keyboardPanel()->isVisible());
   EXPECT_EQ(w().lastMenuButton(), 6);
   EXPECT_EQ(toolkit::BackColor(w().menuButton(6)), kYellow);
+}
+
+// A journal whose header is zeroed (its save committed, its removal lost) holds nothing to
+// undo: "Yedek Al" removes it and archives the file, with no advice to restart.
+TEST_F(AnaMenuTest, BackupRemovesAFinishedJournalAndGoesOn) {
+  const QString stok = folder_.path() + "/DataStok.Mdb";
+  jet::TableSchema table{"DataStok", {jet::Column{"StokKod", jet::ColumnType::kText, 20}}, {}, 0};
+  ASSERT_TRUE(jet::Database::Create(stok.toStdString(), {table}).ok());
+  QFile journal(stok + "-journal");
+  ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+  journal.write(QByteArray(4132, '\0'));
+  journal.close();
+  w().menuButton(6)->click();
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n');
+  EXPECT_FALSE(QFile::exists(stok + "-journal"));
+  QDirIterator archives(folder_.path() + "/DataYedek", {"*.ZIP"}, QDir::Files,
+                        QDirIterator::Subdirectories);
+  EXPECT_TRUE(archives.hasNext()) << "no archive was made";
 }
 
 TEST_F(AnaMenuTest, CloseButtonOfTheMenuClosesTheWindow) {

@@ -38,6 +38,15 @@ struct DataSource::Impl final : RecordSetObserver {
     fileProblem = msg::Unreadable(databaseName, why);
     ResetLater();
   }
+  // Read again once the refused save has unwound (the set that asked is still at work).
+  void FileReplaced() override {
+    QMetaObject::invokeMethod(
+        self,
+        [self = QPointer<DataSource>(self)] {
+          if (self) IgnoreErrors([&] { self->Refresh(); });
+        },
+        Qt::QueuedConnection);
+  }
   void ResetLater() {
     QMetaObject::invokeMethod(
         self,

@@ -359,6 +359,13 @@ void JetRecordSet::SetField(const QString& name, const QVariant& value) {
   SetField(CheckedOrdinal(name), value);
 }
 
+StoreError JetRecordSet::SaveRefused(const std::function<QString(const jet::Status&)>& failure,
+                                     const jet::Status& why) {
+  if (why.code() != jet::Code::kFileReplaced) return StoreError(failure(why));
+  if (observer_) observer_->FileReplaced();
+  return StoreError(msg::FileReplaced(QString::fromStdString(db_->path())));
+}
+
 void JetRecordSet::Save(const std::function<jet::Status(jet::Transaction&)>& change,
                         const std::function<QString(const jet::Status&)>& failure,
                         std::function<void()> undo,
@@ -367,17 +374,17 @@ void JetRecordSet::Save(const std::function<jet::Status(jet::Transaction&)>& cha
     if (open->failed) throw StoreError(msg::TransactionFailed());
     if (jet::Status s = change(*open->transaction); !s.ok()) {
       open->failed = true;
-      throw StoreError(failure(s));
+      throw SaveRefused(failure, s);
     }
     open->undo.push_back(std::move(undo));
     open->rows.push_back(committed());
     return;
   }
   auto transaction = db_->Begin();
-  if (!transaction.ok()) throw StoreError(failure(transaction.status()));
+  if (!transaction.ok()) throw SaveRefused(failure, transaction.status());
   // Leaving early destroys the transaction, which rolls it back: nothing half-written.
-  if (jet::Status s = change(**transaction); !s.ok()) throw StoreError(failure(s));
-  if (jet::Status s = (*transaction)->Commit(); !s.ok()) throw StoreError(failure(s));
+  if (jet::Status s = change(**transaction); !s.ok()) throw SaveRefused(failure, s);
+  if (jet::Status s = (*transaction)->Commit(); !s.ok()) throw SaveRefused(failure, s);
   ApplyCommit(db_->path(), (*transaction)->Stamps(), {committed()});
 }
 

@@ -19,6 +19,7 @@
 #include "snapshot_view.h"
 #include "table_views.h"
 #include "store/record_set.h"
+#include "store/store_error.h"
 
 namespace store {
 
@@ -38,6 +39,9 @@ class RecordSetObserver {
   virtual void CountChanged() = 0;
   // Reading the set's rows failed (the file was damaged since it opened): it is now empty.
   virtual void ReadFailed(const jet::Status& why) = 0;
+  // A save was refused because another file now stands under the name (a compact's copy):
+  // the set's row ids are not that file's, so it must be read again.
+  virtual void FileReplaced() = 0;
 };
 
 class JetRecordSet final : public RecordSet, public std::enable_shared_from_this<JetRecordSet> {
@@ -116,6 +120,9 @@ class JetRecordSet final : public RecordSet, public std::enable_shared_from_this
   // Runs change in the file's open transaction, or in one of its own that it commits.
   // `undo` restores this set's view if an open transaction is rolled back later;
   // `committed` names the row changed, for the shared views once the change is committed.
+  // The error a refused save throws: a file replaced under the set has it read again.
+  StoreError SaveRefused(const std::function<QString(const jet::Status&)>& failure,
+                         const jet::Status& why);
   void Save(const std::function<jet::Status(jet::Transaction&)>& change,
             const std::function<QString(const jet::Status&)>& failure, std::function<void()> undo,
             const std::function<CommittedRow()>& committed);

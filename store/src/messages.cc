@@ -54,6 +54,15 @@ QString Reason(const jet::Status& why) {
     }
     case jet::Code::kOutOfMemory:
       return QStringLiteral("Bellek yetmedi; hiçbir şey değiştirilmedi.");
+    case jet::Code::kFileReplaced:
+      return QStringLiteral(
+          "Veri dosyası başka bir programca yeniden yazıldı; hiçbir şey yazılmadı. "
+          "Kayıtları yeniden okuyup yeniden seçin.");
+    case jet::Code::kHardLinked:
+      return QStringLiteral(
+          "Veri dosyasının birden çok adı var (sabit bağlantı); her ad kendi kayıt "
+          "günlüğünü ve kilidini tutacağından bu dosyaya kayıt yapılmaz. Dosyanın tek adı "
+          "kalsın; öteki ad için sembolik bağlantı kullanılabilir.");
   }
   return {};
 }
@@ -147,6 +156,12 @@ QString TransactionFailed() {
 }
 QString ChangedElsewhere() {
   return QStringLiteral("Bu kayıt başka bir yerde değiştirildi; yeniden seçin.");
+}
+QString FileReplaced(const QString& fileName) {
+  return QStringLiteral(
+             "%1 dosyası başka bir programca yeniden yazıldı (örneğin sıkıştırıldı); kayıt "
+             "yapılmadı. Kayıtlar yeniden okundu, yeniden seçin.")
+      .arg(QFileInfo(fileName).fileName());
 }
 QString TransactionOpen() {
   return QStringLiteral("Bu veri dosyasında süren bir kayıt işlemi var.");

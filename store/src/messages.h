@@ -39,6 +39,8 @@ QString SaveFailed(const jet::Status& why);
 QString DeleteFailed(const jet::Status& why);
 QString TransactionFailed();  // an earlier step of the transaction failed
 QString ChangedElsewhere();   // an edited row another program changed meanwhile
-QString TransactionOpen();    // a second transaction on the same file
+// Another file was put under the name since the set read it (a compact): nothing was saved.
+QString FileReplaced(const QString& fileName);
+QString TransactionOpen();  // a second transaction on the same file
 
 }  // namespace store::msg

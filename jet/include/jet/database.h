@@ -100,6 +100,15 @@ class Database : public std::enable_shared_from_this<Database> {
   virtual Result<std::unique_ptr<Transaction>> Begin() = 0;
 };
 
+// What every opening of `path` does first, for a program that copies the file without
+// opening it as a Database (a backup): undoes a save another program left half done (or
+// sets aside another file's journal: ForeignJournal) and removes a finished journal when
+// the file can be had exclusively at once. InterruptedSave when a half-done save cannot be
+// undone here; Busy when a writer keeps the file longer than the lock wait.
+Status SettleJournal(const std::string& path, FileSystem* fs = FileSystem::Default());
+// Whether a save cut short, still to be undone, lies beside `path`.
+Result<bool> HasInterruptedSave(const std::string& path, FileSystem* fs = FileSystem::Default());
+
 // Changes made through a Transaction are seen by the Database's reads only after Commit;
 // the Transaction's own reads see them at once. Destroying an uncommitted Transaction rolls
 // it back.

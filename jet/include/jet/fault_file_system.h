@@ -19,10 +19,12 @@ class FaultFileSystem final : public FileSystem {
  public:
   explicit FaultFileSystem(FileSystem* base) : base_(base) {}
 
-  void FailAt(int64_t n) {
+  // Fails mutation n (1-based; -1 = never) and the `count` - 1 after it; later ones pass.
+  void FailAt(int64_t n, int64_t count = 1) {
     failAt_ = n;
+    failCount_ = count;
     stopAt_ = -1;
-  }  // 1-based; -1 = never
+  }
   void StopAt(int64_t n) {
     stopAt_ = n;
     failAt_ = -1;
@@ -63,6 +65,7 @@ class FaultFileSystem final : public FileSystem {
 
   FileSystem* base_;
   int64_t failAt_ = -1;
+  int64_t failCount_ = 1;
   int64_t stopAt_ = -1;
   int64_t failReadAt_ = -1;
   int64_t count_ = 0;

@@ -13,6 +13,30 @@ namespace jet {
 
 enum class LockMode { kUnlocked, kShared, kExclusive };
 
+// The two byte ranges our locks take, far past any page and apart from the ranges Jet and
+// Access lock (around 0x10000000): kContents, bytes [0, 2^62), is shared by a read and held
+// exclusively by a save; kOpen, the one byte at 2^62, is shared by every open handle for its
+// whole life and taken exclusively by a compact, which must find the file open nowhere.
+enum class LockRegion { kContents, kOpen };
+constexpr uint64_t kOpenLockOffset = uint64_t(1) << 62;
+
+// What tells a changed file from an unchanged one without reading it, and which file a name
+// or an open file is: the device and inode name the file (unique while it is held open),
+// `links` counts its names.
+struct FileStamp {
+  uint64_t size = 0;
+  int64_t modifiedNs = 0;
+  uint64_t inode = 0;
+  uint64_t device = 0;
+  uint64_t links = 1;
+  bool operator==(const FileStamp&) const = default;
+};
+
+// Whether two stamps are of one file (whatever was written to it in between).
+inline bool SameFile(const FileStamp& a, const FileStamp& b) {
+  return a.device == b.device && a.inode == b.inode;
+}
+
 class File {
  public:
   virtual ~File() = default;
@@ -22,21 +46,15 @@ class File {
   virtual Status Sync() = 0;
   virtual Result<uint64_t> Size() = 0;
   virtual Status Truncate(uint64_t size) = 0;
-  // Tries once to move to `mode`; Busy when another process holds a conflicting lock,
-  // CannotLock when the file system has no working locks (some network shares).
+  // Tries once to move `region` to `mode`; Busy when another process holds a conflicting
+  // lock, CannotLock when the file system has no working locks (some network shares).
   // Locks are per open file, so two handles of one process exclude each other too.
-  virtual Status Lock(LockMode mode) = 0;
+  virtual Status Lock(LockMode mode, LockRegion region = LockRegion::kContents) = 0;
+  // The open file's stamp: which file this handle holds, whatever its path names now.
+  virtual Result<FileStamp> Stat() = 0;
 };
 
 enum class OpenMode { kReadOnly, kReadWrite, kCreateNew };
-
-// What tells a changed file from an unchanged one without reading it.
-struct FileStamp {
-  uint64_t size = 0;
-  int64_t modifiedNs = 0;
-  uint64_t inode = 0;
-  bool operator==(const FileStamp&) const = default;
-};
 
 // Who owns a file and who may use it: POSIX owner and group ids and permission bits.
 struct FileOwnership {

@@ -24,6 +24,9 @@ enum class Code {
   kForeignJournal,   // the journal beside the file was made for another file: set aside, unused
                      // (the message ends with the path it is kept under)
   kOutOfMemory,      // an allocation failed; nothing was changed
+  kFileReplaced,     // the name leads to another file than the one the rows were read from:
+                     // nothing was written; read again
+  kHardLinked,       // the file has several names (hard links): it may be read, never changed
 };
 
 class [[nodiscard]] Status {
@@ -47,6 +50,8 @@ class [[nodiscard]] Status {
     return Status(Code::kForeignJournal, std::move(m));
   }
   static Status OutOfMemory(std::string m) { return Status(Code::kOutOfMemory, std::move(m)); }
+  static Status FileReplaced(std::string m) { return Status(Code::kFileReplaced, std::move(m)); }
+  static Status HardLinked(std::string m) { return Status(Code::kHardLinked, std::move(m)); }
 
   bool ok() const { return code_ == Code::kOk; }
   Code code() const { return code_; }
@@ -128,6 +133,12 @@ inline std::string Status::ToString() const {
       break;
     case Code::kOutOfMemory:
       kind = "out of memory";
+      break;
+    case Code::kFileReplaced:
+      kind = "file replaced";
+      break;
+    case Code::kHardLinked:
+      kind = "several names";
       break;
   }
   return std::string(kind) + ": " + message_;

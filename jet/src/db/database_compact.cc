@@ -296,6 +296,19 @@ void RemoveCopy(FileSystem* fs, const std::string& copy) {
   if (any) (void)fs->SyncDirectory(FolderOf(copy));
 }
 
+// Every open handle shares the file's kOpen lock for its life: a program holding the file
+// open holds row ids the copy would give to other rows, so the compact waits for nobody
+// and refuses. Kept until the file is replaced, so no program opens it meanwhile.
+Status RefuseWhileOpenElsewhere(File& file, const std::string& path) {
+  Status s = file.Lock(LockMode::kExclusive, LockRegion::kOpen);
+  if (s.code() == Code::kBusy) {
+    return Status::Busy(path + " is open in another program; close every program using it " +
+                        "before compacting (the copy gives rows new ids, which a program " +
+                        "holding the file open would not know); the file is left as it was");
+  }
+  return s.code() == Code::kCannotLock ? Status::Ok() : s;
+}
+
 Status Compact(const std::string& given, FileSystem* fs) {
   JET_ASSIGN_OR_RETURN(const std::string path, fs->RealPath(given));
   auto opened = fs->Open(path, OpenMode::kReadWrite);
@@ -304,6 +317,7 @@ Status Compact(const std::string& given, FileSystem* fs) {
   }
   std::unique_ptr<File> file = std::move(*opened);
   JET_RETURN_IF_ERROR(LockWithin(*file, path, LockMode::kExclusive));
+  JET_RETURN_IF_ERROR(RefuseWhileOpenElsewhere(*file, path));
   const std::string copy = CompactCopyPath(path);
   RemoveCopy(fs, copy);  // one a crashed compact left; the lock keeps out any other compact
   Status s = [&]() -> Status {

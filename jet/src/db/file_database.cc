@@ -6,6 +6,7 @@
 #include "file_page_source.h"
 #include "index_value_lookup.h"
 #include "out_of_memory.h"
+#include "pager.h"
 #include "read_section.h"
 #include "table_def_reader.h"
 #include "usage_map_reader.h"
@@ -39,10 +40,30 @@ Result<std::shared_ptr<Database>> Database::Open(const std::string& given, FileS
     auto& registry = Registry();
     std::erase_if(registry, [](const auto& entry) { return entry.second.expired(); });
     auto& slot = registry[{fs, path}];
-    if (auto existing = slot.lock()) return existing;
+    if (auto existing = slot.lock()) {
+      // A handle stays with the file it opened, whose row ids it handed out; a file put in
+      // its place since (a compact's copy) gets a handle of its own.
+      auto now = fs->Stat(path);
+      const auto* held = static_cast<FileDatabase*>(existing.get());
+      if (!now.ok() || SameFile(*now, held->identity())) return existing;
+    }
     JET_ASSIGN_OR_RETURN(auto db, FileDatabase::OpenFile(path, fs));
     slot = db;
     return std::shared_ptr<Database>(std::move(db));
+  });
+}
+
+Status SettleJournal(const std::string& given, FileSystem* fs) {
+  return CatchOutOfMemory([&]() -> Status {
+    JET_ASSIGN_OR_RETURN(const std::string path, fs->RealPath(given));
+    return Pager::RecoverInterruptedSave(fs, path);
+  });
+}
+
+Result<bool> HasInterruptedSave(const std::string& given, FileSystem* fs) {
+  return CatchOutOfMemory([&]() -> Result<bool> {
+    JET_ASSIGN_OR_RETURN(const std::string path, fs->RealPath(given));
+    return Pager::HasHotJournal(fs, path);
   });
 }
 
@@ -51,6 +72,8 @@ Result<std::shared_ptr<FileDatabase>> FileDatabase::OpenFile(const std::string& 
   std::shared_ptr<FileDatabase> db(new FileDatabase(path, fs));
   std::lock_guard<std::mutex> lock(db->mu_);
   ReadSection reading(fs, path, *db->locks_);
+  JET_RETURN_IF_ERROR(reading.status());
+  JET_RETURN_IF_ERROR(db->locks_->HoldOpen());
   JET_RETURN_IF_ERROR(reading.status());
   JET_RETURN_IF_ERROR(db->RefreshLocked());
   return db;
@@ -214,7 +237,7 @@ Result<std::unique_ptr<Transaction>> FileDatabase::Begin() {
     // A commit drops every cached page, definition and snapshot: the next read sees it even
     // when the file's size and time stamp did not change.
     std::weak_ptr<Database> self = weak_from_this();
-    return BeginWriteTransaction(shared_from_this(), fs_, locks_, [this, self] {
+    return BeginWriteTransaction(shared_from_this(), fs_, locks_, locks_->identity(), [this, self] {
       if (auto alive = self.lock()) {
         std::lock_guard<std::mutex> lock(mu_);
         ForgetLocked();

@@ -24,6 +24,8 @@ class FileDatabase : public Database {
   static Result<std::shared_ptr<FileDatabase>> OpenFile(const std::string& path, FileSystem* fs);
 
   const std::string& path() const override { return path_; }
+  // The file this handle opened and reads row ids from (see FileLockState::HoldOpen).
+  const FileStamp& identity() const { return locks_->identity(); }
   Result<std::vector<std::string>> TableNames() override;
   Result<TableSchema> Schema(const std::string& table) override;
   Result<std::shared_ptr<const TableSnapshot>> Read(const std::string& table) override;

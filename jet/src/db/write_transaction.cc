@@ -27,11 +27,13 @@ bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
 class WriteTransaction final : public Transaction {
  public:
   WriteTransaction(std::shared_ptr<Database> owner, FileSystem* fs, std::unique_ptr<File> file,
-                   std::shared_ptr<FileLockState> locks, std::function<void()> committed)
+                   std::shared_ptr<FileLockState> locks, FileStamp identity,
+                   std::function<void()> committed)
       : owner_(std::move(owner)),
         fs_(fs),
         file_(std::move(file)),
         locks_(std::move(locks)),
+        identity_(identity),
         pager_(fs, owner_->path(), file_.get()),
         committed_(std::move(committed)) {}
   ~WriteTransaction() override { Rollback(); }
@@ -104,6 +106,7 @@ class WriteTransaction final : public Transaction {
     finished_ = true;
     if (!locked_) return Status::Ok();
     Status s = CatchOutOfMemory([&] { return pager_.Commit(); });
+    if (!s.ok() && pager_.outcomeUnknown()) s = Settle(s);
     if (s.ok() && before_) {
       if (auto after = fs_->Stat(owner_->path()); after.ok()) stamps_ = {*before_, *after};
     }
@@ -138,7 +141,9 @@ class WriteTransaction final : public Transaction {
     JET_RETURN_IF_ERROR(s);
     locked_ = true;
     if (locks_) locks_->SetOwnWriter(true);
-    s = CatchOutOfMemory([&] { return pager_.Begin(); });  // rolls back a save cut short
+    s = CatchOutOfMemory([&] { return WritingTheHandlesFile(); });
+    // Rolls back a save cut short, once the file locked is known to be the one named.
+    if (s.ok()) s = CatchOutOfMemory([&] { return pager_.Begin(); });
     if (!s.ok()) {
       Unlock();
       return s;
@@ -146,6 +151,26 @@ class WriteTransaction final : public Transaction {
     // Taken under the lock, after any rollback: no one can write between this and the commit.
     if (auto stamp = fs_->Stat(owner_->path()); stamp.ok()) before_ = *stamp;
     return s;
+  }
+
+  // A commit whose outcome was left unknown is judged again under the lock still held, as
+  // the next opening would judge it, so that the caller hears which it was: a retry of a
+  // save that stands would store it twice.
+  Status Settle(const Status& cause) {
+    auto stands = CatchOutOfMemory([&] { return pager_.SettleUnknownCommit(); });
+    if (!stands.ok()) return cause;  // still unknown: the next opening decides
+    if (*stands) return Status::Ok();
+    return Status::IoError(owner_->path() +
+                           ": the disk failed at the moment of saving; the file was read "
+                           "again and this save is not in it");
+  }
+
+  // The file locked is the one the handle opened: row ids the caller read through the
+  // handle name its rows, and no other file's.
+  Status WritingTheHandlesFile() {
+    JET_ASSIGN_OR_RETURN(FileStamp locked, file_->Stat());
+    if (SameFile(locked, identity_)) return Status::Ok();
+    return ReplacedSinceOpened(owner_->path());
   }
 
   Result<TableDef*> Table(const std::string& name) {
@@ -205,6 +230,7 @@ class WriteTransaction final : public Transaction {
   FileSystem* fs_;
   std::unique_ptr<File> file_;
   std::shared_ptr<FileLockState> locks_;
+  const FileStamp identity_;  // the file the handle's row ids belong to
   Pager pager_;
   std::function<void()> committed_;
   std::map<std::string, TableDef> defs_;
@@ -220,13 +246,14 @@ class WriteTransaction final : public Transaction {
 Result<std::unique_ptr<Transaction>> BeginWriteTransaction(std::shared_ptr<Database> owner,
                                                            FileSystem* fs,
                                                            std::shared_ptr<FileLockState> locks,
+                                                           FileStamp identity,
                                                            std::function<void()> committed) {
   auto file = fs->Open(owner->path(), OpenMode::kReadWrite);
   if (!file.ok()) {
     return Status::IoError(owner->path() + " cannot be changed: " + file.status().message());
   }
-  return std::unique_ptr<Transaction>(new WriteTransaction(std::move(owner), fs, std::move(*file),
-                                                           std::move(locks), std::move(committed)));
+  return std::unique_ptr<Transaction>(new WriteTransaction(
+      std::move(owner), fs, std::move(*file), std::move(locks), identity, std::move(committed)));
 }
 
 }  // namespace jet

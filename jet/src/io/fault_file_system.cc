@@ -31,13 +31,17 @@ class FaultFile final : public File {
     JET_RETURN_IF_ERROR(fs_->Step("truncate " + path_));
     return base_->Truncate(size);
   }
-  Status Lock(LockMode mode) override {
-    if (mode == LockMode::kUnlocked) return base_->Lock(mode);
+  Result<FileStamp> Stat() override {
+    JET_RETURN_IF_ERROR(fs_->ReadStep("stat " + path_));
+    return base_->Stat();
+  }
+  Status Lock(LockMode mode, LockRegion region) override {
+    if (mode == LockMode::kUnlocked) return base_->Lock(mode, region);
     if (fs_->locksUnavailable()) {
       return Status::CannotLock("cannot lock " + path_ + ": No locks available");
     }
     JET_RETURN_IF_ERROR(fs_->ReadStep("lock " + path_));
-    return base_->Lock(mode);
+    return base_->Lock(mode, region);
   }
 
  private:
@@ -52,7 +56,8 @@ class FaultFile final : public File {
 Status FaultFileSystem::Step(const std::string& what) {
   if (stopped_) return Status::IoError("cannot " + what + ": device stopped");
   ++count_;
-  if (count_ == failAt_) return Status::IoError("cannot " + what + ": injected failure");
+  if (failAt_ > 0 && count_ >= failAt_ && count_ < failAt_ + failCount_)
+    return Status::IoError("cannot " + what + ": injected failure");
   if (count_ == stopAt_) {
     stopped_ = true;
     return Status::IoError("cannot " + what + ": device stopped");

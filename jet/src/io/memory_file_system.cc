@@ -12,7 +12,7 @@ namespace jet {
 struct MemoryFileSystem::Node {
   std::vector<uint8_t> data;
   std::vector<uint8_t> synced;
-  std::map<uint64_t, LockMode> locks;  // open-file id -> mode held
+  std::map<std::pair<uint64_t, LockRegion>, LockMode> locks;  // (open-file id, region) -> mode
   int64_t modified = 0;
   uint64_t inode = 0;
   FileOwnership ownership;
@@ -37,7 +37,8 @@ class MemoryFile final : public File {
         id_(id) {}
   ~MemoryFile() override {
     std::lock_guard<std::mutex> g(*mu_);
-    node_->locks.erase(id_);
+    node_->locks.erase({id_, LockRegion::kContents});
+    node_->locks.erase({id_, LockRegion::kOpen});
   }
 
   Status Read(uint64_t offset, std::span<uint8_t> out) override {
@@ -78,22 +79,27 @@ class MemoryFile final : public File {
     return Status::Ok();
   }
 
-  Status Lock(LockMode mode) override {
+  Result<FileStamp> Stat() override {
+    std::lock_guard<std::mutex> g(*mu_);
+    return FileStamp{node_->data.size(), node_->modified, node_->inode};
+  }
+
+  Status Lock(LockMode mode, LockRegion region) override {
     std::lock_guard<std::mutex> g(*mu_);
     if (mode == LockMode::kExclusive && !writable_) {
       return Status::IoError(path_ + " is open read-only");
     }
-    for (const auto& [id, held] : node_->locks) {
-      if (id == id_) continue;
+    for (const auto& [key, held] : node_->locks) {
+      if (key.first == id_ || key.second != region) continue;
       bool conflict = mode == LockMode::kExclusive ? held != LockMode::kUnlocked
                       : mode == LockMode::kShared  ? held == LockMode::kExclusive
                                                    : false;
       if (conflict) return Status::Busy(path_ + " is locked by another user");
     }
     if (mode == LockMode::kUnlocked) {
-      node_->locks.erase(id_);
+      node_->locks.erase({id_, region});
     } else {
-      node_->locks[id_] = mode;
+      node_->locks[{id_, region}] = mode;
     }
     return Status::Ok();
   }

@@ -25,25 +25,37 @@ Pager::Pager(FileSystem* fs, std::string path, File* file, size_t cachedPages, s
       spill_(fs, path_) {}
 
 Status Pager::RecoverInterruptedSave(FileSystem* fs, const std::string& path) {
-  JET_ASSIGN_OR_RETURN(bool hot, HasHotJournal(fs, path));
-  if (!hot) return Status::Ok();  // a cold journal is no reader's business
   const std::string journal = RollbackJournal::PathFor(path);
+  if (!fs->Exists(journal)) return Status::Ok();
+  JET_ASSIGN_OR_RETURN(bool hot, HasHotJournal(fs, path));
   auto pending = [&](const std::string& why) {
     return Status::InterruptedSave(path + ": an interrupted save must be undone first (" + journal +
                                    "), but " + why);
   };
-  auto file = fs->Open(path, OpenMode::kReadWrite);
-  if (!file.ok()) {
-    return pending("the file cannot be opened for writing: " + file.status().message());
+  // A cold journal holds nothing to undo: whoever meets it removes it when the file can be
+  // had exclusively at once, and otherwise leaves it (a writer may be making it right now).
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    auto file = fs->Open(path, OpenMode::kReadWrite);
+    if (!file.ok()) {
+      if (!hot) return Status::Ok();
+      return pending("the file cannot be opened for writing: " + file.status().message());
+    }
+    Status s = LockWithin(**file, path, LockMode::kExclusive,
+                          hot ? kLockWait : std::chrono::milliseconds(0));
+    if (!hot && !s.ok()) return Status::Ok();
+    if (s.code() == Code::kBusy) return s;
+    if (!s.ok()) return pending("the file cannot be locked: " + s.message());
+    // The journal beside the name is judged only against the file the name leads to.
+    s = CheckNamedFile(fs, path, **file);
+    if (s.code() == Code::kFileReplaced) continue;
+    if (s.ok()) s = Pager(fs, path, file->get()).RollBackHotJournal();
+    (void)(*file)->Lock(LockMode::kUnlocked);
+    if (!hot) return Status::Ok();
+    if (s.code() == Code::kForeignJournal || s.code() == Code::kHardLinked) return s;
+    if (!s.ok()) return pending("undoing it failed: " + s.message());
+    return Status::Ok();
   }
-  Status s = LockWithin(**file, path, LockMode::kExclusive);
-  if (s.code() == Code::kBusy) return s;
-  if (!s.ok()) return pending("the file cannot be locked: " + s.message());
-  s = Pager(fs, path, file->get()).RollBackHotJournal();
-  (void)(*file)->Lock(LockMode::kUnlocked);
-  if (s.code() == Code::kForeignJournal) return s;
-  if (!s.ok()) return pending("undoing it failed: " + s.message());
-  return Status::Ok();
+  return Status::IoError(path + ": the file keeps being replaced by other programs");
 }
 
 Result<bool> Pager::HasHotJournal(FileSystem* fs, const std::string& path) {
@@ -60,6 +72,10 @@ Status Pager::Begin() {
   clean_.clear();
   cacheOrder_.clear();
   ForgetChanges();
+  // The journal beside the name is this file's only while the name leads to the file
+  // locked: a file renamed over it meanwhile has its own writer, whose live journal is not
+  // ours to judge.
+  JET_RETURN_IF_ERROR(CheckNamedFile(fs_, path_, *file_));
   JET_RETURN_IF_ERROR(RollBackHotJournal());
   JET_ASSIGN_OR_RETURN(uint64_t size, file_->Size());
   if (size % kPageSize != 0) {
@@ -229,6 +245,7 @@ Status Pager::Commit() {
     if (!journal->Revalidate().ok()) {
       Rollback();
       broken_ = true;
+      unknown_ = true;
       return Status::IoError(path_ + ": the disk failed at the moment of saving (" + s.message() +
                              "); whether this save is in the file shows when "
                              "the file is next opened");
@@ -246,6 +263,20 @@ Status Pager::Commit() {
   ForgetChanges();
   filePages_ = pageCount_;
   return Status::Ok();
+}
+
+Result<bool> Pager::SettleUnknownCommit() {
+  JET_ASSIGN_OR_RETURN(bool hot, RollbackJournal::IsHot(fs_, path_));
+  if (hot) {
+    JET_RETURN_IF_ERROR(RollBackHotJournal());
+  } else {
+    // The zeroed header was read back: the file was synced before it, so the save stands
+    // once the journal is gone for good.
+    JET_RETURN_IF_ERROR(RollbackJournal::Remove(fs_, path_));
+    broken_ = false;
+  }
+  unknown_ = false;
+  return !hot;
 }
 
 Status Pager::UndoCommit(RollbackJournal& journal, Status cause) {

@@ -94,6 +94,14 @@ class Pager final : public PageSource {
 
   Status Commit();
   void Rollback();  // forgets every change
+  // A Commit failed at its commit point and could not make the journal hot again: whether
+  // the save is in the file is not known yet.
+  bool outcomeUnknown() const { return unknown_; }
+  // After such a Commit, the caller still holding the exclusive lock: judges the journal
+  // again, as the next opening would. True when the save stands (the journal is cold; its
+  // removal is made durable), false when the originals went back; an error when even that
+  // fails, and the outcome waits for the next opening.
+  Result<bool> SettleUnknownCommit();
 
   // The changes so far, to return to when one operation of a transaction fails halfway.
   // Only the latest mark can be returned to; the pager remembers what each page held
@@ -151,8 +159,9 @@ class Pager final : public PageSource {
   std::list<uint32_t> heldOrder_;  // held pages, longest unchanged first
   size_t heldPages_;
   SpillFile spill_;
-  bool broken_ = false;  // BROKEN: a failed commit left a hot journal
-  bool marked_ = false;  // a savepoint is set
+  bool broken_ = false;   // BROKEN: a failed commit left a hot journal
+  bool unknown_ = false;  // BROKEN at the commit point itself
+  bool marked_ = false;   // a savepoint is set
   // Since the mark: each changed page's earlier change (none: the page was clean), with a
   // node of the held order ready, so that returning to the mark allocates nothing.
   struct Before {

@@ -17,6 +17,12 @@ std::string Describe(const std::string& what, const std::string& path, int err) 
   return what + " " + path + ": " + std::strerror(err);
 }
 
+FileStamp StampOf(const struct stat& st) {
+  return FileStamp{uint64_t(st.st_size),
+                   int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                   uint64_t(st.st_ino), uint64_t(st.st_dev), uint64_t(st.st_nlink)};
+}
+
 class PosixFile final : public File {
  public:
   PosixFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
@@ -59,6 +65,12 @@ class PosixFile final : public File {
     return uint64_t(st.st_size);
   }
 
+  Result<FileStamp> Stat() override {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return Status::IoError(Describe("cannot stat", path_, errno));
+    return StampOf(st);
+  }
+
   Status Truncate(uint64_t size) override {
     if (::ftruncate(fd_, off_t(size)) != 0) {
       return Status::IoError(Describe("cannot truncate", path_, errno));
@@ -66,11 +78,11 @@ class PosixFile final : public File {
     return Status::Ok();
   }
 
-  Status Lock(LockMode mode) override {
+  Status Lock(LockMode mode, LockRegion region) override {
     struct flock fl {};
     fl.l_whence = SEEK_SET;
-    fl.l_start = 0;
-    fl.l_len = 0;  // the whole file
+    fl.l_start = region == LockRegion::kOpen ? off_t(kOpenLockOffset) : 0;
+    fl.l_len = region == LockRegion::kOpen ? 1 : off_t(kOpenLockOffset);
     fl.l_type = mode == LockMode::kExclusive ? F_WRLCK
                 : mode == LockMode::kShared  ? F_RDLCK
                                              : F_UNLCK;
@@ -180,9 +192,7 @@ class PosixFileSystem final : public FileSystem {
       if (errno == ENOENT) return Status::NotFound(Describe("cannot stat", path, errno));
       return Status::IoError(Describe("cannot stat", path, errno));
     }
-    return FileStamp{uint64_t(st.st_size),
-                     int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-                     uint64_t(st.st_ino)};
+    return StampOf(st);
   }
 };
 
