@@ -158,6 +158,12 @@ class ReplacedBeforeLock final : public jet::FileSystem {
   jet::Result<std::string> RealPath(const std::string& path) override {
     return base_->RealPath(path);
   }
+  jet::Result<jet::FileOwnership> Ownership(const std::string& path) override {
+    return base_->Ownership(path);
+  }
+  jet::Status SetOwnership(const std::string& path, const jet::FileOwnership& o) override {
+    return base_->SetOwnership(path, o);
+  }
 
  private:
   class LateLock final : public jet::File {
