@@ -85,9 +85,20 @@ class Applier {
   Result<TableView*> ViewWithRows(const JsonValue& name) {
     JET_ASSIGN_OR_RETURN(TableView * v, View(name));
     if (v->rowsRead) return v;
-    JET_ASSIGN_OR_RETURN(auto snapshot, tx_.Read(v->schema.name));
-    v->ids = snapshot->ids;
-    v->rows = snapshot->rows;
+    // The rows are moved out of the scan, never copied: a copy of a whole table is the one
+    // large allocation the tool would make of its own, and memory running out inside the
+    // scan is the engine's clean OutOfMemory, the transaction still whole.
+    Status scanned =
+        tx_.Scan(v->schema.name, [v](RowId id, std::vector<Value>& row) -> Result<bool> {
+          v->ids.push_back(id);
+          v->rows.push_back(std::move(row));
+          return true;
+        });
+    if (!scanned.ok()) {
+      v->ids = {};
+      v->rows = {};
+      return scanned;
+    }
     v->rowsRead = true;
     return v;
   }
