@@ -192,6 +192,10 @@ struct SampleCase {
   bool compacts;
 };
 
+void PrintTo(const SampleCase& c, std::ostream* os) {
+  *os << c.file << (c.compacts ? "" : " (refused)");
+}
+
 class CompactSampleTest : public ::testing::TestWithParam<SampleCase> {};
 
 TEST_P(CompactSampleTest, KeepsTheDumpOrRefusesAndTouchesNothing) {

@@ -36,6 +36,10 @@ QString DateText(const jet::Value& v) { return ValueText(ToVariant(v)); }
 // older file without it, through the code map.
 enum class CodeIndex { kInTheFile, kNone };
 
+void PrintTo(CodeIndex c, std::ostream* os) {
+  *os << (c == CodeIndex::kNone ? "a file without the StokKod index" : "the StokKod index");
+}
+
 class LazySetsTest : public StoreTest, public ::testing::WithParamInterface<CodeIndex> {
  protected:
   void SetUp() override {
