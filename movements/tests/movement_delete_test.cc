@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QScrollBar>
 
+#include "jet/check.h"
 #include "movement_driver.h"
 #include "store/columns.h"
 
@@ -226,6 +227,27 @@ TEST_F(MovementDeleteTest, SatirSilIgnoresTheSecondHalfOfADoubleTap) {
   click(satirSil());
   EXPECT_EQ(movementCount(), 10);
   EXPECT_TRUE(messages().empty()) << messages().join("|").toStdString();
+}
+
+// A compact's copy renamed over DataStok.Mdb after a row was chosen: the same movements
+// under other row ids, so the chosen row's id names another line now. "Satır Sil" deletes
+// nothing by the old id (no movement, no total), and the screen says why.
+TEST_F(MovementDeleteTest, SatirSilAfterACompactReplacedTheFileDeletesNothing) {
+  form_->Open(kScreen);
+  pickStock("Şek");
+  QCoreApplication::processEvents();
+  tapRow(0);
+  ASSERT_TRUE(satirSil()->isEnabled());
+  const TableRows copied = replaceStockFileAsACompactWould();
+  click(satirSil());
+  ASSERT_EQ(messages().size(), 1);
+  EXPECT_TRUE(messages()[0].contains("DataStok.Mdb dosyası başka bir programca yeniden yazıldı"))
+      << messages()[0].toStdString();
+  EXPECT_EQ(rowsOf("StokHareket"), copied.at("StokHareket")) << "a movement was deleted";
+  EXPECT_EQ(rowsOf("DataStok"), copied.at("DataStok")) << "an item's totals changed";
+  auto problems = jet::CheckDatabase(stokFile().toStdString());
+  ASSERT_TRUE(problems.ok());
+  EXPECT_TRUE(problems->empty()) << problems->front();
 }
 
 // A row naming no item found is deleted (it is the shopkeeper's line to remove) and the

@@ -12,8 +12,13 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "jet/database.h"
 #include "movement_grid.h"
 #include "movement_panel.h"
 #include "movements/design_names.h"
@@ -121,6 +126,49 @@ class MovementScreenFixture : public ::testing::Test {
     click(kaydet());
   }
   QString stokFile() const { return form_->folder().filePath("DataStok.Mdb"); }
+  // Renames over DataStok.Mdb a copy holding its rows in the reverse order, as a compact's
+  // copy takes the name: the same records under other row ids. Returns each table's rows.
+  using TableRows = std::map<std::string, std::vector<std::vector<jet::Value>>>;
+  TableRows replaceStockFileAsACompactWould() {
+    const std::string path = stokFile().toStdString();
+    TableRows rows;
+    auto db = jet::Database::Open(path);
+    EXPECT_TRUE(db.ok());
+    if (!db.ok()) return rows;
+    auto stock = (*db)->Read("DataStok");
+    auto movements = (*db)->Read("StokHareket");
+    EXPECT_TRUE(stock.ok() && movements.ok());
+    if (!stock.ok() || !movements.ok()) return rows;
+    db->reset();
+    auto copy =
+        jet::Database::Create(path + ".compacting", {(*stock)->schema, (*movements)->schema});
+    EXPECT_TRUE(copy.ok()) << copy.status().ToString();
+    if (!copy.ok()) return rows;
+    auto t = (*copy)->Begin();
+    EXPECT_TRUE(t.ok());
+    if (!t.ok()) return rows;
+    for (const auto* table : {&*stock, &*movements}) {
+      const std::string& name = (*table)->schema.name;
+      for (auto row = (*table)->rows.rbegin(); row != (*table)->rows.rend(); ++row) {
+        EXPECT_TRUE((*t)->Insert(name, *row).ok());
+        rows[name].push_back(*row);
+      }
+    }
+    EXPECT_TRUE((*t)->Commit().ok());
+    t->reset();
+    copy->reset();
+    std::filesystem::rename(path + ".compacting", path);
+    return rows;
+  }
+  // The rows of `table` as the file holds them now.
+  std::vector<std::vector<jet::Value>> rowsOf(const std::string& table) {
+    auto db = jet::Database::Open(stokFile().toStdString());
+    EXPECT_TRUE(db.ok());
+    if (!db.ok()) return {};
+    auto read = (*db)->Read(table);
+    EXPECT_TRUE(read.ok());
+    return read.ok() ? (*read)->rows : std::vector<std::vector<jet::Value>>{};
+  }
   const QStringList& messages() const { return form_->messages; }
 
   std::unique_ptr<shoptest::ScreenDriver> form_;

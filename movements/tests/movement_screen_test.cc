@@ -541,38 +541,14 @@ TEST_F(MovementScreenTest, ASaveAfterTheFileWasReplacedIsRefusedAndTouchesNoOthe
   pickAccount("Ahm");
   pickStock("Şek");
   typeInto(2, "4");
-  const std::string path = stokFile().toStdString();
-  std::vector<std::vector<jet::Value>> items;
-  {
-    auto db = jet::Database::Open(path);
-    ASSERT_TRUE(db.ok());
-    auto stock = (*db)->Read("DataStok");
-    auto movements = (*db)->Read("StokHareket");
-    ASSERT_TRUE(stock.ok() && movements.ok());
-    auto copy =
-        jet::Database::Create(path + ".compacting", {(*stock)->schema, (*movements)->schema});
-    ASSERT_TRUE(copy.ok()) << copy.status().ToString();
-    auto t = (*copy)->Begin();
-    ASSERT_TRUE(t.ok());
-    for (auto row = (*stock)->rows.rbegin(); row != (*stock)->rows.rend(); ++row) {
-      ASSERT_TRUE((*t)->Insert("DataStok", *row).ok());
-      items.push_back(*row);
-    }
-    ASSERT_TRUE((*t)->Commit().ok());
-  }
-  std::filesystem::rename(path + ".compacting", path);
+  const TableRows copied = replaceStockFileAsACompactWould();
 
   click(kaydet());
   ASSERT_EQ(messages().size(), 1);
   EXPECT_TRUE(messages()[0].contains("DataStok.Mdb dosyası başka bir programca yeniden yazıldı"))
       << messages()[0].toStdString();
   EXPECT_EQ(TableReader(stokFile(), "StokHareket").set().RecordCount(), 0);
-  auto after = jet::Database::Open(path);
-  ASSERT_TRUE(after.ok());
-  auto stock = (*after)->Read("DataStok");
-  ASSERT_TRUE(stock.ok());
-  EXPECT_EQ((*stock)->rows, items) << "an item's totals changed";
-  after->reset();
+  EXPECT_EQ(rowsOf("DataStok"), copied.at("DataStok")) << "an item's totals changed";
 
   QCoreApplication::processEvents();  // the data sources read the file again
   form_->messages.clear();
@@ -585,7 +561,7 @@ TEST_F(MovementScreenTest, ASaveAfterTheFileWasReplacedIsRefusedAndTouchesNoOthe
   EXPECT_DOUBLE_EQ(check.set().Field(6).toDouble(), 5);
   EXPECT_DOUBLE_EQ(check.set().Field(5).toDouble(), 2);
   EXPECT_EQ(TableReader(stokFile(), "StokHareket").set().RecordCount(), 1);
-  auto problems = jet::CheckDatabase(path);
+  auto problems = jet::CheckDatabase(stokFile().toStdString());
   ASSERT_TRUE(problems.ok());
   EXPECT_TRUE(problems->empty()) << problems->front();
 }

@@ -370,6 +370,10 @@ void JetRecordSet::Save(const std::function<jet::Status(jet::Transaction&)>& cha
                         const std::function<QString(const jet::Status&)>& failure,
                         std::function<void()> undo,
                         const std::function<CommittedRow()>& committed) {
+  if (OpenTransaction* other = FindOpenTransactionOnOtherHandle(db_.get())) {
+    other->failed = true;  // its other changes belong with this one: none may commit
+    throw SaveRefused(failure, jet::Status::FileReplaced(db_->path() + " was replaced"));
+  }
   if (OpenTransaction* open = FindOpenTransaction(db_.get())) {
     if (open->failed) throw StoreError(msg::TransactionFailed());
     if (jet::Status s = change(*open->transaction); !s.ok()) {

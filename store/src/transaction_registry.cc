@@ -17,6 +17,13 @@ OpenTransaction* FindOpenTransaction(const jet::Database* db) {
   return it == Open().end() ? nullptr : it->second;
 }
 
+OpenTransaction* FindOpenTransactionOnOtherHandle(const jet::Database* db) {
+  for (const auto& [open, transaction] : Open()) {
+    if (open != db && open->path() == db->path()) return transaction;
+  }
+  return nullptr;
+}
+
 bool RegisterOpenTransaction(const jet::Database* db, OpenTransaction* t) {
   return Open().emplace(db, t).second;
 }

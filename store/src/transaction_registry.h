@@ -19,6 +19,10 @@ struct OpenTransaction {
 };
 
 OpenTransaction* FindOpenTransaction(const jet::Database* db);
+// The transaction open on another handle of db's file name, if any: a handle of its own is
+// given only to a file put under the name since db's rows were read (a compact's copy), so
+// a save by db's row ids must not go there, nor commit beside it alone.
+OpenTransaction* FindOpenTransactionOnOtherHandle(const jet::Database* db);
 // False when db already has one open.
 bool RegisterOpenTransaction(const jet::Database* db, OpenTransaction* t);
 void UnregisterOpenTransaction(const jet::Database* db);
