@@ -248,6 +248,15 @@ with tempfile.TemporaryDirectory() as tmp:
         expect(f"apply of currency {amount}: names the range", "out of range" in err, err)
     expect("refused currencies: file untouched", read(ends) == saved)
 
+    # A file with a second name is the machine's doing, not the change's: exit 2, untouched.
+    linked = os.path.join(tmp, "linked.mdb")
+    shutil.copyfile(ends, linked)
+    os.link(linked, os.path.join(tmp, "second-name.mdb"))
+    saved = read(linked)
+    code, _, err = run(["apply", linked], '{"insert":"Uclar","row":["1",0]}\n')
+    expect("apply on a file with two names: exit 2", code == 2, err)
+    expect("apply on a file with two names: file untouched", read(linked) == saved)
+
     expect("apply without a file: exit 2", run(["apply"])[0] == 2)
     expect("apply on a missing file: exit 2", run(["apply", os.path.join(tmp, "none.mdb")], "")[0] == 2)
 

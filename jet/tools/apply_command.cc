@@ -205,7 +205,8 @@ int Fail(const Status& s, const std::string& prefix) {
   }
   bool environment = s.code() == Code::kIoError || s.code() == Code::kBusy ||
                      s.code() == Code::kCannotLock || s.code() == Code::kInterruptedSave ||
-                     s.code() == Code::kForeignJournal || s.code() == Code::kOutOfMemory;
+                     s.code() == Code::kForeignJournal || s.code() == Code::kOutOfMemory ||
+                     s.code() == Code::kFileReplaced || s.code() == Code::kHardLinked;
   return environment ? kExitError : kExitProblems;
 }
 
