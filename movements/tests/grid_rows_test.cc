@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 
+#include "counting_database.h"
 #include "movement_grid.h"
 #include "store/columns.h"
 #include "store/data_source.h"
@@ -47,46 +48,8 @@ std::vector<shoptest::Row> Movements(int count) {
   return rows;
 }
 
-// The engine as the store reaches it, counting the rows it decodes: whole tables read, rows
-// visited by scans, rows read by id. Listing row ids decodes none.
-class RowsDecoded : public jet::Database {
- public:
-  explicit RowsDecoded(std::shared_ptr<jet::Database> real) : real_(std::move(real)) {}
-  int64_t rows = 0;
-
-  const std::string& path() const override { return real_->path(); }
-  jet::Result<std::vector<std::string>> TableNames() override { return real_->TableNames(); }
-  jet::Result<jet::TableSchema> Schema(const std::string& t) override { return real_->Schema(t); }
-  jet::Result<std::shared_ptr<const jet::TableSnapshot>> Read(const std::string& t) override {
-    auto read = real_->Read(t);
-    if (read.ok()) rows += static_cast<int64_t>((*read)->rows.size());
-    return read;
-  }
-  jet::Status Scan(const std::string& t, const jet::RowScanVisitor& visit) override {
-    return real_->Scan(t, [&](jet::RowId id, std::vector<jet::Value>& row) {
-      ++rows;
-      return visit(id, row);
-    });
-  }
-  jet::Result<std::vector<jet::RowId>> RowIds(const std::string& t) override {
-    return real_->RowIds(t);
-  }
-  jet::Result<std::vector<jet::Value>> ReadRow(const std::string& t, jet::RowId id) override {
-    ++rows;
-    return real_->ReadRow(t, id);
-  }
-  jet::Result<jet::FileStamp> Stamp() override { return real_->Stamp(); }
-  jet::Result<uint32_t> RowCount(const std::string& t) override { return real_->RowCount(t); }
-  jet::Result<std::optional<std::vector<jet::RowId>>> FindRows(const std::string& t,
-                                                               const std::string& column,
-                                                               const jet::Value& v) override {
-    return real_->FindRows(t, column, v);
-  }
-  jet::Result<std::unique_ptr<jet::Transaction>> Begin() override { return real_->Begin(); }
-
- private:
-  std::shared_ptr<jet::Database> real_;
-};
+// The engine as the store reaches it, counting the rows it decodes.
+using RowsDecoded = jet::testing::CountingDatabase;
 
 // Notes every row the view reads to paint a cell or to measure it (each costs the model's
 // data() calls for that cell), and the last StokKod text painted in each row.
@@ -147,7 +110,7 @@ class GridRowsTest : public ::testing::Test {
   }
   int64_t rowsDecoded() const {
     int64_t rows = 0;
-    for (const auto& [path, db] : counted_) rows += db->rows;
+    for (const auto& [path, db] : counted_) rows += db->RowsDecoded();
     return rows;
   }
   void open(int count) {

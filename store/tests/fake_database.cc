@@ -57,7 +57,7 @@ class FailingTransaction : public jet::Transaction {
 }  // namespace
 
 jet::Result<std::unique_ptr<jet::Transaction>> FailingDatabase::Begin() {
-  auto t = real_->Begin();
+  auto t = real().Begin();
   if (!t.ok()) return t.status();
   return std::unique_ptr<jet::Transaction>(
       std::make_unique<FailingTransaction>(*this, std::move(*t)));
