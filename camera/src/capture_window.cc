@@ -61,6 +61,12 @@ QImage CaptureWindow::currentFrame() {
   return frame_;
 }
 
+std::optional<QSize> CaptureWindow::imageSize() {
+  const QImage frame = currentFrame();
+  if (frame.isNull()) return std::nullopt;
+  return frame.size();
+}
+
 bool CaptureWindow::copyFrame() {
   const QImage frame = currentFrame();
   if (frame.isNull()) return false;
@@ -89,13 +95,12 @@ void CaptureWindow::paintEvent(QPaintEvent*) {
   painter.drawImage(0, 0, frame_);
 }
 
-CaptureWindow* CreateCaptureWindow(const QString& title, int x, int y, int width, int height,
-                                   QWidget* parent) {
+CaptureWindow* CreateCaptureWindow(QWidget* parent, const QString& title) {
   if (parent == nullptr || !ActiveCaptureSources().available()) return nullptr;
   auto* window = new CaptureWindow(parent);
-  window->setObjectName(QStringLiteral("capwnd"));
+  window->setObjectName(QStringLiteral("captureWindow"));
   window->setWindowTitle(title);
-  window->setGeometry(x, y, width, height);
+  window->setGeometry(0, 0, 160, 120);
   window->show();
   return window;
 }

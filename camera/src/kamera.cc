@@ -8,12 +8,10 @@
 #include <QSettings>
 #include <QTimer>
 #include <algorithm>
-#include <cfenv>
-#include <cmath>
 
 #include "camera/capture_window.h"
-#include "camera/vfw.h"
 #include "camera_texts.h"
+#include "half_even.h"
 #include "picture_taker.h"
 #include "stored_values.h"
 #include "toolkit/ui.h"
@@ -37,8 +35,7 @@ QMenuBar* MakeMenuBar(QWidget* parent) {
 
 // Half the difference, rounded to the nearest whole number, halves to even.
 int CentreOffset(int client, int image) {
-  std::fesetround(FE_TONEAREST);
-  return static_cast<int>(std::nearbyint((client - image) / 2.0));
+  return static_cast<int>(RoundHalfToEven((client - image) / 2.0));
 }
 
 }  // namespace
@@ -53,7 +50,7 @@ Kamera::Kamera(QWidget* parent, QString appFolder, QSettings& settings, PictureT
       options_(new QMenu(texts::kOptions, menuBar_)),
       driverMenu_(options_),
       client_(new QWidget(this)),
-      picNormal_(new QLabel(client_)) {
+      takenPicture_(new QLabel(client_)) {
   setObjectName(QStringLiteral("Kamera"));
   setWindowTitle(texts::kCaption);
   QPalette palette = this->palette();
@@ -73,9 +70,9 @@ Kamera::Kamera(QWidget* parent, QString appFolder, QSettings& settings, PictureT
   driverMenu_.setChosenHandler([this](int index) { chooseDriver(index); });
 
   client_->setObjectName(QStringLiteral("clientArea"));
-  picNormal_->setObjectName(QStringLiteral("picNormal"));
-  toolkit::PlaceTwips(picNormal_, 8340, 60, 3000, 3000);
-  picNormal_->hide();
+  takenPicture_->setObjectName(QStringLiteral("takenPicture"));
+  toolkit::PlaceTwips(takenPicture_, 8340, 60, 3000, 3000);
+  takenPicture_->hide();
 
   move(toolkit::Px(7305), toolkit::Px(4875));
   resize(toolkit::Px(4455), toolkit::Px(3285));
@@ -91,12 +88,12 @@ void Kamera::load() {
   driverIndex_ = ReadDriverIndex(settings_.value(texts::kIndexKey, "0").toString());
   if (driverMenu_.entry(driverIndex_) == nullptr) driverIndex_ = 0;
   driverMenu_.tick(driverIndex_);
-  capwnd_ = CreateCaptureWindow(texts::kCaption, 0, 0, 160, 120, client_);
-  if (capwnd_ == nullptr) {
+  captureWindow_ = CreateCaptureWindow(client_, texts::kCaption);
+  if (captureWindow_ == nullptr) {
     failOpening(texts::kNoCaptureWindow);
     return;
   }
-  if (!ConnectCaptureDriver(capwnd_, driverIndex_)) failOpening(texts::kNotConnected);
+  if (!ConnectCaptureDriver(captureWindow_, driverIndex_)) failOpening(texts::kNotConnected);
 }
 
 void Kamera::failOpening(const QString& message) {
@@ -133,7 +130,8 @@ bool Kamera::event(QEvent* event) {
 void Kamera::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // The frame around the window is known only once it is shown: fit to it then.
-  if (!shownOnce_ && capwnd_ != nullptr && capwnd_->connected()) FitCaptureWindow(capwnd_);
+  if (!shownOnce_ && captureWindow_ != nullptr && captureWindow_->connected())
+    FitCaptureWindow(captureWindow_);
   shownOnce_ = true;
   // Where the platform activates no window (no window manager), showing stands for it.
   closeIfFailed();
@@ -159,10 +157,11 @@ void Kamera::applyResizeRules() {
 
   menuBar_->setGeometry(0, 0, width(), menu);
   client_->setGeometry(0, menu, width(), height() - menu);
-  CapStatus status;
-  if (!CapGetStatus(capwnd_, status)) return;
-  capwnd_->move(CentreOffset(client_->width(), static_cast<int>(status.uiImageWidth)),
-                CentreOffset(client_->height(), static_cast<int>(status.uiImageHeight)));
+  const std::optional<QSize> image =
+      captureWindow_ != nullptr ? captureWindow_->imageSize() : std::nullopt;
+  if (!image) return;
+  captureWindow_->move(CentreOffset(client_->width(), image->width()),
+                       CentreOffset(client_->height(), image->height()));
 }
 
 void Kamera::chooseDriver(int) {
@@ -171,7 +170,7 @@ void Kamera::chooseDriver(int) {
 }
 
 void Kamera::takePicture() {
-  PictureTaker(this, appFolder_, settings_, target_).take(capwnd_, picNormal_);
+  PictureTaker(this, appFolder_, settings_, target_).take(captureWindow_, takenPicture_);
 }
 
 void Kamera::done(int result) {
@@ -180,9 +179,9 @@ void Kamera::done(int result) {
 }
 
 void Kamera::closeCapture() {
-  CapDriverDisconnect(capwnd_);
-  delete capwnd_;
-  capwnd_ = nullptr;
+  if (captureWindow_ != nullptr) captureWindow_->disconnectDriver();
+  delete captureWindow_;
+  captureWindow_ = nullptr;
 }
 
 }  // namespace camera

@@ -9,7 +9,7 @@
 #include "camera/camera_window.h"
 #include "camera/picture_file.h"
 #include "camera/picture_numbers.h"
-#include "camera/vfw.h"
+#include "camera/capture_window.h"
 #include "camera_texts.h"
 #include "stored_values.h"
 #include "toolkit/ui.h"
@@ -20,19 +20,20 @@ PictureTaker::PictureTaker(QWidget* window, QString appFolder, QSettings& settin
                            PictureTarget& target)
     : window_(window), appFolder_(std::move(appFolder)), settings_(settings), target_(target) {}
 
-int PictureTaker::take(CaptureWindow* capture, QLabel* picNormal) {
+int PictureTaker::take(CaptureWindow* capture, QLabel* shown) {
   if (!target_.hasItem()) {
     toolkit::ShowMessage(window_, texts::kNoItem);
     return 0;
   }
   // A failed copy leaves whatever the clipboard held before; that is not our frame.
-  const QImage picture = CapEditCopy(capture) ? QGuiApplication::clipboard()->image() : QImage();
+  const QImage picture =
+      capture != nullptr && capture->copyFrame() ? QGuiApplication::clipboard()->image() : QImage();
   if (picture.isNull()) {
     toolkit::ShowMessage(window_, texts::kNoFrame);
     return 0;
   }
-  picNormal->setPixmap(QPixmap::fromImage(picture));
-  picNormal->adjustSize();
+  shown->setPixmap(QPixmap::fromImage(picture));
+  shown->adjustSize();
 
   const int counter = ReadPictureCounter(settings_.value(texts::kCounterKey, "0").toString());
   const int n = NextPictureNumber(appFolder_, counter, target_.pictureNumbersInUse());

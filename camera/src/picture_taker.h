@@ -20,9 +20,9 @@ class PictureTaker {
  public:
   PictureTaker(QWidget* window, QString appFolder, QSettings& settings, PictureTarget& target);
 
-  // Takes a picture from `capture` into `picNormal` and the target. Returns the number
-  // given, 0 when nothing was taken.
-  int take(CaptureWindow* capture, QLabel* picNormal);
+  // Takes a picture from `capture` (may be null: nothing to take) into `shown` and the
+  // target. Returns the number given, 0 when nothing was taken.
+  int take(CaptureWindow* capture, QLabel* shown);
 
  private:
   bool storeCounter(int n);

@@ -1,9 +1,9 @@
 #include "stored_values.h"
 
+#include "half_even.h"
+
 #include <QRegularExpression>
-#include <cfenv>
 #include <climits>
-#include <cmath>
 
 namespace camera {
 
@@ -12,8 +12,7 @@ int ReadDriverIndex(const QString& text) {
   const QRegularExpressionMatch match = leading.match(text);
   if (!match.hasMatch()) return 0;
   const double value = match.captured(1).toDouble();
-  std::fesetround(FE_TONEAREST);
-  const double rounded = std::nearbyint(value);  // halves to even
+  const double rounded = RoundHalfToEven(value);
   if (!(rounded >= 0 && rounded <= INT_MAX)) return 0;
   return static_cast<int>(rounded);
 }

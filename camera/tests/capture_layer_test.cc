@@ -10,11 +10,10 @@
 #include <QWidget>
 #include <gst/gst.h>
 
-#include "camera/cap_app.h"
+#include "camera/capture_setup.h"
 #include "camera/capture_sources.h"
 #include "camera/capture_window.h"
 #include "camera/driver_menu.h"
-#include "camera/vfw.h"
 #include "v4l2_probe.h"
 
 namespace camera {
@@ -84,34 +83,29 @@ class CaptureLayer : public ::testing::Test {
 };
 
 TEST_F(CaptureLayer, ConnectStartsThePreviewAndReportsTheFrameSize) {
-  CaptureWindow* window = CreateCaptureWindow("Kamera", 0, 0, 160, 120, &parent_);
+  CaptureWindow* window = CreateCaptureWindow(&parent_, "Kamera");
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->geometry(), QRect(0, 0, 160, 120));
-  CapStatus status;
-  EXPECT_FALSE(CapGetStatus(window, status));
+  EXPECT_EQ(window->imageSize(), std::nullopt);
 
   ASSERT_TRUE(ConnectCaptureDriver(window, 0));
   EXPECT_TRUE(window->previewing());
   EXPECT_EQ(window->previewRate(), 66);
-  status.uiImageWidth = 7;
-  ASSERT_TRUE(CapGetStatus(window, status));
-  EXPECT_EQ(status.uiImageWidth, 320u);
-  EXPECT_EQ(status.uiImageHeight, 240u);
+  EXPECT_EQ(window->imageSize(), QSize(320, 240));
   EXPECT_EQ(window->size(), QSize(320, 240));  // fitted, with no camera window around it
 
-  ASSERT_TRUE(CapEditCopy(window));
+  ASSERT_TRUE(window->copyFrame());
   EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(320, 240));
 
-  EXPECT_TRUE(CapDriverDisconnect(window));
+  EXPECT_TRUE(window->disconnectDriver());
   EXPECT_FALSE(window->previewing());
-  EXPECT_FALSE(CapGetStatus(window, status));
-  EXPECT_EQ(status.uiImageWidth, 0u);  // zeroed before the request
-  EXPECT_FALSE(CapEditCopy(window));
-  EXPECT_FALSE(CapDriverDisconnect(window));
+  EXPECT_EQ(window->imageSize(), std::nullopt);
+  EXPECT_FALSE(window->copyFrame());
+  EXPECT_FALSE(window->disconnectDriver());
 }
 
 TEST_F(CaptureLayer, AFailedConnectStartsNothing) {
-  CaptureWindow* window = CreateCaptureWindow("Kamera", 0, 0, 160, 120, &parent_);
+  CaptureWindow* window = CreateCaptureWindow(&parent_, "Kamera");
   ASSERT_NE(window, nullptr);
   EXPECT_FALSE(ConnectCaptureDriver(window, 4));  // no driver there
   EXPECT_FALSE(window->previewing());
@@ -130,9 +124,9 @@ TEST_F(CaptureLayer, AMissingDeviceDoesNotConnect) {
   };
   const Gone gone;
   const ScopedCaptureSources scope(gone);
-  CaptureWindow* window = CreateCaptureWindow("Kamera", 0, 0, 160, 120, &parent_);
+  CaptureWindow* window = CreateCaptureWindow(&parent_, "Kamera");
   ASSERT_NE(window, nullptr);
-  EXPECT_FALSE(CapDriverConnect(window, 8));
+  EXPECT_FALSE(window->connectDriver(8));
   EXPECT_FALSE(window->connected());
 }
 
@@ -153,7 +147,7 @@ class Described : public PlatformSources {
 TEST_F(CaptureLayer, ADeviceThatEndsBeforeItsFirstFrameDoesNotConnect) {
   const Described ends("videotestsrc is-live=true num-buffers=0");
   const ScopedCaptureSources scope(ends);
-  CaptureWindow* window = CreateCaptureWindow("Kamera", 0, 0, 160, 120, &parent_);
+  CaptureWindow* window = CreateCaptureWindow(&parent_, "Kamera");
   EXPECT_FALSE(ConnectCaptureDriver(window, 0));
   EXPECT_FALSE(window->connected());
 }
@@ -162,12 +156,11 @@ TEST_F(CaptureLayer, ADeviceThatStopsLeavesNoCurrentFrame) {
   const Described stops(
       "videotestsrc is-live=true num-buffers=2 ! video/x-raw,width=320,height=240");
   const ScopedCaptureSources scope(stops);
-  CaptureWindow* window = CreateCaptureWindow("Kamera", 0, 0, 160, 120, &parent_);
+  CaptureWindow* window = CreateCaptureWindow(&parent_, "Kamera");
   ASSERT_TRUE(ConnectCaptureDriver(window, 0));
   EXPECT_TRUE(QTest::qWaitFor([&] { return window->currentFrame().isNull(); }, 5000));
-  CapStatus status;
-  EXPECT_FALSE(CapGetStatus(window, status));
-  EXPECT_FALSE(CapEditCopy(window));
+  EXPECT_EQ(window->imageSize(), std::nullopt);
+  EXPECT_FALSE(window->copyFrame());
   EXPECT_FALSE(window->previewing());
 }
 
@@ -177,14 +170,8 @@ TEST(V4l2Probe, OnlyVideoCaptureNodesAreDrivers) {
   EXPECT_FALSE(ProbeV4l2Device("/no/such/device").has_value());
 }
 
-TEST(CaptureMessages, TheNullWindowHandlesNothing) {
-  CapStatus status;
-  EXPECT_FALSE(CapDriverConnect(nullptr, 0));
-  EXPECT_FALSE(CapDriverDisconnect(nullptr));
-  EXPECT_FALSE(CapEditCopy(nullptr));
-  EXPECT_FALSE(CapPreview(nullptr, true));
-  EXPECT_FALSE(CapPreviewRate(nullptr, 66));
-  EXPECT_FALSE(CapGetStatus(nullptr, status));
+TEST(CaptureSetup, NoCaptureWindowConnectsNothing) {
+  EXPECT_FALSE(ConnectCaptureDriver(nullptr, 0));
   FitCaptureWindow(nullptr);
 }
 

@@ -59,18 +59,18 @@ TEST_F(KameraTest, LoadConnectsDriverZeroAndFitsTheWindowsToTheImage) {
   EXPECT_EQ(entry->text(), "Test Kamerası 320x240");
   EXPECT_TRUE(entry->isEnabled());
   EXPECT_TRUE(entry->isChecked());
-  ASSERT_NE(kamera->capwnd(), nullptr);
-  EXPECT_TRUE(kamera->capwnd()->previewing());
-  EXPECT_EQ(kamera->capwnd()->parentWidget(), kamera->clientArea());
+  ASSERT_NE(kamera->captureWindow(), nullptr);
+  EXPECT_TRUE(kamera->captureWindow()->previewing());
+  EXPECT_EQ(kamera->captureWindow()->parentWidget(), kamera->clientArea());
 
   ShowAndSettle(*kamera);
   const QSize outer(320 + 2 * kamera->XBorder(),
                     240 + 4 * kamera->YBorder() + kamera->CaptionHeight() + kamera->MenuHeight());
   EXPECT_EQ(kamera->frameGeometry().size(), outer);
-  EXPECT_EQ(kamera->capwnd()->size(), QSize(320, 240));
+  EXPECT_EQ(kamera->captureWindow()->size(), QSize(320, 240));
   // Two edges more than the image: the preview sits one edge below the menu bar.
   EXPECT_EQ(kamera->clientArea()->size(), QSize(320, 240 + 2 * kamera->YBorder()));
-  EXPECT_EQ(kamera->capwnd()->pos(), QPoint(0, kamera->YBorder()));
+  EXPECT_EQ(kamera->captureWindow()->pos(), QPoint(0, kamera->YBorder()));
   EXPECT_EQ(kamera->windowTitle(), "Kamera");
 }
 
@@ -110,11 +110,11 @@ TEST_F(KameraTest, ThePreviewIsCentredInTheClientArea) {
     const PlatformSources sources(false, {0}, c.image);
     auto kamera = Load(sources);
     ShowAndSettle(*kamera);
-    ASSERT_NE(kamera->capwnd(), nullptr) << recorder_.messages.join(",").toStdString();
+    ASSERT_NE(kamera->captureWindow(), nullptr) << recorder_.messages.join(",").toStdString();
     ResizeClient(*kamera, c.client);
     EXPECT_EQ(kamera->clientArea()->size(), c.client);
-    EXPECT_EQ(kamera->capwnd()->pos(), c.position) << c.image.width();
-    EXPECT_EQ(kamera->capwnd()->size(), c.image);
+    EXPECT_EQ(kamera->captureWindow()->pos(), c.position) << c.image.width();
+    EXPECT_EQ(kamera->captureWindow()->size(), c.image);
   }
 }
 
@@ -124,7 +124,7 @@ TEST_F(KameraTest, TheClientAreaIsAtLeast320By240) {
   ShowAndSettle(*kamera);
   ResizeClient(*kamera, {300, 200});
   EXPECT_EQ(kamera->clientArea()->size(), QSize(320, 240));
-  EXPECT_EQ(kamera->capwnd()->pos(), QPoint(0, 0));
+  EXPECT_EQ(kamera->captureWindow()->pos(), QPoint(0, 0));
   ResizeClient(*kamera, {310, 260});
   EXPECT_EQ(kamera->clientArea()->size(), QSize(320, 260));
   ResizeClient(*kamera, {320, 240});
@@ -135,10 +135,10 @@ TEST_F(KameraTest, WithoutAnImageSizeTheCaptureWindowStays) {
   const PlatformSources sources(false, {0});
   auto kamera = Load(sources);
   ShowAndSettle(*kamera);
-  kamera->capwnd()->disconnectDriver();
-  kamera->capwnd()->move(5, 7);
+  kamera->captureWindow()->disconnectDriver();
+  kamera->captureWindow()->move(5, 7);
   ResizeClient(*kamera, {400, 300});
-  EXPECT_EQ(kamera->capwnd()->pos(), QPoint(5, 7));
+  EXPECT_EQ(kamera->captureWindow()->pos(), QPoint(5, 7));
 }
 
 TEST_F(KameraTest, TheStoredDriverIndexChoosesTheEntry) {
@@ -157,7 +157,7 @@ TEST_F(KameraTest, TheStoredDriverIndexChoosesTheEntry) {
     auto kamera = Load(sources);
     EXPECT_EQ(kamera->driverIndex(), c.index) << (c.stored ? c.stored : "none");
     for (int i : c.drivers) EXPECT_EQ(kamera->driverMenu().entry(i)->isChecked(), i == c.index);
-    EXPECT_TRUE(kamera->capwnd()->connected());
+    EXPECT_TRUE(kamera->captureWindow()->connected());
   }
 }
 
@@ -173,7 +173,7 @@ TEST_F(KameraTest, ChoosingADriverEntryChangesNothing) {
   EXPECT_TRUE(kamera->driverMenu().entry(0)->isChecked());
   EXPECT_EQ(kamera->driverIndex(), 0);
   EXPECT_EQ(app_.settings->value("driver/index").toString(), "0");
-  EXPECT_TRUE(kamera->capwnd()->previewing());
+  EXPECT_TRUE(kamera->captureWindow()->previewing());
 }
 
 // Lists drivers but cannot make capture windows (no usable GStreamer).
@@ -207,10 +207,10 @@ TEST_F(KameraTest, AFailedOpeningShowsItsMessageAndClosesWhenActivated) {
     auto kamera = Load(*c.sources);
     EXPECT_EQ(recorder_.messages, QStringList{QString::fromUtf8(c.message)});
     EXPECT_TRUE(kamera->closeOnActivate());
-    EXPECT_EQ(kamera->capwnd() != nullptr, c.captureWindow) << c.message;
+    EXPECT_EQ(kamera->captureWindow() != nullptr, c.captureWindow) << c.message;
     kamera->show();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !kamera->isVisible(); }, 5000)) << c.message;
-    EXPECT_EQ(kamera->capwnd(), nullptr);  // destroyed at closing
+    EXPECT_EQ(kamera->captureWindow(), nullptr);  // destroyed at closing
     EXPECT_EQ(target_.resim, 0);
   }
 }
@@ -219,13 +219,13 @@ TEST_F(KameraTest, ClosingDisconnectsAndDestroysTheCaptureWindow) {
   const PlatformSources sources(false, {0});
   auto kamera = Load(sources);
   ShowAndSettle(*kamera);
-  const QPointer<CaptureWindow> capture = kamera->capwnd();
+  const QPointer<CaptureWindow> capture = kamera->captureWindow();
   ASSERT_TRUE(capture && capture->connected());
   Action(*kamera, "mnuExit")->trigger();
   QCoreApplication::processEvents();
   EXPECT_FALSE(kamera->isVisible());
   EXPECT_TRUE(capture.isNull());
-  EXPECT_EQ(kamera->capwnd(), nullptr);
+  EXPECT_EQ(kamera->captureWindow(), nullptr);
 }
 
 TEST_F(KameraTest, WithoutCamerasOpeningReturnsByItself) {

@@ -75,9 +75,9 @@ TEST_F(PictureTest, TwoPicturesInARowGetNAndNPlusOne) {
   EXPECT_EQ(target_.shownNumber, 43);
   EXPECT_EQ(target_.shownPicture.size(), QSize(320, 240));
   EXPECT_EQ(LoadPicture(app_.folder(), 43).size(), QSize(320, 240));
-  EXPECT_EQ(kamera_->picNormal()->pixmap().size(), QSize(320, 240));
-  EXPECT_FALSE(kamera_->picNormal()->isVisible());
-  EXPECT_TRUE(kamera_->capwnd()->previewing());  // the window stays open, previewing
+  EXPECT_EQ(kamera_->takenPicture()->pixmap().size(), QSize(320, 240));
+  EXPECT_FALSE(kamera_->takenPicture()->isVisible());
+  EXPECT_TRUE(kamera_->captureWindow()->previewing());  // the window stays open, previewing
 }
 
 TEST_F(PictureTest, ACounterThatIsNotANumberCountsAsZero) {
@@ -135,7 +135,7 @@ TEST_F(PictureTest, WithoutAFrameTheClipboardIsNotTaken) {
   QImage other(10, 10, QImage::Format_RGB32);
   other.fill(Qt::blue);
   QGuiApplication::clipboard()->setImage(other);  // another program's picture
-  kamera_->capwnd()->disconnectDriver();
+  kamera_->captureWindow()->disconnectDriver();
   TakePicture();
   EXPECT_EQ(recorder_.messages, QStringList{"Kameradan görüntü alınamadı."});
   EXPECT_TRUE(Pictures().isEmpty());

@@ -1,6 +1,9 @@
 // Reading the stored driver index and picture counter.
 #include <gtest/gtest.h>
 
+#include <cfenv>
+
+#include "half_even.h"
 #include "stored_values.h"
 
 namespace camera {
@@ -17,6 +20,19 @@ TEST(StoredValues, DriverIndexIsTheLeadingNumberRoundedHalfToEven) {
   for (const auto& c : cases) {
     EXPECT_EQ(ReadDriverIndex(QString::fromUtf8(c.text)), c.index) << c.text;
   }
+}
+
+// The rounding is the camera's own: another rounding mode set elsewhere in the process
+// changes no answer, and reading a value leaves that mode as it was.
+TEST(StoredValues, RoundingIgnoresAndKeepsTheProcessRoundingMode) {
+  const int before = std::fegetround();
+  ASSERT_EQ(std::fesetround(FE_UPWARD), 0);
+  EXPECT_EQ(ReadDriverIndex(QStringLiteral("2.5")), 2);
+  EXPECT_EQ(ReadDriverIndex(QStringLiteral("3.2")), 3);
+  EXPECT_EQ(RoundHalfToEven(-1.5), -2);
+  EXPECT_EQ(RoundHalfToEven(-2.5), -2);
+  EXPECT_EQ(std::fegetround(), FE_UPWARD);
+  std::fesetround(before);
 }
 
 TEST(StoredValues, PictureCounterIsAWholeNumberOrZero) {

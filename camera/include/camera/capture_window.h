@@ -7,7 +7,9 @@
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
+#include <QSize>
 #include <memory>
+#include <optional>
 
 namespace camera {
 
@@ -34,6 +36,8 @@ class CaptureWindow : public QWidget {
 
   // The newest frame (null when not connected or no frame yet).
   QImage currentFrame();
+  // The newest frame's size; none when not connected or no frame yet.
+  std::optional<QSize> imageSize();
   // Puts the newest frame on the system clipboard as an image.
   bool copyFrame();
 
@@ -49,9 +53,8 @@ class CaptureWindow : public QWidget {
   int previewRate_ = 0;
 };
 
-// capCreateCaptureWindow: a visible child of `parent` titled `title` at x,y size w x h, or
-// nullptr when capture windows cannot be made (no usable GStreamer).
-CaptureWindow* CreateCaptureWindow(const QString& title, int x, int y, int width, int height,
-                                   QWidget* parent);
+// A visible child of `parent` titled `title`, 160x120 at its top-left corner until a driver's
+// image fits it; nullptr when capture windows cannot be made (no usable GStreamer).
+CaptureWindow* CreateCaptureWindow(QWidget* parent, const QString& title);
 
 }  // namespace camera

@@ -1,6 +1,6 @@
 // The camera window "Kamera": a menu bar ("&Çıkış", "&Options" with the driver entries,
 // "&Resim Çek") above a client area holding the capture window (live preview, centred)
-// and the hidden picture box picNormal. load() lists the drivers and connects the stored
+// and the hidden box of the picture taken. load() lists the drivers and connects the stored
 // one; after a failed load the window closes itself when activated. Closing disconnects
 // and destroys the capture window. Sizes are pixels; Qt's size excludes the frame.
 #pragma once
@@ -9,7 +9,7 @@
 #include <QMargins>
 #include <QString>
 
-#include "camera/cap_app.h"
+#include "camera/capture_setup.h"
 #include "camera/driver_menu.h"
 
 class QLabel;
@@ -32,12 +32,12 @@ class Kamera : public QDialog, public CaptureHost {
   // capture window and connect. A failure shows its message and sets closeOnActivate().
   void load();
 
-  CaptureWindow* capwnd() const { return capwnd_; }
+  CaptureWindow* captureWindow() const { return captureWindow_; }
   int driverIndex() const { return driverIndex_; }
   bool closeOnActivate() const { return closeOnActivate_; }
   DriverMenu& driverMenu() { return driverMenu_; }
   QWidget* clientArea() const { return client_; }
-  QLabel* picNormal() const { return picNormal_; }
+  QLabel* takenPicture() const { return takenPicture_; }
 
   int MenuHeight() const override;     // a one-line menu bar
   int CaptionHeight() const override;  // the frame above the window, less one edge
@@ -68,8 +68,8 @@ class Kamera : public QDialog, public CaptureHost {
   QMenu* options_;
   DriverMenu driverMenu_;
   QWidget* client_;
-  QLabel* picNormal_;
-  CaptureWindow* capwnd_ = nullptr;
+  QLabel* takenPicture_;
+  CaptureWindow* captureWindow_ = nullptr;
   int driverIndex_ = 0;
   bool closeOnActivate_ = false;
   bool shownOnce_ = false;

@@ -1,11 +1,10 @@
-#include "camera/cap_app.h"
+#include "camera/capture_setup.h"
 
 #include <QAction>
 
 #include "camera/capture_sources.h"
 #include "camera/capture_window.h"
 #include "camera/driver_menu.h"
-#include "camera/vfw.h"
 
 namespace camera {
 
@@ -24,18 +23,18 @@ int EnumerateCaptureDrivers(DriverMenu& menu) {
 }
 
 bool ConnectCaptureDriver(CaptureWindow* window, int driverIndex) {
-  if (!CapDriverConnect(window, driverIndex)) return false;
-  CapPreviewRate(window, kPreviewRateMs);
-  CapPreview(window, true);
+  if (window == nullptr || !window->connectDriver(driverIndex)) return false;
+  window->setPreviewRate(kPreviewRateMs);
+  window->setPreview(true);
   FitCaptureWindow(window);
   return true;
 }
 
 void FitCaptureWindow(CaptureWindow* window) {
-  CapStatus status;
-  if (!CapGetStatus(window, status)) return;
-  const int width = static_cast<int>(status.uiImageWidth);
-  const int height = static_cast<int>(status.uiImageHeight);
+  const std::optional<QSize> image = window != nullptr ? window->imageSize() : std::nullopt;
+  if (!image) return;
+  const int width = image->width();
+  const int height = image->height();
   if (auto* host = dynamic_cast<CaptureHost*>(window->window())) {
     // Four edge heights here, while the minimum-size rule adds two: the fitted client area
     // is two edges taller than the image, and the centring splits the difference.

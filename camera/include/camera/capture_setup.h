@@ -1,6 +1,7 @@
-// Routines over the capture messages (module mCapApp): listing the capture drivers into a
-// driver menu, connecting a driver with its preview, and fitting the camera window and its
-// capture window to the image. Stateless: a connection lives in its capture window.
+// Setting up a capture: listing the capture drivers into a driver menu, connecting a driver
+// with its preview, and fitting the camera window and its capture window to the image.
+// Stateless: a connection lives in its capture window. A null capture window (none could be
+// made) connects nothing and is fitted to nothing.
 #pragma once
 
 #include <QSize>
