@@ -19,13 +19,12 @@ namespace {
 bool CopyIfAbsent(const QString& from, const QString& to) {
   QFile source(from);
   if (!source.open(QIODevice::ReadOnly)) return false;
-  const QString temporary =
-      to + QStringLiteral(".yeni%1").arg(QCoreApplication::applicationPid());
+  const QString temporary = to + QStringLiteral(".yeni%1").arg(QCoreApplication::applicationPid());
   QFile copy(temporary);
   if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
   const QByteArray bytes = source.readAll();
-  const bool written = copy.write(bytes) == bytes.size() && copy.flush() &&
-                       ::fsync(copy.handle()) == 0;
+  const bool written =
+      copy.write(bytes) == bytes.size() && copy.flush() && ::fsync(copy.handle()) == 0;
   copy.close();
   if (!written) {
     QFile::remove(temporary);

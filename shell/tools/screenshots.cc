@@ -1,6 +1,8 @@
-// Renders the README's two pictures of Pelvora from the program itself, offscreen: the
-// menu, and the customer screen with the on-screen keyboard after typing "ŞİĞ" on it.
-// Usage: pelvora_screenshots <output folder>
+// Renders the pictures of Pelvora from the program itself, offscreen: the README's two (the
+// menu, and the customer screen with the on-screen keyboard after typing "ŞİĞ" on it) and
+// the guide's (docs/kullanim.md), which show a small shop worked through the real main
+// window: an account and an item taken, and a sale saved.
+// Usage: pelvora_screenshots <output folder>   (the guide's go into <output folder>/kullanim)
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -8,12 +10,18 @@
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cstdio>
 #include <cstdlib>
 
+#include "movements/design_names.h"
 #include "screens/keyboard.h"
+#include "screens/pick_list.h"
 #include "screens/screen_deck.h"
 #include "shell/ana_menu.h"
+#include "testing/screen_driver.h"
+#include "testing/shop_folder.h"
+#include "toolkit/text_box.h"
 #include "toolkit/ui.h"
 
 namespace {
@@ -23,6 +31,50 @@ bool Save(QWidget& window, const QString& path) {
   if (window.grab().save(path)) return true;
   std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
   return false;
+}
+
+// Types on the on-screen keyboard, then takes the first entry of the list the search showed.
+void SearchAndTake(shell::AnaMenu& window, const QString& text, screens::PickList& list) {
+  window.deck().keyboard().typeText(text);
+  shoptest::ScreenDriver::DoubleClick(list, list.currentIndex().row());
+}
+
+bool GuidePictures(const QString& out) {
+  using shoptest::Account;
+  using shoptest::Item;
+  using shoptest::N;
+  using shoptest::T;
+  QTemporaryDir folder;
+  shoptest::DataFiles shop;
+  shop.accounts = {Account("C001", "Ahmet Yılmaz Bakkaliyesi", "0532 111 22 33"),
+                   Account("C002", "Ayşe Kırtasiye"), Account("C003", "Demir Nalbur")};
+  shop.items = {Item("8690001", T("Şeker 1 kg"), 28, 35, N(40)),
+                Item("8690002", T("Çay 500 g"), 60, 75, N(12)),
+                Item("8690003", T("Un 5 kg"), 90, 110, N(8)),
+                Item("8690004", T("Zeytinyağı 1 l"), 180, 220, N(6))};
+  shoptest::WriteDataFiles(folder.path(), shop);
+  shell::AnaMenu window(folder.path());
+  window.show();
+  QApplication::setActiveWindow(&window);
+  if (!Save(window, out + QStringLiteral("/menu.png"))) return false;
+
+  window.menuClick(0);
+  SearchAndTake(window, QStringLiteral("AHM"), window.deck().cariList());
+  if (!Save(window, out + QStringLiteral("/cari.png"))) return false;
+
+  window.menuClick(1);
+  SearchAndTake(window, QStringLiteral("ŞEK"), window.deck().stokList());
+  if (!Save(window, out + QStringLiteral("/stok.png"))) return false;
+
+  window.menuClick(4);
+  SearchAndTake(window, QStringLiteral("AHM"), window.deck().cariList());
+  QTest::mouseClick(window.findChild<QWidget*>(movements::names::Label(1)), Qt::LeftButton);
+  SearchAndTake(window, QStringLiteral("ŞEK"), window.deck().stokList());
+  toolkit::RequestFocus(window.findChild<toolkit::TextBox*>(movements::names::Box(2)));
+  window.deck().keyboard().typeText(QStringLiteral("2"));
+  if (!Save(window, out + QStringLiteral("/satis-giris.png"))) return false;
+  window.findChild<QPushButton*>(movements::names::kSave)->click();
+  return Save(window, out + QStringLiteral("/satis.png"));
 }
 
 }  // namespace
@@ -55,5 +107,9 @@ int main(int argc, char** argv) {
   window.menuButton(0)->click();
   for (int key : {34, 35, 23}) window.deck().keyboard().click(key);  // "Ş", "İ", "Ğ"
   if (!Save(window, out + QStringLiteral("/pelvora-screen.png"))) return 1;
-  return 0;
+  window.close();
+
+  const QString guide = out + QStringLiteral("/kullanim");
+  QDir().mkpath(guide);
+  return GuidePictures(guide) ? 0 : 1;
 }
