@@ -2,7 +2,9 @@
 // command line, in the normalized JSON form the tests compare against.
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <new>
+#include <vector>
 
 #include "command.h"
 
@@ -27,9 +29,22 @@ const Command kCommands[] = {
      "    başka program olmamalı."},
 };
 
+// The commands registered from above, in the order their files were linked.
+std::vector<Command>& Registered() {
+  static std::vector<Command> commands;
+  return commands;
+}
+
+// Every command: the engine's own, then those registered.
+std::vector<Command> AllCommands() {
+  std::vector<Command> all(std::begin(kCommands), std::end(kCommands));
+  all.insert(all.end(), Registered().begin(), Registered().end());
+  return all;
+}
+
 int Usage() {
   std::string text = "usage:\n";
-  for (const Command& c : kCommands) {
+  for (const Command& c : AllCommands()) {
     text += std::string("  pelvora-mdb ") + c.name + " " + c.arguments + "\n";
     if (c.help) text += std::string("    ") + c.help + "\n";
   }
@@ -38,6 +53,8 @@ int Usage() {
 }
 
 }  // namespace
+
+RegisterCommand::RegisterCommand(const Command& command) { Registered().push_back(command); }
 
 int ReportError(const std::string& message) {
   std::fprintf(stderr, "pelvora-mdb: %s\n", message.c_str());
@@ -88,7 +105,7 @@ int main(int argc, char** argv) {
   using namespace jet::tool;
   if (argc < 2) return Usage();
   (void)TakeStack();
-  for (const Command& c : kCommands) {
+  for (const Command& c : AllCommands()) {
     if (std::strcmp(argv[1], c.name) != 0) continue;
     if (size_t(argc - 2) != c.argumentCount) return Usage();
     int code = kExitError;
