@@ -86,9 +86,10 @@ void BackupDataFiles(QWidget* button, const QString& appFolder, const Clock& clo
   if (caption != nullptr) caption->setText(restCaption);
 
   if (!shared.stop) {
-    toolkit::ShowMessage(window, result.ok() ? QStringLiteral("Yedek alındı: %1")
-                                                   .arg(QDir::toNativeSeparators(*result))
-                                             : QString::fromStdString(result.status().message()));
+    toolkit::ShowMessage(
+        window, result.ok()
+                    ? QStringLiteral("Yedek alındı: %1").arg(QDir::toNativeSeparators(*result))
+                    : QString::fromStdString(result.status().message()));
   }
   if (button != nullptr) toolkit::SetBackColor(button, toolkit::colour::kYellow);
   running = false;

@@ -63,7 +63,8 @@ jet::Status CheckMembers(const std::vector<ZipMember>& members) {
   QStringList seen;
   for (const ZipMember& m : members) {
     if (!IsBackupMemberName(m.name)) {
-      return Failed(QStringLiteral("Yedekte bir yedeğin taşımadığı bir dosya adı var: %1").arg(m.name));
+      return Failed(
+          QStringLiteral("Yedekte bir yedeğin taşımadığı bir dosya adı var: %1").arg(m.name));
     }
     if (seen.contains(m.name, Qt::CaseInsensitive)) {
       return Failed(QStringLiteral("Yedekte %1 birden çok kez var.").arg(m.name));
@@ -87,7 +88,8 @@ jet::Status WriteBeside(jet::FileSystem* fs, const QString& archive, size_t inde
   const std::string copy = Std(p.copy), target = Std(p.target);
   if (fs->Exists(copy)) JET_RETURN_IF_ERROR(fs->Remove(copy));  // a crashed restore's
   if (jet::Status s = ExtractZipMember(fs, Std(archive), index, copy, watch); !s.ok()) {
-    return jet::Status::IoError(QStringLiteral("%1 yazılamadı: %2").arg(p.name, Text(s)).toStdString());
+    return jet::Status::IoError(
+        QStringLiteral("%1 yazılamadı: %2").arg(p.name, Text(s)).toStdString());
   }
   if (fs->Exists(target)) {
     auto ownership = fs->Ownership(target);
@@ -102,9 +104,11 @@ jet::Status WriteBeside(jet::FileSystem* fs, const QString& archive, size_t inde
   if (!IsDatabase(p.name)) return jet::Status::Ok();
   auto problems = jet::CheckDatabase(copy, fs);
   if (!problems.ok() || !problems->empty()) {
-    const QString why = problems.ok() ? QString::fromStdString(problems->front()) : Text(problems.status());
-    return jet::Status::Corruption(
-        QStringLiteral("Yedekteki %1 sağlam bir veri dosyası değil: %2").arg(p.name, why).toStdString());
+    const QString why =
+        problems.ok() ? QString::fromStdString(problems->front()) : Text(problems.status());
+    return jet::Status::Corruption(QStringLiteral("Yedekteki %1 sağlam bir veri dosyası değil: %2")
+                                       .arg(p.name, why)
+                                       .toStdString());
   }
   return jet::Status::Ok();
 }
@@ -143,7 +147,16 @@ jet::Result<RestoreOutcome> Restore(const QString& given, const QString& folderG
     placements.push_back({m.name, target, CopyPathFor(target)});
   }
 
-  step(QStringLiteral("Şimdiki dosyaların yedeği alınıyor…"), 20);
+  for (size_t i = 0; i < placements.size(); ++i) {
+    step(QStringLiteral("%1 yedekten çıkarılıyor…").arg(placements[i].name),
+         20 + int(40 * i / placements.size()));
+    if (jet::Status s = WriteBeside(fs, archive, i, placements[i], &watch); !s.ok()) {
+      RemoveCopies(fs, placements);
+      return Failed(Text(s));
+    }
+  }
+
+  step(QStringLiteral("Şimdiki dosyaların yedeği alınıyor…"), 60);
   RestoreOutcome outcome;
   BackupOptions undo;
   undo.fs = fs;
@@ -153,17 +166,9 @@ jet::Result<RestoreOutcome> Restore(const QString& given, const QString& folderG
   if (undone.ok()) {
     outcome.undoArchive = *undone;
   } else if (undone.status().code() != jet::Code::kNotFound) {  // none: nothing to keep
+    RemoveCopies(fs, placements);
     return Failed(QStringLiteral("Geri yüklemeden önce şimdiki dosyaların yedeği alınamadı:\n%1")
                       .arg(Text(undone.status())));
-  }
-
-  for (size_t i = 0; i < placements.size(); ++i) {
-    step(QStringLiteral("%1 yedekten çıkarılıyor…").arg(placements[i].name),
-         50 + int(40 * i / placements.size()));
-    if (jet::Status s = WriteBeside(fs, archive, i, placements[i], &watch); !s.ok()) {
-      RemoveCopies(fs, placements);
-      return Failed(Text(s));
-    }
   }
 
   step(QStringLiteral("Dosyalar yerine konuyor…"), 90);
@@ -177,7 +182,8 @@ jet::Result<RestoreOutcome> Restore(const QString& given, const QString& folderG
       return jet::Status::IoError(
           QStringLiteral("Geri yükleme yarıda kaldı: %1 yerine konamadı (%2).\n"
                          "Geri yüklenen dosyalar: %3. Öncekiler şu yedekte duruyor: %4")
-              .arg(QFileInfo(p.target).fileName(), Text(s), outcome.restored.join(QStringLiteral(", ")),
+              .arg(QFileInfo(p.target).fileName(), Text(s),
+                   outcome.restored.join(QStringLiteral(", ")),
                    QDir::toNativeSeparators(outcome.undoArchive))
               .toStdString());
     }

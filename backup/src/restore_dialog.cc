@@ -58,7 +58,11 @@ QString EntryText(const BackupEntry& entry) {
 
 RestoreDialog::RestoreDialog(QWidget* parent, QString appFolder, std::function<void()> reload,
                              const Clock* clock, jet::FileSystem* fs)
-    : QDialog(parent), folder_(std::move(appFolder)), reload_(std::move(reload)), clock_(clock), fs_(fs) {
+    : QDialog(parent),
+      folder_(std::move(appFolder)),
+      reload_(std::move(reload)),
+      clock_(clock),
+      fs_(fs) {
   setObjectName(QStringLiteral("GeriYukle"));
   setWindowTitle(QStringLiteral("Pelvora"));
   setModal(true);
@@ -74,13 +78,14 @@ RestoreDialog::RestoreDialog(QWidget* parent, QString appFolder, std::function<v
   list_ = new QListWidget;
   list_->setObjectName(QStringLiteral("Yedekler"));
   list_->setFont(toolkit::DesignFont(18));
-  list_->setStyleSheet(QStringLiteral("QListWidget::item { min-height: %1px; }")
-                           .arg(toolkit::kTouchButtonHeight));
+  list_->setStyleSheet(
+      QStringLiteral("QListWidget::item { min-height: %1px; }").arg(toolkit::kTouchButtonHeight));
   for (const BackupEntry& entry : backups_) list_->addItem(EntryText(entry));
   QPushButton* restore = touchButton(QStringLiteral("GeriYukleCmd"), QStringLiteral("Geri Yükle"));
   restore->setEnabled(false);
   QPushButton* cancel = touchButton(QStringLiteral("VazgecCmd"), QStringLiteral("Vazgeç"));
-  connect(list_, &QListWidget::currentRowChanged, restore, [restore](int row) { restore->setEnabled(row >= 0); });
+  connect(list_, &QListWidget::currentRowChanged, restore,
+          [restore](int row) { restore->setEnabled(row >= 0); });
   connect(restore, &QPushButton::clicked, this, [this] { confirm(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   Page(pages_, {heading, list_, restore, cancel});
@@ -127,7 +132,8 @@ void RestoreDialog::confirm() {
       QStringLiteral("%1 tarihli yedek geri yüklensin mi?\n\nYedekteki dosyalar (%2) şimdikilerin "
                      "yerine geçer. Şimdiki dosyaların yedeği önce alınır; geri yüklemeyi "
                      "o yedekle geri alabilirsiniz.")
-          .arg(BackupTimeText(backups_[row].taken), backups_[row].files.join(QStringLiteral(", "))));
+          .arg(BackupTimeText(backups_[row].taken),
+               backups_[row].files.join(QStringLiteral(", "))));
   pages_->setCurrentIndex(1);
 }
 
@@ -162,9 +168,10 @@ void RestoreDialog::poll() {
   const QString taken = BackupTimeText(backups_[list_->currentRow()].taken);
   {
     QMutexLocker lock(&work->mutex);
-    stepLabel_->setText(QStringLiteral("%1 tarihli yedek geri yükleniyor; bitene kadar bekleyin.\n%2  %%3")
-                            .arg(taken, work->step)
-                            .arg(work->percent));
+    stepLabel_->setText(
+        QStringLiteral("%1 tarihli yedek geri yükleniyor; bitene kadar bekleyin.\n%2  %%3")
+            .arg(taken, work->step)
+            .arg(work->percent));
   }
   if (!work->finished) return;
   tick_->stop();

@@ -126,7 +126,8 @@ jet::Status ZipArchiver::Make() try {
   std::vector<ZipMember> members;
   for (const Source& source : sources) {
     const std::string copyPath = copies.Next();
-    JET_ASSIGN_OR_RETURN(DataFileCopy copy, CopyDataFile(fs_, Std(source.path), copyPath, lockWait_));
+    JET_ASSIGN_OR_RETURN(DataFileCopy copy,
+                         CopyDataFile(fs_, Std(source.path), copyPath, lockWait_));
     members.push_back({source.name, copyPath, copy.size, copy.crc, copy.modifiedSecs});
     progress.bytesTotal += 2 * copy.size;
     ++progress.filesCopied;

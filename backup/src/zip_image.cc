@@ -23,8 +23,9 @@ class OpenZip {
     zip_source_t* src = ArchiveFileSource(fs, path, watch, &error);
     za_ = src ? zip_open_from_source(src, flags, &error) : nullptr;
     if (za_ == nullptr) {
-      opened_ = !watch->failure.ok() ? watch->failure
-                                     : jet::Status::IoError(Text(zip_error_strerror(&error)).toStdString());
+      opened_ = !watch->failure.ok()
+                    ? watch->failure
+                    : jet::Status::IoError(Text(zip_error_strerror(&error)).toStdString());
       if (src) zip_source_free(src);
     }
     zip_error_fini(&error);
@@ -82,9 +83,10 @@ jet::Status ReadMember(zip_t* za, zip_uint64_t index, const ZipMember& m, Stream
     }
     const zip_int64_t n = zip_fread(f, chunk.data(), chunk.size());
     if (n < 0) {
-      status = !watch->failure.ok()
-                   ? watch->failure
-                   : Differs(QStringLiteral("%1 okunamadı: %2").arg(m.name, Text(zip_file_strerror(f))));
+      status =
+          !watch->failure.ok()
+              ? watch->failure
+              : Differs(QStringLiteral("%1 okunamadı: %2").arg(m.name, Text(zip_file_strerror(f))));
       break;
     }
     if (n == 0) break;
@@ -190,12 +192,12 @@ jet::Status ExtractZipMember(jet::FileSystem* fs, const std::string& archive, si
   JET_ASSIGN_OR_RETURN(ZipMember m, StatMember(zip.get(), index));
   JET_ASSIGN_OR_RETURN(std::unique_ptr<jet::File> file, fs->Open(out, jet::OpenMode::kCreateNew));
   uint64_t at = 0;
-  JET_RETURN_IF_ERROR(ReadMember(zip.get(), index, m, watch,
-                                 [&](const uint8_t* bytes, size_t n) -> jet::Status {
-                                   JET_RETURN_IF_ERROR(file->Write(at, {bytes, n}));
-                                   at += n;
-                                   return jet::Status::Ok();
-                                 }));
+  JET_RETURN_IF_ERROR(
+      ReadMember(zip.get(), index, m, watch, [&](const uint8_t* bytes, size_t n) -> jet::Status {
+        JET_RETURN_IF_ERROR(file->Write(at, {bytes, n}));
+        at += n;
+        return jet::Status::Ok();
+      }));
   return file->Sync();
 }
 

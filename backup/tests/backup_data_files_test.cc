@@ -162,9 +162,9 @@ TEST_F(BackupDataFilesTest, LaterBackupsOfTheDayUseItsFolderAndTheSameSecondRepl
   ASSERT_FALSE(members.empty());
   EXPECT_EQ(members[0].name, "DataCari.Mdb");
   EXPECT_EQ(members[0].bytes, ReadFile(app_ + "/DataCari.Mdb"));
-  EXPECT_EQ(messages_, (QStringList{TakenText("20240131/090000Data.ZIP"),
-                                    TakenText("20240131/173005Data.ZIP"),
-                                    TakenText("20240131/173005Data.ZIP")}));
+  EXPECT_EQ(messages_,
+            (QStringList{TakenText("20240131/090000Data.ZIP"), TakenText("20240131/173005Data.ZIP"),
+                         TakenText("20240131/173005Data.ZIP")}));
 }
 
 TEST_F(BackupDataFilesTest, TheArchivePassesUnzipAndHoldsTheFilesByteForByte) {

@@ -14,8 +14,7 @@ Status PutInPlace(FileSystem* fs, const std::string& path, const std::string& re
 
 }  // namespace
 
-Status ReplaceDataFile(const std::string& given, const std::string& replacement,
-                       FileSystem* fs) {
+Status ReplaceDataFile(const std::string& given, const std::string& replacement, FileSystem* fs) {
   JET_ASSIGN_OR_RETURN(const std::string path, fs->RealPath(given));
   for (int attempt = 0; attempt < 3; ++attempt) {
     if (!fs->Exists(path)) return PutInPlace(fs, path, replacement);
