@@ -128,7 +128,8 @@ TEST_F(RestoreInMainWindowTest, TheNinthButtonRestoresAChosenBackupAndTheScreens
 TEST_F(RestoreInMainWindowTest, WithNoBackupTheButtonSaysSoAndNothingOpens) {
   window_->menuButton(AnaMenu::kRestoreButton)->click();
   ASSERT_EQ(messages_.size(), 1);
-  EXPECT_TRUE(messages_[0].startsWith("Geri yüklenecek yedek bulunamadı")) << messages_[0].toStdString();
+  EXPECT_TRUE(messages_[0].startsWith("Geri yüklenecek yedek bulunamadı"))
+      << messages_[0].toStdString();
   EXPECT_EQ(window_->findChild<backup::RestoreDialog*>(), nullptr);
 }
 
