@@ -48,6 +48,12 @@ void Backup(const QString& folder, int level, const char* name) {
   backup::BackupOptions options;
   options.level = level;
   const auto start = std::chrono::steady_clock::now();
+  // The copies are what the files' locks are held for: a save waits at most one file's copy.
+  double copied = -1;
+  options.progress = [&](const backup::ArchiveProgress& p) {
+    if (copied < 0 && p.files > 0 && p.filesCopied == p.files) copied = Seconds(start);
+    return true;
+  };
   auto taken = backup::TakeBackup(folder, options);
   const double seconds = Seconds(start);
   const long peak = StatusKb("VmHWM");
@@ -55,9 +61,11 @@ void Backup(const QString& folder, int level, const char* name) {
     std::printf("%s failed: %s\n", name, taken.status().message().c_str());
     return;
   }
-  std::printf("%-28s %7.2f s  %12lld bytes  peak rss %6.1f MB above the program's %5.1f MB\n",
-              name, seconds, static_cast<long long>(QFileInfo(*taken).size()),
-              (peak - before) / 1024.0, before / 1024.0);
+  std::printf(
+      "%-28s %7.2f s  %12lld bytes  peak rss %6.1f MB above the program's %5.1f MB  "
+      "(copies under the locks: %.2f s)\n",
+      name, seconds, static_cast<long long>(QFileInfo(*taken).size()), (peak - before) / 1024.0,
+      before / 1024.0, copied);
 }
 
 // `zip -q` over the same files into a scratch archive; its own peak memory.
