@@ -173,12 +173,12 @@ void RestoreDialog::poll() {
             .arg(taken, work->step)
             .arg(work->percent));
   }
-  if (!work->finished) return;
+  if (!work->finished || !tick_->isActive()) return;  // not yet, or already being ended
   tick_->stop();
   work->thread.join();
   const jet::Result<RestoreOutcome> result = std::move(work->result);
-  worker_.reset();
-  // Read again whatever happened: a restore cut short may have replaced some files.
+  // Read again whatever happened: a restore cut short may have replaced some files. The
+  // reading lets the event loop run, and the dialog stays unclosable until it shows the end.
   if (reload_) reload_();
   if (result.ok()) {
     QString text = QStringLiteral("%1 tarihli yedek geri yüklendi: %2.")
@@ -192,6 +192,7 @@ void RestoreDialog::poll() {
     endLabel_->setText(QString::fromStdString(result.status().message()));
   }
   pages_->setCurrentIndex(3);
+  worker_.reset();
 }
 
 void RestoreFromMenu(QWidget* parent, const QString& appFolder, std::function<void()> reload) {

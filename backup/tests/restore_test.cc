@@ -407,6 +407,7 @@ TEST_F(RestoreTest, BackupsBesideSalesHoldWholeSalesOnly) {
   std::thread seller([&] {
     for (int i = 1; !stop; ++i) {
       if (Sell(stok, i % 7 + 1).ok()) ++sales;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));  // the next customer
     }
   });
   const QString out = tmp_.path() + "/copy.mdb";
