@@ -109,6 +109,7 @@ int main(int argc, char** argv) {
     total += f.size();
   std::printf("files: %lld bytes\n", static_cast<long long>(total));
   Backup(folder, 0, "Yedek Al, usual level (6)");
+  Backup(folder, 0, "Yedek Al, usual level, again");
   Backup(folder, 9, "Yedek Al, maximum level (9)");
   PlainZip(folder, "-6", "zip -6 (its usual level)");
   PlainZip(folder, "-9", "zip -9");

@@ -9,6 +9,8 @@ namespace backup {
 namespace {
 
 constexpr size_t kChunk = 256 * 1024;
+// zlib's own default level (Z_DEFAULT_COMPRESSION stands for it).
+constexpr zip_uint32_t kUsualLevel = 6;
 
 jet::Status Differs(const QString& what) { return jet::Status::Corruption(what.toStdString()); }
 QString Text(const char* s) { return QString::fromLocal8Bit(s); }
@@ -115,8 +117,9 @@ jet::Status AddMembers(zip_t* za, jet::FileSystem* fs, const std::vector<ZipMemb
       zip_source_free(s);
       return ZipFailure(za, *watch);
     }
-    if (zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, zip_uint32_t(level)) !=
-            0 ||
+    // libzip reads 0 as its own default, which is zlib's maximum; 0 here is zlib's usual.
+    const zip_uint32_t deflateLevel = level == 0 ? kUsualLevel : zip_uint32_t(level);
+    if (zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, deflateLevel) != 0 ||
         zip_file_set_mtime(za, zip_uint64_t(index), time_t(m.modifiedSecs), 0) != 0) {
       return ZipFailure(za, *watch);
     }

@@ -29,7 +29,7 @@ struct ZipMember {
 uint32_t AddToCrc(uint32_t crc, const uint8_t* bytes, size_t length);
 
 // Writes a new archive at `archive` holding `members` read from their files; `level` 0 is
-// the usual deflate level, 1 to 9 as zlib. kIoError when it could not be written.
+// zlib's usual deflate level (6), 1 to 9 as zlib. kIoError when it could not be written.
 jet::Status WriteZip(jet::FileSystem* fs, const std::string& archive,
                      const std::vector<ZipMember>& members, int level, StreamWatch* watch);
 // Ok when the archive holds exactly `members` (names, order, sizes, and CRC-32s of every

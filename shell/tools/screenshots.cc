@@ -1,9 +1,11 @@
-// Renders the README's two pictures of Pelvora from the program itself, offscreen: the
-// menu, and the customer screen with the on-screen keyboard after typing "ŞİĞ" on it.
+// Renders the README's pictures of Pelvora from the program itself, offscreen: the menu, the
+// customer screen with the on-screen keyboard after typing "ŞİĞ" on it, and "Geri Yükle"
+// asking about a backup just taken.
 // Usage: pelvora_screenshots <output folder>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
 #include <QStyleFactory>
@@ -11,6 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "backup/restore_dialog.h"
+#include "jet/database.h"
+#include "schema_json.h"
 #include "screens/keyboard.h"
 #include "screens/screen_deck.h"
 #include "shell/ana_menu.h"
@@ -44,7 +49,15 @@ int main(int argc, char** argv) {
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs");
   QDir().mkpath(out);
-  QTemporaryDir folder;  // an empty application folder: no data files
+  QTemporaryDir folder;  // an application folder with the empty data files only
+  for (const char* name : {"DataCari", "DataStok"}) {
+    QFile schema(QStringLiteral(PELVORA_SCHEMAS "/%1.json").arg(QLatin1String(name)));
+    if (!schema.open(QIODevice::ReadOnly)) return 1;
+    auto tables = jet::tool::TablesFromSchemaJson(schema.readAll().toStdString());
+    const QString file = folder.filePath(QStringLiteral("%1.Mdb").arg(QLatin1String(name)));
+    if (!tables.ok() || !jet::Database::Create(QFile::encodeName(file).toStdString(), *tables).ok())
+      return 1;
+  }
   toolkit::SetMessageHook([](const QString&) {});
 
   shell::AnaMenu window(folder.path());
@@ -55,5 +68,14 @@ int main(int argc, char** argv) {
   window.menuButton(0)->click();
   for (int key : {34, 35, 23}) window.deck().keyboard().click(key);  // "Ş", "İ", "Ğ"
   if (!Save(window, out + QStringLiteral("/pelvora-screen.png"))) return 1;
+
+  window.deck().close();
+  window.menuButton(shell::AnaMenu::kBackupButton)->click();
+  backup::RestoreDialog restore(&window, folder.path(), {});
+  restore.show();
+  restore.findChild<QListWidget*>(QStringLiteral("Yedekler"))->setCurrentRow(0);
+  if (!Save(restore, out + QStringLiteral("/pelvora-restore-list.png"))) return 1;
+  restore.findChild<QPushButton*>(QStringLiteral("GeriYukleCmd"))->click();
+  if (!Save(restore, out + QStringLiteral("/pelvora-restore-question.png"))) return 1;
   return 0;
 }

@@ -33,7 +33,7 @@ class ZipArchiver {
                        std::chrono::milliseconds lockWait = std::chrono::seconds(2));
 
   void SetArchiveName(const QString& path);
-  // Deflate level: 0 the usual level, 1 (fastest) to 9 (smallest). Others fail in Make.
+  // Deflate level: 0 zlib's usual level (6), 1 (fastest) to 9 (smallest). Others fail in Make.
   void SetCompressionLevel(int32_t level);
   // Queues the files of the pattern's folder whose names match its last part ("*.Mdb";
   // "*" and "?" wildcards, letter case ignored); subfolders are not searched. Members are
