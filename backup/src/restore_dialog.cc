@@ -78,8 +78,11 @@ RestoreDialog::RestoreDialog(QWidget* parent, QString appFolder, std::function<v
   list_ = new QListWidget;
   list_->setObjectName(QStringLiteral("Yedekler"));
   list_->setFont(toolkit::DesignFont(18));
+  // Rows a finger can tell apart; the chosen one white on navy, as the pick lists show it.
   list_->setStyleSheet(
-      QStringLiteral("QListWidget::item { min-height: %1px; }").arg(toolkit::kTouchButtonHeight));
+      QStringLiteral("QListWidget::item { min-height: %1px; }"
+                     "QListWidget::item:selected { color: white; background: navy; }")
+          .arg(toolkit::kTouchButtonHeight));
   for (const BackupEntry& entry : backups_) list_->addItem(EntryText(entry));
   QPushButton* restore = touchButton(QStringLiteral("GeriYukleCmd"), QStringLiteral("Geri Yükle"));
   restore->setEnabled(false);
@@ -117,6 +120,7 @@ QPushButton* RestoreDialog::touchButton(const QString& name, const QString& capt
   auto* button = new QPushButton(caption);
   button->setObjectName(name);
   button->setMinimumHeight(toolkit::kTouchButtonHeight);
+  button->setFont(toolkit::DesignFont(18));
   toolkit::SetBackColor(button, toolkit::colour::kYellow);
   return button;
 }
