@@ -411,8 +411,9 @@ TEST_F(RestoreTest, BackupsBesideSalesHoldWholeSalesOnly) {
     }
   });
   const QString out = tmp_.path() + "/copy.mdb";
-  int backups = 0;
-  for (int second = 0; second < 8; ++second) {
+  int backups = 0, taken = 0;
+  // At least eight backups, and on until sales have come between them (a minute at most).
+  for (int second = 0; second < 60 && (second < 8 || sales < 20); ++second, ++taken) {
     const QString archive = Backup(QTime(10, 0, second));
     for (const auto& m : ReadZip(archive)) {
       if (m.name != "DataStok.Mdb") continue;
@@ -424,8 +425,8 @@ TEST_F(RestoreTest, BackupsBesideSalesHoldWholeSalesOnly) {
   }
   stop = true;
   seller.join();
-  EXPECT_EQ(backups, 8);
-  EXPECT_GT(sales.load(), 8);
+  EXPECT_EQ(backups, taken);
+  EXPECT_GE(sales.load(), 20);
 }
 
 }  // namespace

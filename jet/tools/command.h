@@ -31,13 +31,6 @@ int RunCreate(const std::vector<std::string>& args);
 int RunApply(const std::vector<std::string>& args);
 int RunCompact(const std::vector<std::string>& args);
 
-// A command that a room above the engine adds to the tool (restore, from the backup room):
-// a static RegisterCommand in a source file that room adds to the executable puts it in
-// the usage text and the table main.cc looks commands up in, after the engine's own.
-struct RegisterCommand {
-  explicit RegisterCommand(const Command& command);
-};
-
 // Prints "pelvora-mdb: <message>" on standard error and returns kExitError.
 int ReportError(const std::string& message);
 // The same for an engine status; an interrupted save that this run cannot undo is named
