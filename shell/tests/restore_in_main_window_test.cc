@@ -133,5 +133,34 @@ TEST_F(RestoreInMainWindowTest, WithNoBackupTheButtonSaysSoAndNothingOpens) {
   EXPECT_EQ(window_->findChild<backup::RestoreDialog*>(), nullptr);
 }
 
+// While a backup runs beside the window (held here by a save the test keeps open), the
+// window takes taps: closing it and "Geri Yükle" both say a backup is running and wait.
+TEST_F(RestoreInMainWindowTest, ClosingAndRestoringWaitForARunningBackup) {
+  auto db = jet::Database::Open((folder_.path() + "/DataCari.Mdb").toStdString());
+  ASSERT_TRUE(db.ok());
+  auto save = (*db)->Begin();
+  ASSERT_TRUE(save.ok());
+  ASSERT_TRUE((*save)
+                  ->Insert("DataCari", {std::string("C3"), std::string("Yeni"), jet::Null{},
+                                        jet::Null{}, jet::Null{}, jet::Null{}})
+                  .ok());  // holds the file's lock: the backup waits for it
+  bool tapped = false;
+  QTimer::singleShot(50, [&] {
+    tapped = true;
+    window_->menuButton(AnaMenu::kCloseButton)->click();
+    window_->menuButton(AnaMenu::kRestoreButton)->click();
+    EXPECT_TRUE((*save)->Commit().ok());  // the backup goes on
+  });
+  window_->menuButton(AnaMenu::kBackupButton)->click();
+  EXPECT_TRUE(tapped);
+  EXPECT_TRUE(window_->isVisible());
+  ASSERT_EQ(messages_.size(), 3) << messages_.join('\n').toStdString();
+  EXPECT_TRUE(messages_[0].startsWith("Yedek alınıyor; program")) << messages_[0].toStdString();
+  EXPECT_TRUE(messages_[1].startsWith("Yedek alınıyor; bitmesi bekleniyor"))
+      << messages_[1].toStdString();
+  EXPECT_TRUE(messages_[2].startsWith("Yedek alındı: ")) << messages_[2].toStdString();
+  EXPECT_EQ(window_->findChild<backup::RestoreDialog*>(), nullptr);
+}
+
 }  // namespace
 }  // namespace shell
