@@ -38,15 +38,6 @@ bool IsDataFileName(const std::string& path) {
   return QString::fromStdString(path).endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive);
 }
 
-// At least what every Jet 4 file has: whole pages, the first of them the header page with
-// its format name (`first` holds the file's first bytes).
-bool LooksLikeJetFile(uint64_t size, const std::vector<uint8_t>& first) {
-  static constexpr char kFormatName[] = "Standard Jet DB";
-  constexpr size_t kPage = 4096, kNameAt = 4;
-  return size > 0 && size % kPage == 0 && first.size() >= kPage && first[0] == 0 &&
-         std::memcmp(first.data() + kNameAt, kFormatName, sizeof kFormatName - 1) == 0;
-}
-
 constexpr size_t kChunk = 1 << 20;
 
 // Streams the locked file's `size` bytes into a new file at `copyPath`; the first chunk read
@@ -95,6 +86,13 @@ jet::Result<std::unique_ptr<jet::File>> OpenLocked(jet::FileSystem* fs, const st
 }
 
 }  // namespace
+
+bool LooksLikeJetFile(uint64_t size, const std::vector<uint8_t>& first) {
+  static constexpr char kFormatName[] = "Standard Jet DB";
+  constexpr size_t kPage = 4096, kNameAt = 4;
+  return size > 0 && size % kPage == 0 && first.size() >= kPage && first[0] == 0 &&
+         std::memcmp(first.data() + kNameAt, kFormatName, sizeof kFormatName - 1) == 0;
+}
 
 jet::Result<DataFileCopy> CopyDataFile(jet::FileSystem* fs, const std::string& path,
                                        const std::string& copyPath,

@@ -29,6 +29,12 @@ struct DataFileCopy {
 // The rollback journal a database keeps while a transaction writes it, for its real path.
 inline std::string JournalPathFor(const std::string& path) { return path + "-journal"; }
 
+// At least what every Jet 4 file has: whole pages, the first of them the header page with
+// its format name. `first` holds the file's first bytes (a page or more), `size` its length.
+// A backup or a restore counting an empty or foreign file as the shop's data would say it
+// worked and keep nothing.
+bool LooksLikeJetFile(uint64_t size, const std::vector<uint8_t>& first);
+
 // Copies `path` to a new file at `copyPath`, which the caller removes. kBusy: a writer held
 // the file beyond `lockWait`; kCorruption: a save cut short stands beside it, or it is no
 // sound Access file; kIoError: it could not be opened, locked or read, or the copy written.

@@ -8,8 +8,8 @@
 #include <new>
 
 #include "backup/take_backup.h"
-#include "jet/check.h"
 #include "jet/replace.h"
+#include "data_file_copy.h"
 #include "zip_image.h"
 
 namespace backup {
@@ -102,13 +102,20 @@ jet::Status WriteBeside(jet::FileSystem* fs, const QString& archive, size_t inde
     }
   }
   if (!IsDatabase(p.name)) return jet::Status::Ok();
-  auto problems = jet::CheckDatabase(copy, fs);
-  if (!problems.ok() || !problems->empty()) {
-    const QString why =
-        problems.ok() ? QString::fromStdString(problems->front()) : Text(problems.status());
-    return jet::Status::Corruption(QStringLiteral("Yedekteki %1 sağlam bir veri dosyası değil: %2")
-                                       .arg(p.name, why)
-                                       .toStdString());
+  // The bytes are those backed up (their CRC-32 held); that they make an Access file is what
+  // a backup checked of them too. A full check would cost the file's size in memory.
+  std::vector<uint8_t> first(4096);
+  auto opened = fs->Open(copy, jet::OpenMode::kReadOnly);
+  auto size = opened.ok() ? (*opened)->Size() : jet::Result<uint64_t>(opened.status());
+  if (!size.ok()) return size.status();
+  if (*size < first.size()) first.resize(size_t(*size));
+  JET_RETURN_IF_ERROR((*opened)->Read(0, first));
+  if (!LooksLikeJetFile(*size, first)) {
+    return jet::Status::Corruption(
+        QStringLiteral("Yedekteki %1 sağlam bir veri dosyası değil (%2 bayt; boş ya da bozuk).")
+            .arg(p.name)
+            .arg(*size)
+            .toStdString());
   }
   return jet::Status::Ok();
 }

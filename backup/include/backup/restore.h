@@ -5,12 +5,12 @@
 // decompressor, its CRC-32 and size as stored; only plain file names of the backup's
 // patterns, each once), and nothing is touched when it fails; every member is written
 // beside the file it replaces ("<file>.restoring", the file's owner and mode, synced) and a
-// database among them must pass the engine's check; the current data files are then backed
-// up into DataYedek as any backup is (never over another archive), so the restore can
-// itself be undone; only then is each file replaced by one rename, a database under
-// its exclusive lock with the journal beside it settled first (jet::ReplaceDataFile). A
-// crash anywhere leaves every file either as it was or as restored, whole; copies a crash
-// left beside are removed by the next restore.
+// database among them must be an Access file (whole pages, the header page); the current data files
+// are then backed up into DataYedek as any backup is (never over another archive), so the restore
+// can itself be undone; only then is each file replaced by one rename, a database under its
+// exclusive lock with the journal beside it settled first (jet::ReplaceDataFile). A crash anywhere
+// leaves every file either as it was or as restored, whole; copies a crash left beside are removed
+// by the next restore.
 #pragma once
 
 #include <QDateTime>
