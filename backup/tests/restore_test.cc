@@ -364,6 +364,34 @@ TEST_F(RestoreTest, ACrashAtEveryStepLeavesEachFileOldOrRestoredAndTheNextRestor
   EXPECT_GT(crashes, 20);
 }
 
+// A folder that refuses every write (read-only, or a full disk from the start): the restore
+// says so in Turkish and nothing changes, and so does the backup.
+TEST_F(RestoreTest, AFolderRefusingEveryWriteChangesNothingAndIsSaidPlainly) {
+  const QString archive = Backup(QTime(9, 0, 0));
+  ChangeEverything();
+  const auto before = Files();
+  const QStringList backups = FilesUnder(app_ + "/DataYedek");
+  jet::FaultFileSystem fs(jet::FileSystem::Default());
+  fs.FailAt(1, 1 << 30);
+  auto restored = Restore(archive, &fs);
+  ASSERT_FALSE(restored.ok());
+  const QString text = QString::fromStdString(restored.status().message());
+  EXPECT_TRUE(text.startsWith("Geri yüklenemedi.\n")) << text.toStdString();
+  EXPECT_TRUE(text.endsWith("Dosyalarınız olduğu gibi duruyor.")) << text.toStdString();
+  EXPECT_EQ(Files(), before);
+  EXPECT_EQ(FilesUnder(app_ + "/DataYedek"), backups);
+
+  FixedClock clock(kDay, QTime(20, 0, 0));
+  BackupOptions options;
+  options.fs = &fs;
+  options.clock = &clock;
+  auto taken = TakeBackup(app_, options);
+  ASSERT_FALSE(taken.ok());
+  EXPECT_TRUE(QString::fromStdString(taken.status().message()).startsWith("Yedek alınamadı.\n"));
+  EXPECT_EQ(FilesUnder(app_ + "/DataYedek"), backups);
+  EXPECT_EQ(Files(), before);
+}
+
 TEST_F(RestoreTest, TheListShowsEveryBackupNewestFirstWithItsFiles) {
   Backup(QTime(9, 0, 0));
   WriteFile(app_ + "/DataYedek/20240130/235959Data.ZIP", ReadFile(Backup(QTime(9, 30, 0))));
