@@ -1,85 +1,98 @@
 #include "backup/backup.h"
 
+#include <QAbstractButton>
 #include <QDir>
-#include <QFileInfo>
-#include <QGuiApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <atomic>
+#include <thread>
 
-#include "backup/zip_archiver.h"
-#include "jet/file_system.h"
+#include "backup/take_backup.h"
 #include "toolkit/ui.h"
 
 namespace backup {
 namespace {
 
-const QString kNotTaken = QStringLiteral("Yedek alınamadı.");
+// One backup at a time in this program, taken and given back on the user-interface thread.
+bool running = false;
 
-// The busy cursor, for as long as the backup works.
-class BusyCursor {
- public:
-  BusyCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-  ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
+// What the worker thread and the window share while a backup runs.
+struct Shared {
+  std::atomic<uint64_t> done{0}, total{0};
+  std::atomic<int> filesCopied{0}, files{0};
+  std::atomic<bool> stop{false}, finished{false};
 };
 
-// Uses the folder at `path`, or makes it; the message to show when neither works.
-QString UseOrMakeFolder(const QString& path) {
-  const QFileInfo info(path);
-  if (info.isDir()) return {};
-  const QString shown = QDir::toNativeSeparators(path);
-  if (info.exists() || info.isSymLink()) {
-    return QStringLiteral("%1\nYedek klasörü açılamadı: %2 adında bir dosya var.")
-        .arg(kNotTaken, shown);
-  }
-  if (!QDir().mkdir(path)) {
-    return QStringLiteral("%1\nYedek klasörü oluşturulamadı: %2").arg(kNotTaken, shown);
-  }
-  (void)jet::FileSystem::Default()->SyncDirectory(QFile::encodeName(info.path()).toStdString());
-  return {};
-}
-
-QString DayName(const QDate& d) {
-  return QString::asprintf("%04d%02d%02d", d.year(), d.month(), d.day());
-}
-QString TimeName(const QTime& t) {
-  return QString::asprintf("%02d%02d%02d", t.hour(), t.minute(), t.second());
-}
-
-// The backup itself; the message to show, or empty on success.
-QString TakeBackup(const QString& appFolder, const Clock& clock) {
-  const QString root = QDir(appFolder).absolutePath() + QStringLiteral("/DataYedek");
-  if (QString failure = UseOrMakeFolder(root); !failure.isEmpty()) return failure;
-  const QString day = root + QLatin1Char('/') + DayName(clock.Today());
-  if (QString failure = UseOrMakeFolder(day); !failure.isEmpty()) return failure;
-  const QString archive =
-      day + QLatin1Char('/') + TimeName(clock.Now()) + QStringLiteral("Data.ZIP");
-
-  ZipArchiver archiver;
-  archiver.SetArchiveName(archive);
-  archiver.SetCompressionLevel(0);
-  for (const char* pattern : {"*.Mdb", "*.Dat", "*.txt"}) {
-    archiver.AddFiles(QDir(appFolder).absoluteFilePath(QLatin1String(pattern)));
-  }
-  if (jet::Status made = archiver.Make(); !made.ok())
-    return kNotTaken + QLatin1Char('\n') + FailureText(made);
-  return {};
+// "Yedek alınıyor" with how far the backup has come: files copied, then bytes packed and
+// checked, as a percentage of the whole (copying counts for a tenth).
+QString ProgressCaption(const Shared& s) {
+  const int files = s.files, copied = s.filesCopied;
+  const uint64_t total = s.total, done = s.done;
+  int percent = 0;
+  if (files > 0) percent = copied * 10 / files;
+  if (total > 0 && copied == files) percent = 10 + int(done * 90 / total);
+  return QStringLiteral("Yedek alınıyor\n%%1").arg(std::min(percent, 99));
 }
 
 }  // namespace
 
-void BackupDataFiles(QWidget* button, const QString& appFolder, const Clock& clock) {
-  if (button != nullptr) {
-    toolkit::SetBackColor(button, toolkit::colour::kGreen);
-    button->repaint();  // the work below keeps the event loop from painting it
+bool BackupRunning() { return running; }
+
+QString BackupRunningText() {
+  return QStringLiteral("Yedek alınıyor; bitmesi bekleniyor. Bitince yeniden deneyin.");
+}
+
+void BackupDataFiles(QWidget* button, const QString& appFolder, const Clock& clock,
+                     jet::FileSystem* fs) {
+  QWidget* window = button != nullptr ? button->window() : nullptr;
+  if (running) {
+    toolkit::ShowMessage(window, BackupRunningText());
+    return;
   }
-  QString failure;
-  {
-    BusyCursor busy;
-    failure = TakeBackup(appFolder, clock);
+  running = true;
+  auto* caption = qobject_cast<QAbstractButton*>(button);
+  const QString restCaption = caption != nullptr ? caption->text() : QString();
+  if (button != nullptr) toolkit::SetBackColor(button, toolkit::colour::kGreen);
+
+  Shared shared;
+  BackupOptions options;
+  options.fs = fs;
+  options.clock = &clock;
+  options.progress = [&shared](const ArchiveProgress& p) {
+    shared.files = p.files;
+    shared.filesCopied = p.filesCopied;
+    shared.total = p.bytesTotal;
+    shared.done = p.bytesDone;
+    return !shared.stop;
+  };
+  // The clock is read beside too, by TakeBackup: the date before the day folder is made.
+  jet::Result<QString> result = jet::Status::IoError("");
+  std::thread worker([&] {
+    result = TakeBackup(appFolder, options);
+    shared.finished = true;
+  });
+  QEventLoop loop;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+    if (caption != nullptr) caption->setText(ProgressCaption(shared));
+    if (shared.finished) loop.quit();
+  });
+  tick.start(50);
+  if (!shared.finished) loop.exec();
+  // The program is ending (its event loops were told to quit): stop, leaving nothing behind.
+  if (!shared.finished) shared.stop = true;
+  worker.join();
+  tick.stop();
+  if (caption != nullptr) caption->setText(restCaption);
+
+  if (!shared.stop) {
+    toolkit::ShowMessage(
+        window, result.ok()
+                    ? QStringLiteral("Yedek alındı: %1").arg(QDir::toNativeSeparators(*result))
+                    : QString::fromStdString(result.status().message()));
   }
-  if (!failure.isEmpty())
-    toolkit::ShowMessage(button != nullptr ? button->window() : nullptr, failure);
   if (button != nullptr) toolkit::SetBackColor(button, toolkit::colour::kYellow);
+  running = false;
 }
 
 }  // namespace backup

@@ -2,10 +2,12 @@
 
 #include <QFileInfo>
 #include <QString>
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
 #include "jet/database.h"
+#include "zip_image.h"
 
 namespace backup {
 namespace {
@@ -36,13 +38,24 @@ bool IsDataFileName(const std::string& path) {
   return QString::fromStdString(path).endsWith(QStringLiteral(".mdb"), Qt::CaseInsensitive);
 }
 
-// At least what every Jet 4 file has: whole pages, the first of them the header page with
-// its format name.
-bool LooksLikeJetFile(const std::vector<uint8_t>& bytes) {
-  static constexpr char kFormatName[] = "Standard Jet DB";
-  constexpr size_t kPage = 4096, kNameAt = 4;
-  return !bytes.empty() && bytes.size() % kPage == 0 && bytes[0] == 0 &&
-         std::memcmp(bytes.data() + kNameAt, kFormatName, sizeof kFormatName - 1) == 0;
+constexpr size_t kChunk = 1 << 20;
+
+// Streams the locked file's `size` bytes into a new file at `copyPath`; the first chunk read
+// stays in `first`.
+jet::Status CopyBytes(jet::FileSystem* fs, jet::File& file, uint64_t size,
+                      const std::string& copyPath, DataFileCopy& copy,
+                      std::vector<uint8_t>& first) {
+  JET_ASSIGN_OR_RETURN(auto out, fs->Open(copyPath, jet::OpenMode::kCreateNew));
+  std::vector<uint8_t> chunk;
+  for (uint64_t at = 0; at < size; at += chunk.size()) {
+    chunk.resize(size_t(std::min<uint64_t>(kChunk, size - at)));
+    JET_RETURN_IF_ERROR(file.Read(at, chunk));
+    JET_RETURN_IF_ERROR(out->Write(at, chunk));
+    copy.crc = AddToCrc(copy.crc, chunk.data(), chunk.size());
+    if (at == 0) first = chunk;
+  }
+  copy.size = size;
+  return jet::Status::Ok();
 }
 
 // The file opened and share-locked, once the lock is held on the file the name still
@@ -74,7 +87,15 @@ jet::Result<std::unique_ptr<jet::File>> OpenLocked(jet::FileSystem* fs, const st
 
 }  // namespace
 
+bool LooksLikeJetFile(uint64_t size, const std::vector<uint8_t>& first) {
+  static constexpr char kFormatName[] = "Standard Jet DB";
+  constexpr size_t kPage = 4096, kNameAt = 4;
+  return size > 0 && size % kPage == 0 && first.size() >= kPage && first[0] == 0 &&
+         std::memcmp(first.data() + kNameAt, kFormatName, sizeof kFormatName - 1) == 0;
+}
+
 jet::Result<DataFileCopy> CopyDataFile(jet::FileSystem* fs, const std::string& path,
+                                       const std::string& copyPath,
                                        std::chrono::milliseconds lockWait) {
   const bool dataFile = IsDataFileName(path);
   // The journal lies beside the file's real path (a data file may be a symbolic link).
@@ -100,16 +121,20 @@ jet::Result<DataFileCopy> CopyDataFile(jet::FileSystem* fs, const std::string& p
   auto stamp = file->Stat();
   if (!stamp.ok()) return Unreadable(path, stamp.status());
   DataFileCopy copy;
-  copy.bytes.resize(stamp->size);
-  if (jet::Status s = file->Read(0, copy.bytes); !s.ok()) return Unreadable(path, s);
+  std::vector<uint8_t> first;
+  if (jet::Status s = CopyBytes(fs, *file, stamp->size, copyPath, copy, first); !s.ok()) {
+    return jet::Status::IoError(QStringLiteral("%1 kopyalanamadı: %2")
+                                    .arg(NameOf(path), QString::fromStdString(s.message()))
+                                    .toStdString());
+  }
   copy.modifiedSecs = stamp->modifiedNs / 1000000000;
   (void)file->Lock(jet::LockMode::kUnlocked);  // closing the file would release it too
-  if (dataFile && !LooksLikeJetFile(copy.bytes)) {
+  if (dataFile && !LooksLikeJetFile(copy.size, first)) {
     return jet::Status::Corruption(
         QStringLiteral("%1 sağlam bir Access veri dosyası değil (%2 bayt; boş ya da bozuk). "
                        "Bu dosyayla yedek alınmadı; dosyanın yerinde olup olmadığına bakın.")
             .arg(NameOf(path))
-            .arg(copy.bytes.size())
+            .arg(copy.size)
             .toStdString());
   }
   return copy;

@@ -37,6 +37,10 @@ QList<Source> Expand(const QString& pattern, const QStringList& exclude) {
 
 std::string Std(const QString& s) { return QFile::encodeName(s).toStdString(); }
 
+jet::Status Stopped() {
+  return jet::Status::IoError(QStringLiteral("Yedek almaktan vazgeçildi.").toStdString());
+}
+
 jet::Status Refused(const QString& why) { return jet::Status::InvalidArgument(why.toStdString()); }
 
 // A failed step of writing the archive: `text` with the underlying detail in place of %1.
@@ -44,21 +48,27 @@ jet::Status Said(const jet::Status& cause, const char* text) {
   return jet::Status::IoError(QString::fromUtf8(text).arg(FailureText(cause)).toStdString());
 }
 
-// Writes `bytes` to a new file at `path` and makes them durable.
-jet::Status WriteDurably(jet::FileSystem* fs, const std::string& path,
-                         const std::vector<uint8_t>& bytes) {
-  JET_ASSIGN_OR_RETURN(auto file, fs->Open(path, jet::OpenMode::kCreateNew));
-  JET_RETURN_IF_ERROR(file->Write(0, bytes));
-  return file->Sync();
-}
+// The copies Make streams the archive from, removed whatever happens.
+class Copies {
+ public:
+  Copies(jet::FileSystem* fs, std::string base) : fs_(fs), base_(std::move(base)) {}
+  ~Copies() {
+    for (const std::string& path : paths_) (void)fs_->Remove(path);
+  }
+  Copies(const Copies&) = delete;
+  Copies& operator=(const Copies&) = delete;
+  // The path of the next copy; a stale one a crash left there is removed first.
+  std::string Next() {
+    paths_.push_back(base_ + "." + std::to_string(paths_.size() + 1));
+    if (fs_->Exists(paths_.back())) (void)fs_->Remove(paths_.back());
+    return paths_.back();
+  }
 
-jet::Result<std::vector<uint8_t>> ReadBack(jet::FileSystem* fs, const std::string& path) {
-  JET_ASSIGN_OR_RETURN(auto file, fs->Open(path, jet::OpenMode::kReadOnly));
-  JET_ASSIGN_OR_RETURN(uint64_t size, file->Size());
-  std::vector<uint8_t> bytes(size);
-  JET_RETURN_IF_ERROR(file->Read(0, bytes));
-  return bytes;
-}
+ private:
+  jet::FileSystem* fs_;
+  std::string base_;
+  std::vector<std::string> paths_;
+};
 
 }  // namespace
 
@@ -71,6 +81,10 @@ void ZipArchiver::SetCompressionLevel(int32_t level) { level_ = level; }
 void ZipArchiver::AddFiles(const QString& pattern, const QString& option) {
   patterns_.append(pattern);
   options_.append(option);
+}
+
+void ZipArchiver::SetProgress(std::function<bool(const ArchiveProgress&)> report) {
+  progress_ = std::move(report);
 }
 
 QString FailureText(const jet::Status& status) { return QString::fromStdString(status.message()); }
@@ -88,37 +102,54 @@ jet::Status ZipArchiver::Make() try {
   const QString archive = QFileInfo(archive_).absoluteFilePath();
   const QString temporary = archive + QStringLiteral(".tmp");
 
-  std::vector<ZipMember> members;
+  QList<Source> sources;
   QStringList taken;
   for (const QString& pattern : patterns_) {
     for (const Source& source : Expand(pattern, {archive, temporary})) {
       if (taken.contains(source.path)) continue;  // matched by an earlier pattern
       taken.append(source.path);
-      JET_ASSIGN_OR_RETURN(DataFileCopy copy, CopyDataFile(fs_, Std(source.path), lockWait_));
-      members.push_back({source.name, std::move(copy.bytes), copy.modifiedSecs});
+      sources.append(source);
     }
   }
-  if (members.empty()) {
+  if (sources.empty()) {
     return jet::Status::NotFound(QStringLiteral("Arşive eklenecek dosya bulunamadı (%1).")
                                      .arg(patterns_.join(QStringLiteral(", ")))
                                      .toStdString());
   }
 
-  auto packed = PackZip(members, level_);
-  if (!packed.ok()) return Said(packed.status(), "Arşiv oluşturulamadı: %1");
+  ArchiveProgress progress;
+  progress.files = int(sources.size());
+  const auto goOn = [&] { return !progress_ || progress_(progress); };
+  if (!goOn()) return Stopped();
+  const std::string tmp = Std(temporary);
+  Copies copies(fs_, tmp);
+  std::vector<ZipMember> members;
+  for (const Source& source : sources) {
+    const std::string copyPath = copies.Next();
+    JET_ASSIGN_OR_RETURN(DataFileCopy copy,
+                         CopyDataFile(fs_, Std(source.path), copyPath, lockWait_));
+    members.push_back({source.name, copyPath, copy.size, copy.crc, copy.modifiedSecs});
+    progress.bytesTotal += 2 * copy.size;
+    ++progress.filesCopied;
+    if (!goOn()) return Stopped();
+  }
+
+  StreamWatch watch;
+  watch.goOn = [&](uint64_t bytesRead) {
+    progress.bytesDone = bytesRead;
+    return goOn();
+  };
   // Written aside and checked before it takes the archive's name: an archive of that name
   // (a backup of the same second) is replaced only by one known to be good.
-  const std::string tmp = Std(temporary);
-  if (jet::Status s = fs_->Remove(tmp); !s.ok()) return Said(s, "Arşiv yazılamadı: %1");
-  if (jet::Status s = WriteDurably(fs_, tmp, *packed); !s.ok()) {
+  if (jet::Status s = WriteZip(fs_, tmp, members, level_, &watch); !s.ok()) {
     (void)fs_->Remove(tmp);
     return Said(s, "Arşiv yazılamadı: %1");
   }
-  *packed = {};
-  auto written = ReadBack(fs_, tmp);
-  jet::Status checked = written.ok() ? CheckZip(*written, members) : written.status();
+  jet::Status checked = CheckZip(fs_, tmp, members, &watch);
   if (!checked.ok()) {
     (void)fs_->Remove(tmp);
+    if (!watch.failure.ok() && checked.code() != jet::Code::kCorruption)
+      return Said(checked, "Arşiv okunamadı: %1");
     return jet::Status::Corruption(
         QStringLiteral("Arşiv doğrulanamadı: %1").arg(FailureText(checked)).toStdString());
   }
@@ -133,7 +164,7 @@ jet::Status ZipArchiver::Make() try {
   return jet::Status::Ok();
 } catch (const std::bad_alloc&) {
   return jet::Status::NotSupported(
-      QStringLiteral("Dosyalar arşivlenemeyecek kadar büyük: bellek yetmedi.").toStdString());
+      QStringLiteral("Arşiv oluşturulamadı: bellek yetmedi.").toStdString());
 }
 
 }  // namespace backup

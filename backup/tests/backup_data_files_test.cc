@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <functional>
+#include <thread>
 
 #include "test_files.h"
 #include "toolkit/ui.h"
@@ -69,6 +71,10 @@ class BackupDataFilesTest : public ::testing::Test {
   QString Backups() const { return app_ + "/DataYedek"; }
   void Run(const Clock& clock) { BackupDataFiles(&button_, app_, clock); }
   void Run(QTime time) { Run(FakeClock(kDay, time)); }
+  // The end message of a backup into `relative` under the backup folder.
+  QString TakenText(const QString& relative) const {
+    return "Yedek alındı: " + QDir::toNativeSeparators(Backups() + "/" + relative);
+  }
   void ExpectYellowAndQuiet() {
     EXPECT_EQ(toolkit::BackColor(&button_), toolkit::colour::kYellow);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -82,7 +88,9 @@ class BackupDataFilesTest : public ::testing::Test {
   bool cursorAtMessage_ = false;
 };
 
-TEST_F(BackupDataFilesTest, FirstBackupMakesBothFoldersWithTheButtonGreenAndBusyMeanwhile) {
+// The backup runs beside the window: while it works (held up here in the clock), the
+// window paints, the green button's caption counts up, and a second tap starts nothing.
+TEST_F(BackupDataFilesTest, RunsBesideTheWindowWhichPaintsShowsProgressAndTakesNoSecondTap) {
   button_.show();
   QCoreApplication::processEvents();
   int paints = 0;
@@ -97,22 +105,33 @@ TEST_F(BackupDataFilesTest, FirstBackupMakesBothFoldersWithTheButtonGreenAndBusy
   button_.installEventFilter(&counter);
 
   FakeClock clock(kDay, QTime(14, 5, 9));
-  QColor colourWhileWorking;
-  int paintsBeforeWork = -1;
-  Qt::CursorShape cursorWhileWorking = Qt::ArrowCursor;
-  clock.onNow = [&] {
-    colourWhileWorking = toolkit::BackColor(&button_);
-    paintsBeforeWork = paints;
-    if (auto* c = QGuiApplication::overrideCursor()) cursorWhileWorking = c->shape();
-  };
+  clock.onNow = [] { std::this_thread::sleep_for(std::chrono::milliseconds(400)); };
+  QStringList captions;
+  QList<QColor> colours;
+  bool tapped = false;
+  QTimer probe;
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    captions.append(button_.text());
+    colours.append(toolkit::BackColor(&button_));
+    if (!tapped && BackupRunning()) {
+      tapped = true;
+      Run(QTime(14, 5, 10));  // the second tap
+    }
+  });
+  probe.start(20);
   ASSERT_FALSE(QFileInfo::exists(Backups()));
   Run(clock);
+  probe.stop();
 
+  EXPECT_TRUE(tapped);
   EXPECT_EQ(FilesUnder(Backups()), QStringList{"20240131/140509Data.ZIP"});
-  EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
-  EXPECT_EQ(colourWhileWorking, toolkit::colour::kGreen);
-  EXPECT_GT(paintsBeforeWork, 0) << "the green button must be painted before the work starts";
-  EXPECT_EQ(cursorWhileWorking, Qt::WaitCursor);
+  EXPECT_EQ(messages_, (QStringList{BackupRunningText(), TakenText("20240131/140509Data.ZIP")}));
+  EXPECT_GT(paints, 0) << "the window must paint while the backup works";
+  EXPECT_TRUE(captions.contains("Yedek alınıyor\n%0")) << captions.join('|').toStdString();
+  for (const QColor& c : colours) EXPECT_EQ(c, toolkit::colour::kGreen);
+  EXPECT_EQ(colourAtMessage_, toolkit::colour::kGreen);
+  EXPECT_EQ(button_.text(), "Yedek Al");
+  EXPECT_FALSE(BackupRunning());
   ExpectYellowAndQuiet();
 }
 
@@ -143,7 +162,9 @@ TEST_F(BackupDataFilesTest, LaterBackupsOfTheDayUseItsFolderAndTheSameSecondRepl
   ASSERT_FALSE(members.empty());
   EXPECT_EQ(members[0].name, "DataCari.Mdb");
   EXPECT_EQ(members[0].bytes, ReadFile(app_ + "/DataCari.Mdb"));
-  EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
+  EXPECT_EQ(messages_,
+            (QStringList{TakenText("20240131/090000Data.ZIP"), TakenText("20240131/173005Data.ZIP"),
+                         TakenText("20240131/173005Data.ZIP")}));
 }
 
 TEST_F(BackupDataFilesTest, TheArchivePassesUnzipAndHoldsTheFilesByteForByte) {
@@ -184,7 +205,7 @@ TEST_F(BackupDataFilesTest, PatternsIgnoreLetterCaseAndLeavePicturesAndSubfolder
   QDir().mkpath(app_ + "/Klasör.txt");  // a folder that matches a pattern
   Run(QTime(14, 5, 9));
 
-  EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n').toStdString();
+  EXPECT_EQ(messages_, QStringList{TakenText("20240131/140509Data.ZIP")});
   const auto members = ReadZip(Backups() + "/20240131/140509Data.ZIP");
   EXPECT_EQ(NamesOf(members),
             (QStringList{"DataCari.Mdb", "DataStok.Mdb", "stok2023.MDB", "stokhargrid.dat",

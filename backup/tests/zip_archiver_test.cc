@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 #include <thread>
@@ -291,27 +292,35 @@ TEST_F(ZipArchiverTest, AnArchiveThatFailsItsCheckIsRemovedAndTheEarlierOneStays
   ExpectHoldsAppFiles();
 }
 
-// Every write path step failing in turn: the archive's name holds either the earlier
-// archive or a complete, checked new one, and no temporary file is left behind.
+// Every write path step failing in turn (the copies, the archive, its sync, rename and
+// folder sync): the archive's name holds either the earlier archive or a complete, checked
+// new one. Only a copy whose own removal failed may stay beside it, and the next backup
+// removes that.
 TEST_F(ZipArchiverTest, EachFailingWriteStepLeavesTheEarlierArchiveOrACheckedNewOne) {
   ASSERT_EQ(Make(), jet::Code::kOk);
   const QByteArray earlier = ReadFile(Archive());
   Put("DataStok.Mdb", SomeAccessBytes(250000, 7));
+  const QRegularExpression leftCopy("^140509Data\\.ZIP\\.tmp\\.\\d$");
 
   jet::FaultFileSystem fs(jet::FileSystem::Default());
   int failures = 0;
-  for (int n = 1; n < 100; ++n) {
+  for (int n = 1; n < 400; ++n) {
     fs.Reset();
     fs.FailAt(n);
     const jet::Code result = Make(&fs);
-    EXPECT_EQ(FilesUnder(Out()), QStringList{"140509Data.ZIP"}) << "step " << n;
-    if (result == jet::Code::kOk) break;
+    QStringList files = FilesUnder(Out());
+    EXPECT_TRUE(files.removeOne("140509Data.ZIP")) << "step " << n;
+    for (const QString& f : files) EXPECT_TRUE(leftCopy.match(f).hasMatch()) << f.toStdString();
+    if (result == jet::Code::kOk && fs.count() < n) break;  // no step left to fail
+    if (result == jet::Code::kOk) continue;  // a copy's removal failed: the archive stands
     ++failures;
     EXPECT_EQ(result, jet::Code::kIoError) << failure_.toStdString();
     EXPECT_TRUE(failure_.contains("injected")) << failure_.toStdString();
     if (ReadFile(Archive()) != earlier) ExpectHoldsAppFiles();  // renamed, folder sync failed
   }
-  EXPECT_EQ(failures, 6);  // remove a stale temporary, create, write, sync, rename, folder sync
+  EXPECT_GE(failures, 12);  // four copies made and written, the archive's steps
+  EXPECT_EQ(Make(), jet::Code::kOk);
+  EXPECT_EQ(FilesUnder(Out()), QStringList{"140509Data.ZIP"});
   ExpectHoldsAppFiles();
 }
 

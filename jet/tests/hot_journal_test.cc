@@ -6,7 +6,9 @@
 
 #include "jet/check.h"
 #include "jet/database.h"
+#include "jet/fault_file_system.h"
 #include "jet/memory_file_system.h"
+#include "jet/replace.h"
 #include "write_test_support.h"
 
 namespace jet::testing {
@@ -104,6 +106,51 @@ TEST_F(HotJournalTest, AJournalCutShortBeforeItsSyncHoldsNothingToUndo) {
     ASSERT_TRUE(tx->Commit().ok()) << what;
     EXPECT_FALSE(memory_.Exists(kJournal)) << what;
     EXPECT_EQ(StockRows(), 2u) << what;
+  }
+}
+
+// A copy put in the file's place (a backup restored) while a save cut short lies beside
+// it: the journal is settled on the file it was made for first, so the copy opens as it
+// is, with no journal played into it or set aside beside it.
+TEST_F(HotJournalTest, AFilePutInItsPlaceSettlesTheJournalOfTheFileItReplaces) {
+  const std::string copy = kPath + ".restoring";
+  memory_.SetContents(copy, original_);
+  ASSERT_TRUE(LeaveInterruptedSave(memory_, kPath));
+  ASSERT_TRUE(memory_.Exists(kJournal));
+
+  ASSERT_TRUE(ReplaceDataFile(kPath, copy, &memory_).ok());
+  EXPECT_FALSE(memory_.Exists(kJournal));
+  EXPECT_FALSE(memory_.Exists(copy));
+  EXPECT_EQ(memory_.Contents(kPath), original_);
+  EXPECT_EQ(StockRows(), 1u);  // opens without a journal set aside
+}
+
+// A crash at every step of putting a copy in place: the name holds the old file or the
+// copy, whole, and a save by a handle opened on the old file is refused afterwards.
+TEST_F(HotJournalTest, ACrashAtEveryStepOfAReplacementLeavesTheOldFileOrTheCopy) {
+  {
+    auto db = Database::Open(kPath, &memory_);
+    ASSERT_TRUE(db.ok());
+    auto tx = MustBegin(**db);
+    ASSERT_TRUE(tx->Insert("DataStok", StockRow(2, "Şeker")).ok());
+    ASSERT_TRUE(tx->Commit().ok());
+  }
+  const std::vector<uint8_t> old = memory_.Contents(kPath);
+  const std::string copy = kPath + ".restoring";
+  FaultFileSystem faults(&memory_);
+  for (int64_t n = 1; n < 50; ++n) {
+    SCOPED_TRACE(n);
+    memory_.SetContents(kPath, old);
+    memory_.SetContents(copy, original_);
+    faults.Reset();
+    faults.StopAt(n);
+    const Status s = ReplaceDataFile(kPath, copy, &faults);
+    const std::vector<uint8_t> now = memory_.Contents(kPath);
+    EXPECT_TRUE(now == old || now == original_);
+    if (s.ok() && !faults.stopped()) {
+      EXPECT_EQ(now, original_);
+      break;
+    }
   }
 }
 

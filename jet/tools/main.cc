@@ -1,8 +1,14 @@
 // pelvora-mdb: reads (and, with later commands, changes) Access 2000 databases from the
 // command line, in the normalized JSON form the tests compare against.
+#include <dirent.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "command.h"
 
@@ -27,11 +33,59 @@ const Command kCommands[] = {
      "    başka program olmamalı."},
 };
 
+// Commands that rooms above the engine provide (restore, from the backup room) are programs
+// of their own beside this one, named "pelvora-mdb-<command>", which the tool runs in its
+// place: the tool links nothing above the engine (no Qt, no zip library, so it still starts
+// under a tight memory limit), and a room adds a command by building one more program.
+constexpr char kExternalPrefix[] = "pelvora-mdb-";
+
+// This program's folder, with its slash; empty when it cannot be told.
+std::string OwnFolder() {
+  std::vector<char> self(4096);
+  const ssize_t n = readlink("/proc/self/exe", self.data(), self.size() - 1);
+  if (n <= 0) return {};
+  const std::string path(self.data(), size_t(n));
+  return path.substr(0, path.rfind('/') + 1);
+}
+
+// The program of command `name` beside this one; empty when there is none. Only lower-case
+// letters name a command, so no argument can lead elsewhere.
+std::string ExternalCommand(const char* name) {
+  if (*name == '\0') return {};
+  for (const char* c = name; *c != '\0'; ++c) {
+    if (*c < 'a' || *c > 'z') return {};
+  }
+  const std::string folder = OwnFolder();
+  if (folder.empty()) return {};
+  const std::string path = folder + kExternalPrefix + name;
+  return access(path.c_str(), X_OK) == 0 ? path : std::string();
+}
+
+// The names of the commands whose programs lie beside this one.
+std::vector<std::string> ExternalCommands() {
+  std::vector<std::string> names;
+  const std::string folder = OwnFolder();
+  DIR* dir = folder.empty() ? nullptr : opendir(folder.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = readdir(dir)) {
+    const std::string file = entry->d_name;
+    if (file.rfind(kExternalPrefix, 0) != 0) continue;
+    const std::string name = file.substr(sizeof kExternalPrefix - 1);
+    if (!ExternalCommand(name.c_str()).empty()) names.push_back(name);
+  }
+  closedir(dir);
+  return names;
+}
+
 int Usage() {
   std::string text = "usage:\n";
   for (const Command& c : kCommands) {
     text += std::string("  pelvora-mdb ") + c.name + " " + c.arguments + "\n";
     if (c.help) text += std::string("    ") + c.help + "\n";
+  }
+  for (const std::string& name : ExternalCommands()) {
+    text += "  pelvora-mdb " + name + " ...\n    (" + kExternalPrefix + name +
+            "; run without arguments for its usage)\n";
   }
   std::fputs(text.c_str(), stderr);
   return kExitError;
@@ -101,6 +155,13 @@ int main(int argc, char** argv) {
     }
     if (std::fflush(stdout) != 0 && code == kExitOk) return ReportError("cannot write the output");
     return code;
+  }
+  if (const std::string external = ExternalCommand(argv[1]); !external.empty()) {
+    std::vector<char*> args{const_cast<char*>(external.c_str())};
+    args.insert(args.end(), argv + 2, argv + argc);
+    args.push_back(nullptr);
+    execv(external.c_str(), args.data());
+    return ReportError(external + " cannot be run: " + std::strerror(errno));
   }
   return Usage();
 }

@@ -1,6 +1,7 @@
 #include "shell/ana_menu.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -13,6 +14,7 @@
 #include "toolkit/ui.h"
 
 #include "backup/backup.h"
+#include "backup/restore_dialog.h"
 #include "movements/movements.h"
 #include "records/records.h"
 
@@ -23,8 +25,10 @@ struct MenuEntry {
   const char* caption;
   int left, top;
 };
-// Captions keep every space, leading and trailing ones included.
-const MenuEntry kMenu[8] = {
+// Captions keep every space, leading and trailing ones included. "Geri Yükle" takes the one
+// free place of the bottom row, between "Yedek Al" and "Kapat": the way back from a backup
+// sits beside the backup, one touch from the menu, as every other whole-program command.
+const MenuEntry kMenu[AnaMenu::kMenuButtons] = {
     {"Cari Açma", 454, 547},
     {"Stok Açma", 5351, 547},
     {"Raporlar", 10211, 547},
@@ -33,6 +37,7 @@ const MenuEntry kMenu[8] = {
     {"Devir Stok Girişi", 10211, 3742},
     {"Yedek Al", 450, 6922},
     {"Kapat", 10211, 6922},
+    {"Geri Yükle", 5351, 6922},
 };
 
 }  // namespace
@@ -91,10 +96,34 @@ void AnaMenu::menuClick(int index) {
     runBackup();
   } else if (index == kCloseButton) {
     close();
+  } else if (index == kRestoreButton) {
+    runRestore();
   }
 }
 
 void AnaMenu::runBackup() { backup::BackupDataFiles(menu_[kBackupButton], folder_); }
+
+void AnaMenu::runRestore() {
+  backup::RestoreFromMenu(this, folder_, [this] {
+    // The screens show the restored files: whatever screen was open lets go of its record,
+    // and the data sources are bound and read again (a replaced file gets a handle of its own).
+    deck_->close();
+    deck_->openDataSources();
+  });
+  toolkit::SetBackColor(menu_[kRestoreButton], toolkit::colour::kYellow);
+}
+
+void AnaMenu::closeEvent(QCloseEvent* e) {
+  // The backup runs beside the window and holds copies of the files until it has checked the
+  // archive: the program waits for it rather than leave a backup half made.
+  if (backup::BackupRunning()) {
+    e->ignore();
+    toolkit::ShowMessage(this,
+                         QStringLiteral("Yedek alınıyor; program yedek bitince kapanabilir."));
+    return;
+  }
+  QWidget::closeEvent(e);
+}
 
 void AnaMenu::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);

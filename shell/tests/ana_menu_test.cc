@@ -30,7 +30,8 @@ TEST_F(AnaMenuTest, StartsOnTheMenuWithNothingOpen) {
   EXPECT_FALSE(state().clearingBoxes);
   EXPECT_EQ(state().focusedField, 0);
   EXPECT_TRUE(state().keyTarget.isNull());
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(toolkit::BackColor(w().menuButton(i)), kYellow) << i;
+  for (int i = 0; i < AnaMenu::kMenuButtons; ++i)
+    EXPECT_EQ(toolkit::BackColor(w().menuButton(i)), kYellow) << i;
 }
 
 TEST_F(AnaMenuTest, MenuButtonsCarryTheirExactCaptionsAndPlaces) {
@@ -48,6 +49,7 @@ TEST_F(AnaMenuTest, MenuButtonsCarryTheirExactCaptionsAndPlaces) {
       {5, "Devir Stok Girişi", 10211, 3742},
       {6, "Yedek Al", 450, 6922},
       {7, "Kapat", 10211, 6922},
+      {8, "Geri Yükle", 5351, 6922},
   };
   for (const Case& c : cases) {
     QPushButton* b = find<QPushButton>(QStringLiteral("Command1(%1)").arg(c.index));
@@ -107,7 +109,7 @@ TEST_F(AnaMenuTest, OpeningEachScreenShowsItsPanelAndKeyboardAndFocusesItsSearch
     EXPECT_EQ(state().keyTarget, searchBox(n));
     EXPECT_EQ(toolkit::TextBox::focused(), searchBox(n));
     EXPECT_EQ(toolkit::BackColor(searchBox(n)), toolkit::colour::kCyan);
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < AnaMenu::kMenuButtons; ++i)
       EXPECT_EQ(toolkit::BackColor(w().menuButton(i)), i == n ? kGreen : kYellow) << n << "/" << i;
     // The keyboard lies above the panel: the panel is under it in the stacking order.
     const QObjectList& order = w().children();
@@ -168,7 +170,8 @@ TEST_F(AnaMenuTest, BackupRemovesAFinishedJournalAndGoesOn) {
   journal.write(QByteArray(4132, '\0'));
   journal.close();
   w().menuButton(6)->click();
-  EXPECT_TRUE(messages_.isEmpty()) << messages_.join('\n');
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].startsWith("Yedek alındı: ")) << messages_[0];
   EXPECT_FALSE(QFile::exists(stok + "-journal"));
   QDirIterator archives(folder_.path() + "/DataYedek", {"*.ZIP"}, QDir::Files,
                         QDirIterator::Subdirectories);

@@ -1,11 +1,13 @@
-// Renders the pictures of Pelvora from the program itself, offscreen: the README's two (the
-// menu, and the customer screen with the on-screen keyboard after typing "ŞİĞ" on it) and
-// the guide's (docs/kullanim.md), which show a small shop worked through the real main
-// window: an account and an item taken, and a sale saved.
+// Renders the pictures of Pelvora from the program itself, offscreen: the README's (the
+// menu, the customer screen with the on-screen keyboard after typing "ŞİĞ" on it, and "Geri
+// Yükle" asking about a backup just taken) and the guide's (docs/kullanim.md), which show a
+// small shop worked through the real main window: an account and an item taken, and a sale
+// saved.
 // Usage: pelvora_screenshots <output folder>   (the guide's go into <output folder>/kullanim)
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
 #include <QStyleFactory>
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "backup/restore_dialog.h"
 #include "movements/design_names.h"
 #include "screens/keyboard.h"
 #include "screens/pick_list.h"
@@ -96,7 +99,8 @@ int main(int argc, char** argv) {
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs");
   QDir().mkpath(out);
-  QTemporaryDir folder;  // an empty application folder: no data files
+  QTemporaryDir folder;  // an application folder with the empty data files only
+  shoptest::WriteDataFiles(folder.path(), {});
   toolkit::SetMessageHook([](const QString&) {});
 
   shell::AnaMenu window(folder.path());
@@ -107,6 +111,17 @@ int main(int argc, char** argv) {
   window.menuButton(0)->click();
   for (int key : {34, 35, 23}) window.deck().keyboard().click(key);  // "Ş", "İ", "Ğ"
   if (!Save(window, out + QStringLiteral("/pelvora-screen.png"))) return 1;
+
+  window.deck().close();
+  window.menuButton(shell::AnaMenu::kBackupButton)->click();
+  {
+    backup::RestoreDialog restore(&window, folder.path(), {});
+    restore.show();
+    restore.findChild<QListWidget*>(QStringLiteral("Yedekler"))->setCurrentRow(0);
+    if (!Save(restore, out + QStringLiteral("/pelvora-restore-list.png"))) return 1;
+    restore.findChild<QPushButton*>(QStringLiteral("GeriYukleCmd"))->click();
+    if (!Save(restore, out + QStringLiteral("/pelvora-restore-question.png"))) return 1;
+  }
   window.close();
 
   const QString guide = out + QStringLiteral("/kullanim");

@@ -1,6 +1,6 @@
-// The main window AnaMenu: the menu of eight buttons over the deck of six screens, the
-// backup button and the minimum-size rule. It takes the application folder (where the data
-// files lie) as an argument, so tests can run it on a temporary folder.
+// The main window AnaMenu: the menu of nine buttons over the deck of six screens, the
+// backup and restore buttons and the minimum-size rule. It takes the application folder (where the
+// data files lie) as an argument, so tests can run it on a temporary folder.
 #pragma once
 
 #include <QWidget>
@@ -17,16 +17,17 @@ namespace shell {
 class AnaMenu : public QWidget {
   Q_OBJECT
  public:
-  static constexpr int kMenuButtons = 8;
-  static constexpr int kBackupButton = 6;  // "Yedek Al"
-  static constexpr int kCloseButton = 7;   // "Kapat": ends the program
+  static constexpr int kMenuButtons = 9;
+  static constexpr int kBackupButton = 6;   // "Yedek Al"
+  static constexpr int kCloseButton = 7;    // "Kapat": ends the program
+  static constexpr int kRestoreButton = 8;  // "Geri Yükle"
 
   explicit AnaMenu(const QString& applicationFolder, QWidget* parent = nullptr);
   ~AnaMenu() override;
 
   // The screens, their keyboard, data sources, lists and shared state.
   screens::ScreenDeck& deck() { return *deck_; }
-  QPushButton* menuButton(int index);  // Command1(n), n = 0..7
+  QPushButton* menuButton(int index);  // Command1(n), n = 0..8
   // The menu button pressed last: green while the menu shows, yellow again at the next click.
   int lastMenuButton() const { return lastMenuButton_; }
 
@@ -35,6 +36,8 @@ class AnaMenu : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  // Refused while a backup runs, with a message.
+  void closeEvent(QCloseEvent* e) override;
   void changeEvent(QEvent* e) override;
   // The first paint starts the screens' preparations, after it: the menu shows first.
   void paintEvent(QPaintEvent* e) override;
@@ -45,6 +48,7 @@ class AnaMenu : public QWidget {
   void load();
   void applyMinimumSize();
   void runBackup();
+  void runRestore();
 
   QString folder_;
   screens::ScreenDeck* deck_ = nullptr;
