@@ -205,7 +205,9 @@ TEST_F(ZipArchiverTest, AFileReplacedBeforeItsLockIsCopiedAsTheNameHoldsItNow) {
   });
   ASSERT_EQ(Make(&fs), jet::Code::kOk) << failure_.toStdString();
   for (const auto& m : ReadZip(Archive())) {
-    if (m.name == "DataStok.Mdb") EXPECT_EQ(m.bytes, compacted);
+    if (m.name == "DataStok.Mdb") {
+      EXPECT_EQ(m.bytes, compacted);
+    }
   }
   ExpectHoldsAppFiles();
 }
