@@ -121,7 +121,7 @@ DeleteOutcome DeleteMovementRow(screens::ScreenHost& host) {
     return DeleteOutcome::kNothing;  // no current row
   }
   const LineEffect line = EffectOf(*set);
-  store::DataSource item(QStringLiteral("DeletedLineItem"));
+  store::DataSource item(QStringLiteral("DeletedLineItem"), host.tableCache());
   std::shared_ptr<store::RecordSet> items;
   if (line.known) {
     item.setDatabaseName(host.dataStok().DatabaseName());

@@ -139,7 +139,8 @@ void Run(int items) {
   }
   const double fillSeconds = fill.elapsed() / 1000.0;
 
-  store::DataSource source("DataStok"), cari("DataCari"), har("DataStokHar");
+  store::TableCache cache;
+  store::DataSource source("DataStok", cache), cari("DataCari", cache), har("DataStokHar", cache);
   store::OpenDataSources(folder, cari, source, har);
   // As the stock screen does when it opens.
   for (const char* order : {"StokAd", "StokKod"}) {

@@ -28,7 +28,7 @@ class OwnWritesTest : public StoreTest {
     StoreTest::SetUp();
     InsertStok({{"S2", "Elma"}, {"S4", "Çilek"}, {"S1", "Armut"}});
     Insert(StokFile(), "StokHareket", {Movement("S1", 3), Movement("S2", 2), Movement("S1", 1)});
-    SetDatabaseOpener(
+    cache_.SetOpener(
         [this](const QString& path) { return jet::Database::Open(path.toStdString(), &ours_); });
     byName_ = Open("ByName", StokFile(), "Select * From DataStok Order By StokAd Asc");
     byCode_ = Open("ByCode", StokFile(), "Select * From DataStok Order By StokKod Desc");

@@ -214,7 +214,7 @@ TEST_F(RecordSetTest, AFailedConversionLeavesTheRecordUnchanged) {
   set->Edit();
   set->SetField("StokAd", QString("Yeşil Elma"));
   EXPECT_THROW(set->SetField("Maliyet", QString("on iki")), StoreError);
-  CancelAllPendingUpdates();
+  cache_.CancelAllPendingUpdates();
   EXPECT_THROW(set->Update(), StoreError);  // nothing pending any more
   EXPECT_EQ(set->Field("StokAd").toString(), "Elma");
   EXPECT_EQ(std::get<std::string>(ReadTable(StokFile(), "DataStok")->rows[0][1]), "Elma");

@@ -65,7 +65,7 @@ TEST_F(TransactionTest, AFailedCommitStoresNothingAndSaysSo) {
   auto real = jet::Database::Open(StokFile().toStdString());
   ASSERT_TRUE(real.ok());
   auto failing = std::make_shared<FailingDatabase>(*real);
-  SetDatabaseOpener([&](const QString& path) -> jet::Result<std::shared_ptr<jet::Database>> {
+  cache_.SetOpener([&](const QString& path) -> jet::Result<std::shared_ptr<jet::Database>> {
     if (path == StokFile()) return std::shared_ptr<jet::Database>(failing);
     return jet::Database::Open(path.toStdString());
   });
@@ -89,7 +89,7 @@ TEST_F(TransactionTest, AChangeRefusedInsideTheScopeSpoilsTheWholeScope) {
   auto real = jet::Database::Open(StokFile().toStdString());
   ASSERT_TRUE(real.ok());
   auto failing = std::make_shared<FailingDatabase>(*real);
-  SetDatabaseOpener([&](const QString&) -> jet::Result<std::shared_ptr<jet::Database>> {
+  cache_.SetOpener([&](const QString&) -> jet::Result<std::shared_ptr<jet::Database>> {
     return std::shared_ptr<jet::Database>(failing);
   });
   stok_->Refresh();
@@ -111,7 +111,7 @@ TEST_F(TransactionTest, SaveWithoutScopeCommitsAloneAndFailureKeepsNothing) {
   auto real = jet::Database::Open(StokFile().toStdString());
   ASSERT_TRUE(real.ok());
   auto failing = std::make_shared<FailingDatabase>(*real);
-  SetDatabaseOpener([&](const QString&) -> jet::Result<std::shared_ptr<jet::Database>> {
+  cache_.SetOpener([&](const QString&) -> jet::Result<std::shared_ptr<jet::Database>> {
     return std::shared_ptr<jet::Database>(failing);
   });
   har_->Refresh();
@@ -122,7 +122,7 @@ TEST_F(TransactionTest, SaveWithoutScopeCommitsAloneAndFailureKeepsNothing) {
   EXPECT_THROW(movements->Update(), StoreError);
   EXPECT_EQ(movements->RecordCount(), 0);            // not shown as if stored
   EXPECT_EQ(movements->Field(0).toString(), "Ali");  // still pending, as typed
-  CancelAllPendingUpdates();
+  cache_.CancelAllPendingUpdates();
   EXPECT_THROW(movements->Field(0), StoreError);
   EXPECT_EQ(MovementRows(), 0u);
 }
@@ -130,7 +130,7 @@ TEST_F(TransactionTest, SaveWithoutScopeCommitsAloneAndFailureKeepsNothing) {
 TEST_F(TransactionTest, AFolderWithoutFileLocksIsReadButSaysWhyNothingCanBeSaved) {
   jet::FaultFileSystem share(jet::FileSystem::Default());
   share.SetLocksUnavailable(true);
-  SetDatabaseOpener([&](const QString& path) -> jet::Result<std::shared_ptr<jet::Database>> {
+  cache_.SetOpener([&](const QString& path) -> jet::Result<std::shared_ptr<jet::Database>> {
     return jet::Database::Open(path.toStdString(), &share);
   });
   stok_->Refresh();

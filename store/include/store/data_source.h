@@ -1,6 +1,6 @@
 // A data source: a database file, a record source and the record set opened from them by
-// Refresh. Lists and grids follow it through its signals. A RecordSource assigned takes
-// effect only at the next Refresh.
+// Refresh, through the TableCache it was given. Lists and grids follow it through its
+// signals. A RecordSource assigned takes effect only at the next Refresh.
 #pragma once
 
 #include <QObject>
@@ -9,13 +9,14 @@
 
 #include "store/record_set.h"
 #include "store/record_source.h"
+#include "store/table_cache.h"
 
 namespace store {
 
 class DataSource : public QObject {
   Q_OBJECT
  public:
-  explicit DataSource(const QString& name, QObject* parent = nullptr);
+  DataSource(const QString& name, TableCache& cache, QObject* parent = nullptr);
   ~DataSource() override;
 
   QString name() const;
@@ -63,6 +64,8 @@ class DataSource : public QObject {
   void rowRemoved(int row);
 
  private:
+  friend class TransactionScope;  // opens its file through the same cache
+  const std::shared_ptr<TableCache::Parts>& cacheParts() const;
   struct Impl;
   std::unique_ptr<Impl> d_;
 };

@@ -82,8 +82,3 @@ class RecordSet {
 };
 
 }  // namespace store
-
-namespace store {
-// Cancels the pending AddNew/Edit of every open record set (after a handler failed).
-void CancelAllPendingUpdates();
-}  // namespace store

@@ -1,9 +1,10 @@
-// The one SnapshotView per file and table this program reads, and the file stamp each is
+// The one SnapshotView per file and table a TableCache holds, and the file stamp each is
 // current with. A view is read from the file only when the file's stamp differs from the
 // view's: this program's own commits bring the views up to date in place and move their
 // stamp on, so only another program's change makes the next open read the table again.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,19 +28,26 @@ struct CommittedRow {
   std::vector<jet::Value> previous;  // as stored before (an update or delete); may be empty
 };
 
-// The table's view, current with the file: the cached one when the file's stamp is still
-// the view's, else read now through Database::Read.
-jet::Result<std::shared_ptr<SnapshotView>> CurrentView(jet::Database& db, const std::string& table);
+class TableViews {
+ public:
+  // The table's view, current with the file: the cached one when the file's stamp is still
+  // the view's, else read now through Database::Read.
+  jet::Result<std::shared_ptr<SnapshotView>> Current(jet::Database& db, const std::string& table);
 
-// The table's view when one is cached and current with the file; null otherwise. Reads
-// nothing but the file's stamp.
-std::shared_ptr<SnapshotView> CachedView(jet::Database& db, const std::string& table);
+  // The table's view when one is cached and current with the file; null otherwise. Reads
+  // nothing but the file's stamp.
+  std::shared_ptr<SnapshotView> Cached(jet::Database& db, const std::string& table);
 
-// After a commit of this program on the file at `path`: every view of that file current at
-// the commit's starting stamp takes the rows of its table and becomes current at the stamp
-// the commit left; the others (or all, when the stamps are unknown) are forgotten. The
-// column row maps of the file (column_rows.h) follow the same rule.
-void ApplyCommit(const std::string& path, const std::optional<jet::CommitStamps>& stamps,
-                 const std::vector<CommittedRow>& rows);
+  // After a commit of this program on the file at `path` (table_cache.h, step 3): every
+  // view of that file current at the commit's starting stamp takes the rows of its table and
+  // becomes current at the stamp the commit left; the others (or all, when the stamps are
+  // unknown) are forgotten.
+  void ApplyCommit(const std::string& path, const std::optional<jet::CommitStamps>& stamps,
+                   const std::vector<CommittedRow>& rows);
+
+ private:
+  using Key = std::pair<std::string, std::string>;  // real path, folded table name
+  std::map<Key, std::shared_ptr<SnapshotView>> views_;
+};
 
 }  // namespace store

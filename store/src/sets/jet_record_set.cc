@@ -1,45 +1,41 @@
 #include "jet_record_set.h"
 
 #include "messages.h"
-#include "pending_updates.h"
 #include "store/value_text.h"
-#include "transaction_registry.h"
 #include "turkish_text.h"
 #include "value_convert.h"
 
 namespace store {
 
-JetRecordSet::JetRecordSet(std::shared_ptr<jet::Database> db, std::string table,
+JetRecordSet::JetRecordSet(std::shared_ptr<TableCache::Parts> cache,
+                           std::shared_ptr<jet::Database> db, std::string table,
                            std::shared_ptr<SnapshotView> view,
                            std::shared_ptr<const RowOrder> order)
-    : db_(std::move(db)),
+    : cache_(std::move(cache)),
+      db_(std::move(db)),
       table_(std::move(table)),
       view_(std::move(view)),
       baseOrder_(std::move(order)),
       order_(baseOrder_, &baseOrder_->rows) {
   viewRows_ = static_cast<uint32_t>(view_->rowCount());
-  RegisterRecordSet(this);
   if (!order_->empty()) pos_ = 0;  // a set opens on its first record
 }
 
-JetRecordSet::JetRecordSet(std::shared_ptr<jet::Database> db, std::string table,
+JetRecordSet::JetRecordSet(std::shared_ptr<TableCache::Parts> cache,
+                           std::shared_ptr<jet::Database> db, std::string table,
                            std::vector<jet::Column> columns, int count, SetRowsLoader loader)
-    : db_(std::move(db)),
+    : cache_(std::move(cache)),
+      db_(std::move(db)),
       table_(std::move(table)),
       columns_(std::move(columns)),
       loader_(std::move(loader)),
       count_(count),
       order_(std::make_shared<const std::vector<uint32_t>>()) {
-  RegisterRecordSet(this);
   if (count_ > 0) pos_ = 0;
 }
 
 JetRecordSet::JetRecordSet(QString whyNot)
-    : order_(std::make_shared<const std::vector<uint32_t>>()), whyNot_(std::move(whyNot)) {
-  RegisterRecordSet(this);
-}
-
-JetRecordSet::~JetRecordSet() { UnregisterRecordSet(this); }
+    : order_(std::make_shared<const std::vector<uint32_t>>()), whyNot_(std::move(whyNot)) {}
 
 // ---- rows and columns ----
 
@@ -370,11 +366,11 @@ void JetRecordSet::Save(const std::function<jet::Status(jet::Transaction&)>& cha
                         const std::function<QString(const jet::Status&)>& failure,
                         std::function<void()> undo,
                         const std::function<CommittedRow()>& committed) {
-  if (OpenTransaction* other = FindOpenTransactionOnOtherHandle(db_.get())) {
+  if (OpenTransaction* other = cache_->transactions.FindOnOtherHandle(db_.get())) {
     other->failed = true;  // its other changes belong with this one: none may commit
     throw SaveRefused(failure, jet::Status::FileReplaced(db_->path() + " was replaced"));
   }
-  if (OpenTransaction* open = FindOpenTransaction(db_.get())) {
+  if (OpenTransaction* open = cache_->transactions.Find(db_.get())) {
     if (open->failed) throw StoreError(msg::TransactionFailed());
     if (jet::Status s = change(*open->transaction); !s.ok()) {
       open->failed = true;
@@ -389,7 +385,7 @@ void JetRecordSet::Save(const std::function<jet::Status(jet::Transaction&)>& cha
   // Leaving early destroys the transaction, which rolls it back: nothing half-written.
   if (jet::Status s = change(**transaction); !s.ok()) throw SaveRefused(failure, s);
   if (jet::Status s = (*transaction)->Commit(); !s.ok()) throw SaveRefused(failure, s);
-  ApplyCommit(db_->path(), (*transaction)->Stamps(), {committed()});
+  cache_->ApplyCommit(db_->path(), (*transaction)->Stamps(), {committed()});
 }
 
 void JetRecordSet::Update() {

@@ -17,7 +17,7 @@
 #include "jet/database.h"
 #include "set_rows.h"
 #include "snapshot_view.h"
-#include "table_views.h"
+#include "table_cache_parts.h"
 #include "store/record_set.h"
 #include "store/store_error.h"
 
@@ -46,15 +46,16 @@ class RecordSetObserver {
 
 class JetRecordSet final : public RecordSet, public std::enable_shared_from_this<JetRecordSet> {
  public:
-  JetRecordSet(std::shared_ptr<jet::Database> db, std::string table,
-               std::shared_ptr<SnapshotView> view, std::shared_ptr<const RowOrder> order);
+  JetRecordSet(std::shared_ptr<TableCache::Parts> cache, std::shared_ptr<jet::Database> db,
+               std::string table, std::shared_ptr<SnapshotView> view,
+               std::shared_ptr<const RowOrder> order);
   // A set whose rows are read when first needed; until then it has `count` rows.
-  JetRecordSet(std::shared_ptr<jet::Database> db, std::string table,
-               std::vector<jet::Column> columns, int count, SetRowsLoader loader);
+  JetRecordSet(std::shared_ptr<TableCache::Parts> cache, std::shared_ptr<jet::Database> db,
+               std::string table, std::vector<jet::Column> columns, int count,
+               SetRowsLoader loader);
   // A set with no rows that refuses every change with `whyNot` (a file that could not be
   // opened, a record source naming no table).
   explicit JetRecordSet(QString whyNot);
-  ~JetRecordSet() override;
 
   void SetObserver(RecordSetObserver* observer) { observer_ = observer; }
 
@@ -138,6 +139,7 @@ class JetRecordSet final : public RecordSet, public std::enable_shared_from_this
   void UndoChange(uint32_t index, std::optional<std::vector<jet::Value>> before);
   void UndoDelete(uint32_t index, int pos);
 
+  std::shared_ptr<TableCache::Parts> cache_;  // its open transactions and views
   std::shared_ptr<jet::Database> db_;
   std::string table_;
   std::vector<jet::Column> columns_;  // until the view is read
