@@ -237,7 +237,7 @@ TEST_F(GridRowsTest, RowsSavedThroughTheSetReachTheGridWithoutAReset) {
        2},
       {"a change and an add rolled back together, as a failed save", 2,
        [](store::DataSource& s) {
-         store::TransactionScope scope(s);
+         store::TransactionScope scope({s.Recordset().get()});
          s.Recordset()->Edit();
          s.Recordset()->SetField(col::kStokKod, QStringLiteral("GERİ"));
          s.Recordset()->Update();

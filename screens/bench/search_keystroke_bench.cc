@@ -92,9 +92,9 @@ double SaveSale(store::DataSource& items, store::DataSource& movements) {
   Clock c;
   c.start();
   {
-    store::TransactionScope sale(movements);
     auto item = items.Recordset();
     auto line = movements.Recordset();
+    store::TransactionScope sale({line.get(), item.get()});
     line->AddNew();
     line->SetField(store::stokhareket::kStokAd, item->Field(store::stok::kStokAd));
     line->SetField(store::stokhareket::kMiktar, QStringLiteral("1"));

@@ -60,7 +60,7 @@ TEST_F(DataSourceTest, MissingFileGivesEmptySetsQuietlyAndSavesExplainWhy) {
   } catch (const StoreError& e) {
     EXPECT_TRUE(e.message().startsWith("DataCari.Mdb açılamadı.")) << e.message().toStdString();
   }
-  EXPECT_THROW(TransactionScope scope(source), StoreError);
+  EXPECT_THROW(TransactionScope scope({set.get()}), StoreError);
 }
 
 TEST_F(DataSourceTest, RowsAddedThroughTheSetShowUntilTheNextRefresh) {
@@ -120,7 +120,7 @@ TEST_F(DataSourceTest, OpeningWithoutDataFilesLeavesEveryDataSourceEmpty) {
   OpenDataSources(Folder(), cari, stok, har);
   for (DataSource* s : {&cari, &stok, &har}) {
     EXPECT_EQ(s->Recordset()->RecordCount(), 0) << s->name().toStdString();
-    EXPECT_TRUE(s->Recordset()->EOF());
+    EXPECT_TRUE(s->Recordset()->AtEOF());
   }
 }
 

@@ -267,7 +267,7 @@ TEST_P(LazySetsTest, ARowDeletedElsewhereBeforeItWasReadIsNoOtherRowAndStartsThe
   ours_.FailReadAt(ours_.readCount() + 1);
   EXPECT_THROW(set->TextAt(kRows - 2, stokhareket::kTarih), StoreError);
   EXPECT_EQ(set->RecordCount(), 0);
-  EXPECT_TRUE(set->EOF());
+  EXPECT_TRUE(set->AtEOF());
   QCoreApplication::processEvents();
   EXPECT_FALSE(movements_->fileProblem().isEmpty());
   ours_.FailReadAt(-1);

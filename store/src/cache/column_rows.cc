@@ -74,8 +74,7 @@ jet::Result<std::vector<jet::RowId>> ColumnRowMaps::RowIdsHolding(
     jet::Database& db, const std::string& table, const std::vector<jet::Column>& columns,
     int column, const QString& text) {
   // An index of the file on that column alone answers at once: the rows under one code.
-  const jet::ColumnType type = columns[column].type;
-  if (type == jet::ColumnType::kText || type == jet::ColumnType::kMemo) {
+  if (jet::HoldsText(columns[column].type)) {
     auto indexed = db.FindRows(table, columns[column].name, jet::Value(text.toStdString()));
     // A text the column could never hold is for the map to answer (with no rows).
     if (!indexed.ok() && indexed.status().code() != jet::Code::kInvalidArgument) {

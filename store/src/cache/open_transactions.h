@@ -1,8 +1,10 @@
 // The transaction a TransactionScope holds open on each database handle, kept by the
-// TableCache. The sets a scope names save into it instead of committing alone; on rollback
-// the undo steps they left restore their own view of the rows.
+// TableCache. The sets the scope named save into it instead of committing alone (another
+// set's save is refused while it is open); on rollback the undo steps they left restore
+// their own view of the rows.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <vector>
@@ -12,11 +14,18 @@
 
 namespace store {
 
+class RecordSet;
+
 struct OpenTransaction {
   jet::Transaction* transaction = nullptr;
+  std::vector<const RecordSet*> joined;     // the sets the scope named: theirs alone go in
   bool failed = false;                      // a change was refused: Commit must not run
   std::vector<std::function<void()>> undo;  // run in reverse order on rollback
   std::vector<CommittedRow> rows;           // applied to the shared views at commit
+
+  bool Joins(const RecordSet* set) const {
+    return std::find(joined.begin(), joined.end(), set) != joined.end();
+  }
 };
 
 class OpenTransactions {

@@ -163,7 +163,6 @@ void DataSource::setRecordSource(const RecordSource& source) { d_->source = sour
 std::shared_ptr<RecordSet> DataSource::Recordset() const { return d_->set; }
 QString DataSource::fileProblem() const { return d_->fileProblem; }
 QString DataSource::fileNotice() const { return d_->fileNotice; }
-const std::shared_ptr<TableCache::Parts>& DataSource::cacheParts() const { return d_->cache; }
 
 void DataSource::SortAhead(const RecordSource& source) { SortAhead(source, AheadPart::kFold); }
 

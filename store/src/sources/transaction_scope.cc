@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cassert>
 
+#include "jet_record_set.h"
 #include "messages.h"
 #include "store/data_source.h"
 #include "store/store_error.h"
@@ -22,10 +24,26 @@ struct TransactionScope::Impl {
   }
 };
 
-TransactionScope::TransactionScope(DataSource& anyOnFile) : d_(std::make_unique<Impl>()) {
-  const QString path = anyOnFile.DatabaseName();
-  if (path.isEmpty()) throw StoreError(msg::DatabaseNotSet());
-  d_->cache = anyOnFile.cacheParts();
+TransactionScope::TransactionScope(const std::vector<RecordSet*>& joining)
+    : d_(std::make_unique<Impl>()) {
+  const JetRecordSet* onFile = nullptr;
+  QString whyNot = msg::DatabaseNotSet();
+  for (RecordSet* set : joining) {
+    const auto* jetSet = dynamic_cast<const JetRecordSet*>(set);
+    if (!jetSet) continue;
+    if (!jetSet->database()) {
+      whyNot = jetSet->whyNot();
+      continue;
+    }
+    assert(!onFile || onFile->database()->path() == jetSet->database()->path());
+    if (!onFile) onFile = jetSet;
+    d_->open.joined.push_back(set);
+  }
+  if (!onFile) throw StoreError(whyNot);
+  d_->cache = onFile->cache();
+  // The handle the name leads to now: a set holding another one (a file put under the name
+  // since it read its rows) is refused when it saves, and the scope then commits nothing.
+  const QString path = QString::fromStdString(onFile->database()->path());
   auto db = d_->cache->Open(path);
   if (!db.ok()) throw StoreError(msg::CannotOpen(path, db.status()));
   d_->db = std::move(*db);
