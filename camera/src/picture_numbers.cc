@@ -14,10 +14,10 @@
 
 namespace camera {
 
-std::set<int> PictureNumbersIn(const store::DataSource& stockItems) {
+std::set<int> PictureNumbersIn(store::TableCache& cache, const store::DataSource& stockItems) {
   // A data source of our own on the same file and table: it reads the table as the file
   // holds it now and moves nothing the screens show.
-  store::DataSource reader(QStringLiteral("PictureNumbers"));
+  store::DataSource reader(QStringLiteral("PictureNumbers"), cache);
   reader.setDatabaseName(stockItems.DatabaseName());
   reader.setRecordSource(store::RecordSource::Table(stockItems.recordSource().table));
   std::set<int> numbers;

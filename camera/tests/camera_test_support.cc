@@ -13,7 +13,7 @@
 namespace camera::testing {
 
 std::set<int> FakeTarget::pictureNumbersInUse() const {
-  return stock != nullptr ? PictureNumbersIn(*stock) : std::set<int>();
+  return stock != nullptr ? PictureNumbersIn(*cache, *stock) : std::set<int>();
 }
 
 std::optional<QString> FakeTarget::storePictureNumber(int n) {

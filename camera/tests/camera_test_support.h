@@ -25,6 +25,7 @@ class FakeTarget : public PictureTarget {
 
   bool item = true;
   store::DataSource* stock = nullptr;  // where the numbers in use are read; none: no numbers
+  store::TableCache* cache = nullptr;  // stock's
   QString failWith;                    // storePictureNumber fails with this when not empty
   int resim = 0;                       // the item's column Resim
   int shownNumber = 0;
@@ -41,7 +42,8 @@ class StockFile {
   void AddItems(const std::vector<std::optional<int>>& resim);
 
   QString path;
-  store::DataSource source{QStringLiteral("DataStok")};
+  store::TableCache cache;
+  store::DataSource source{QStringLiteral("DataStok"), cache};
 
  private:
   int items_ = 0;

@@ -98,6 +98,7 @@ TEST_F(PictureTest, ANewPictureSkipsNumbersThatItemsHoldOrFilesUse) {
   stock.AddItems({4});  // after the data source read the table
   WriteFile(app_.folder() + "/resim3.JPG", "item three's picture");
   target_.stock = &stock.source;
+  target_.cache = &stock.cache;
 
   TakePicture();
   EXPECT_TRUE(recorder_.messages.isEmpty()) << recorder_.messages.join('\n').toStdString();

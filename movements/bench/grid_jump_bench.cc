@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QString folder = QString::fromLocal8Bit(argv[1]);
-  store::DataSource source(QStringLiteral("DataStokHar"));
+  store::TableCache cache;
+  store::DataSource source(QStringLiteral("DataStokHar"), cache);
   source.setDatabaseName(folder + QStringLiteral("/DataStok.Mdb"));
   source.setRecordSource(store::RecordSource::Table(QStringLiteral("StokHareket")));
   QWidget window;

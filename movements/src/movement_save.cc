@@ -37,7 +37,7 @@ struct LineEffect {
   bool sale = false;
 };
 
-LineEffect EffectOf(const store::RecordSet& set) {
+LineEffect EffectOf(store::RecordSet& set) {
   LineEffect line;
   const int codeOrdinal = set.FieldOrdinal(stokhareket::kStokKodName);
   if (codeOrdinal < 0) return line;
@@ -86,7 +86,7 @@ bool StoreMovementLine(screens::ScreenHost& host, const MovementPanel& panel,
   toolkit::SetBackColor(panel.label[kItemSelector], toolkit::colour::kYellow);
   const bool sale = panel.kind->text() == QStringLiteral("Satış");
 
-  store::TransactionScope transaction(host.dataStokHar());
+  store::TransactionScope transaction({movements.get(), stock});
   movements->AddNew();
   // The five boxes stand in the order of the row's first columns: account, item, quantity,
   // price, cost.
@@ -117,11 +117,12 @@ bool StoreMovementLine(screens::ScreenHost& host, const MovementPanel& panel,
 
 DeleteOutcome DeleteMovementRow(screens::ScreenHost& host) {
   const std::shared_ptr<store::RecordSet> set = host.dataStokHar().Recordset();
-  if (!set || set->RecordCount() == 0 || set->AbsolutePosition() < 0 || set->EOF() || set->BOF()) {
+  if (!set || set->RecordCount() == 0 || set->AbsolutePosition() < 0 || set->AtEOF() ||
+      set->AtBOF()) {
     return DeleteOutcome::kNothing;  // no current row
   }
   const LineEffect line = EffectOf(*set);
-  store::DataSource item(QStringLiteral("DeletedLineItem"));
+  store::DataSource item(QStringLiteral("DeletedLineItem"), host.tableCache());
   std::shared_ptr<store::RecordSet> items;
   if (line.known) {
     item.setDatabaseName(host.dataStok().DatabaseName());
@@ -135,7 +136,7 @@ DeleteOutcome DeleteMovementRow(screens::ScreenHost& host) {
   }
   const bool reversed = items && items->RecordCount() == 1;
 
-  store::TransactionScope transaction(host.dataStokHar());
+  store::TransactionScope transaction({set.get(), items.get()});
   if (reversed) {
     items->MoveFirst();
     items->Edit();

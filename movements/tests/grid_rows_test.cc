@@ -93,20 +93,18 @@ class RowsAsked : public QStyledItemDelegate {
 // over every movement of a shop folder holding `count` of them.
 class GridRowsTest : public ::testing::Test {
  protected:
-  void TearDown() override { store::SetDatabaseOpener({}); }
   // From now on the data source reaches its files through RowsDecoded, one per file as the
   // engine's handles are.
   void countRowsDecoded() {
-    store::SetDatabaseOpener(
-        [this](const QString& path) -> jet::Result<std::shared_ptr<jet::Database>> {
-          auto& counted = counted_[path];
-          if (!counted) {
-            auto real = jet::Database::Open(path.toStdString());
-            if (!real.ok()) return real.status();
-            counted = std::make_shared<RowsDecoded>(*real);
-          }
-          return std::shared_ptr<jet::Database>(counted);
-        });
+    cache_.SetOpener([this](const QString& path) -> jet::Result<std::shared_ptr<jet::Database>> {
+      auto& counted = counted_[path];
+      if (!counted) {
+        auto real = jet::Database::Open(path.toStdString());
+        if (!real.ok()) return real.status();
+        counted = std::make_shared<RowsDecoded>(*real);
+      }
+      return std::shared_ptr<jet::Database>(counted);
+    });
   }
   int64_t rowsDecoded() const {
     int64_t rows = 0;
@@ -168,7 +166,8 @@ class GridRowsTest : public ::testing::Test {
   static constexpr int64_t kNearRows = 100;
 
   std::unique_ptr<shoptest::ShopFolder> folder_;
-  store::DataSource source_{QStringLiteral("DataStokHar")};
+  store::TableCache cache_;
+  store::DataSource source_{QStringLiteral("DataStokHar"), cache_};
   RowsAsked asked_;
   std::map<QString, std::shared_ptr<RowsDecoded>> counted_;
   QWidget window_;
@@ -238,7 +237,7 @@ TEST_F(GridRowsTest, RowsSavedThroughTheSetReachTheGridWithoutAReset) {
        2},
       {"a change and an add rolled back together, as a failed save", 2,
        [](store::DataSource& s) {
-         store::TransactionScope scope(s);
+         store::TransactionScope scope({s.Recordset().get()});
          s.Recordset()->Edit();
          s.Recordset()->SetField(col::kStokKod, QStringLiteral("GERİ"));
          s.Recordset()->Update();

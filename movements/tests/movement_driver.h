@@ -48,7 +48,8 @@ class MovementScreensDriver : public shoptest::ScreenDriver {
 // A fresh DataSource on one table of the folder's files, read as the file now holds it.
 class TableReader {
  public:
-  TableReader(const QString& file, const QString& table) : source_(QStringLiteral("check")) {
+  TableReader(const QString& file, const QString& table)
+      : source_(QStringLiteral("check"), cache_) {
     source_.setDatabaseName(file);
     source_.setRecordSource(store::RecordSource::Table(table));
     store::RefreshDataSource(source_);
@@ -60,6 +61,7 @@ class TableReader {
   }
 
  private:
+  store::TableCache cache_;  // its own: the table as the file holds it now
   store::DataSource source_;
 };
 

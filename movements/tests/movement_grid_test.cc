@@ -48,7 +48,8 @@ class MovementGridTest : public ::testing::Test {
   }
 
   QTemporaryDir dir_;
-  store::DataSource source_{QStringLiteral("DataStokHar")};  // no file: an empty set
+  store::TableCache cache_;
+  store::DataSource source_{QStringLiteral("DataStokHar"), cache_};  // no file: an empty set
   QWidget window_;
   MovementGrid* grid_ = nullptr;
 };

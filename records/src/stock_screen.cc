@@ -10,6 +10,7 @@
 #include "records/design_names.h"
 #include "screens/run_handler.h"
 #include "store/data_source.h"
+#include "store/table_cache.h"
 #include "store/value_text.h"
 #include "toolkit/design.h"
 #include "toolkit/ui.h"
@@ -238,14 +239,14 @@ std::optional<QString> StockScreen::storePictureNumber(int n) {
     set.SetField(stok::kResim, n);
     set.Update();
   } catch (const store::StoreError& failure) {
-    store::CancelAllPendingUpdates();
+    host_.tableCache().CancelAllPendingUpdates();
     return failure.message();
   }
   return std::nullopt;
 }
 
 std::set<int> StockScreen::pictureNumbersInUse() const {
-  return camera::PictureNumbersIn(host_.dataStok());
+  return camera::PictureNumbersIn(host_.tableCache(), host_.dataStok());
 }
 
 void StockScreen::showPicture(int, const QImage& picture) { SetPicture(picture); }

@@ -92,9 +92,9 @@ double SaveSale(store::DataSource& items, store::DataSource& movements) {
   Clock c;
   c.start();
   {
-    store::TransactionScope sale(movements);
     auto item = items.Recordset();
     auto line = movements.Recordset();
+    store::TransactionScope sale({line.get(), item.get()});
     line->AddNew();
     line->SetField(store::stokhareket::kStokAd, item->Field(store::stok::kStokAd));
     line->SetField(store::stokhareket::kMiktar, QStringLiteral("1"));
@@ -139,7 +139,8 @@ void Run(int items) {
   }
   const double fillSeconds = fill.elapsed() / 1000.0;
 
-  store::DataSource source("DataStok"), cari("DataCari"), har("DataStokHar");
+  store::TableCache cache;
+  store::DataSource source("DataStok", cache), cari("DataCari", cache), har("DataStokHar", cache);
   store::OpenDataSources(folder, cari, source, har);
   // As the stock screen does when it opens.
   for (const char* order : {"StokAd", "StokKod"}) {

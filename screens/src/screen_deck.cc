@@ -59,7 +59,7 @@ void ScreenDeck::buildDataSources() {
   std::array<store::DataSource**, 3> sources{&dataCari_, &dataStok_, &dataStokHar_};
   for (int i = 0; i < 3; ++i) {
     const QString name = QString::fromLatin1(kDataSourceBars[i].name);
-    *sources[i] = new store::DataSource(name, window_);
+    *sources[i] = new store::DataSource(name, tables_, window_);
     connect(*sources[i], &store::DataSource::reset, this, [this] {
       if (!openingDataSources_) reportUnreadableFiles();
     });

@@ -21,12 +21,13 @@ using store::RecordSource;
 // A data source on DataCari.Mdb of a shop folder holding `accounts`, showing `statement`.
 class PickListTest : public ::testing::Test {
  protected:
+  store::TableCache cache_;
   std::unique_ptr<store::DataSource> OpenAccounts(std::vector<shoptest::Row> accounts,
                                                   const QString& statement) {
     shoptest::DataFiles files;
     files.accounts = std::move(accounts);
     folder_ = std::make_unique<shoptest::ShopFolder>(files);
-    auto source = std::make_unique<store::DataSource>("DataCari");
+    auto source = std::make_unique<store::DataSource>("DataCari", cache_);
     source->setDatabaseName(folder_->filePath("DataCari.Mdb"));
     source->setRecordSource(RecordSource::FromStatement(statement));
     source->Refresh();

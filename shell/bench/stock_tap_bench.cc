@@ -50,8 +50,8 @@ double Sale(store::DataSource& movements, store::RecordSet& item) {
   QElapsedTimer clock;
   clock.start();
   {
-    store::TransactionScope sale(movements);
     auto line = movements.Recordset();
+    store::TransactionScope sale({line.get(), &item});
     line->AddNew();
     line->SetField(store::stokhareket::kStokAd, item.Field(store::stok::kStokAd));
     line->SetField(store::stokhareket::kMiktar, QStringLiteral("1"));

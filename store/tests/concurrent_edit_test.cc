@@ -107,8 +107,8 @@ TEST_F(ConcurrentEditTest, ASaleAddsToTheTotalsAsStoredAtSaveTime) {
   auto item = ShownItem();
   TheyChange({{kAlis, 10.0}, {kSatis, 4.0}, {kAdet, 6.0}});  // their purchase and sale
   {
-    TransactionScope scope(*har_);
     auto movements = har_->Recordset();
+    TransactionScope scope({movements.get(), item.get()});
     movements->AddNew();
     movements->SetField(0, QString("Ali"));
     movements->Update();

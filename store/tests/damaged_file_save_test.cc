@@ -39,8 +39,8 @@ TEST_F(DamagedFileSave, ASaleMeetingAPageMarkedFreeIsRefusedNamingTheFile) {
   auto har = Open("DataStokHar", StokFile(), "StokHareket");
   QString message;
   try {
-    TransactionScope scope(*har);
     auto set = har->Recordset();
+    TransactionScope scope({set.get()});
     for (int n = 0; n < 400; ++n) {  // a long sale: it needs new pages
       set->AddNew();
       set->SetField(0, QStringLiteral("Ali"));

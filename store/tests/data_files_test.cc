@@ -59,7 +59,7 @@ TEST_F(DataFilesTest, AJournalMadeForAnotherCopyIsKeptAsideAndSaidOnce) {
     ASSERT_EQ(f.write(backup), backup.size());
   }
 
-  DataSource cari("DataCari"), stok("DataStok"), har("DataStokHar");
+  DataSource cari("DataCari", cache_), stok("DataStok", cache_), har("DataStokHar", cache_);
   OpenDataSources(Folder(), cari, stok, har);
   EXPECT_TRUE(UnreadableDataFiles({&cari, &stok, &har}).isEmpty());
   const QStringList said = DataFileNotices({&cari, &stok, &har});
@@ -88,7 +88,7 @@ TEST_F(DataFilesTest, DataFilesNamedInAnotherLetterCaseAreOpenedAndSavedInto) {
   Insert(StokFile(), "StokHareket", {{std::string("Ayşe"), std::string("Çay"), 2.0}});
   Rename("DataCari.mdb", "DATASTOK.MDB");
 
-  DataSource cari("DataCari"), stok("DataStok"), har("DataStokHar");
+  DataSource cari("DataCari", cache_), stok("DataStok", cache_), har("DataStokHar", cache_);
   OpenDataSources(Folder(), cari, stok, har);
   EXPECT_EQ(cari.Recordset()->Field("Unvan").toString(), "Ayşe");
   EXPECT_EQ(stok.Recordset()->Field("StokAd").toString(), "Çay");
@@ -116,7 +116,7 @@ TEST_F(DataFilesTest, TheExactSpellingWinsOverAnotherCase) {
 
   ASSERT_TRUE(QFile::copy(Folder() + "/datacari.mdb", CariFile()));
   Insert(CariFile(), "DataCari", {{std::string("2"), std::string("Asıl")}});
-  DataSource cari("DataCari"), stok("DataStok"), har("DataStokHar");
+  DataSource cari("DataCari", cache_), stok("DataStok", cache_), har("DataStokHar", cache_);
   OpenDataSources(Folder(), cari, stok, har);
   EXPECT_EQ(cari.DatabaseName(), CariFile());
   EXPECT_EQ(cari.Recordset()->RecordCount(), 2);

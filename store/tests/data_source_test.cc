@@ -46,7 +46,7 @@ TEST_F(DataSourceTest, RecordSourceTakesEffectOnlyAtRefreshAndHeldSetsStayReadab
 
 TEST_F(DataSourceTest, MissingFileGivesEmptySetsQuietlyAndSavesExplainWhy) {
   QFile::remove(CariFile());
-  DataSource source("DataCari");
+  DataSource source("DataCari", cache_);
   source.setDatabaseName(CariFile());
   source.setRecordSource(RecordSource::FromStatement("Select * From DataCari Order By Unvan Asc"));
   EXPECT_NO_THROW(source.Refresh());
@@ -60,7 +60,7 @@ TEST_F(DataSourceTest, MissingFileGivesEmptySetsQuietlyAndSavesExplainWhy) {
   } catch (const StoreError& e) {
     EXPECT_TRUE(e.message().startsWith("DataCari.Mdb açılamadı.")) << e.message().toStdString();
   }
-  EXPECT_THROW(TransactionScope scope(source), StoreError);
+  EXPECT_THROW(TransactionScope scope({set.get()}), StoreError);
 }
 
 TEST_F(DataSourceTest, RowsAddedThroughTheSetShowUntilTheNextRefresh) {
@@ -102,7 +102,7 @@ TEST_F(DataSourceTest, OpeningTheDataSourcesStandsEachOnItsFirstRecordInNameOrde
   InsertCari({{"2", "Zafer"}, {"1", "Ayşe"}});
   InsertStok({{"S2", "Çay"}, {"S1", "Şeker"}, {"S3", "Cips"}});
   Insert(StokFile(), "StokHareket", {{std::string("Ayşe"), std::string("Çay"), 2.0}});
-  DataSource cari("DataCari"), stok("DataStok"), har("DataStokHar");
+  DataSource cari("DataCari", cache_), stok("DataStok", cache_), har("DataStokHar", cache_);
   QSignalSpy repositioned(&stok, &DataSource::repositioned);
   OpenDataSources(Folder(), cari, stok, har);
   EXPECT_EQ(cari.Recordset()->Field("Unvan").toString(), "Ayşe");
@@ -116,11 +116,11 @@ TEST_F(DataSourceTest, OpeningTheDataSourcesStandsEachOnItsFirstRecordInNameOrde
 TEST_F(DataSourceTest, OpeningWithoutDataFilesLeavesEveryDataSourceEmpty) {
   QFile::remove(CariFile());
   QFile::remove(StokFile());
-  DataSource cari("DataCari"), stok("DataStok"), har("DataStokHar");
+  DataSource cari("DataCari", cache_), stok("DataStok", cache_), har("DataStokHar", cache_);
   OpenDataSources(Folder(), cari, stok, har);
   for (DataSource* s : {&cari, &stok, &har}) {
     EXPECT_EQ(s->Recordset()->RecordCount(), 0) << s->name().toStdString();
-    EXPECT_TRUE(s->Recordset()->EOF());
+    EXPECT_TRUE(s->Recordset()->AtEOF());
   }
 }
 
@@ -153,7 +153,7 @@ TEST_F(DataSourceTest, MovementFilterSelectsOneCodeLiterallyInDateOrder) {
 
 TEST_F(DataSourceTest, RecordSourceWithAnUnknownColumnOpensEmptyAndSaysSo) {
   InsertCari({{"1", "Ali"}});
-  DataSource source("DataCari");
+  DataSource source("DataCari", cache_);
   source.setDatabaseName(CariFile());
   source.setRecordSource(RecordSource::OrderedBy("DataCari", "Yok"));
   EXPECT_THROW(source.Refresh(), StoreError);

@@ -51,18 +51,14 @@ class LazySetsTest : public StoreTest, public ::testing::WithParamInterface<Code
       rows.push_back(Movement(Code(k % kItems), 40000.0 - k));
     }
     Insert(StokFile(), "StokHareket", rows);
-    SetReadByIdFromForTesting(100);
+    cache_.SetReadByIdFrom(100);
     auto real = jet::Database::Open(StokFile().toStdString(), &ours_);
     ASSERT_TRUE(real.ok()) << real.status().ToString();
     ours_db_ = std::make_shared<FailingDatabase>(*real);
     UseOurs();
-    movements_ = std::make_unique<DataSource>("DataStokHar");
+    movements_ = std::make_unique<DataSource>("DataStokHar", cache_);
     movements_->setDatabaseName(StokFile());
     movements_->setRecordSource(RecordSource::Table("StokHareket"));
-  }
-  void TearDown() override {
-    SetReadByIdFromForTesting(4096);
-    StoreTest::TearDown();
   }
 
   void DropMovementIndexes() {
@@ -82,7 +78,7 @@ class LazySetsTest : public StoreTest, public ::testing::WithParamInterface<Code
     ASSERT_EQ(std::rename(copy.c_str(), StokFile().toStdString().c_str()), 0);
   }
   void UseOurs() {
-    SetDatabaseOpener(
+    cache_.SetOpener(
         [db = ours_db_](const QString&) -> jet::Result<std::shared_ptr<jet::Database>> {
           return std::shared_ptr<jet::Database>(db);
         });
@@ -125,7 +121,7 @@ class LazySetsTest : public StoreTest, public ::testing::WithParamInterface<Code
   }
   // Every movement in storage order, as a set opened now and read whole shows it.
   std::shared_ptr<RecordSet> ReadAllInOrder() {
-    auto all = std::make_unique<DataSource>("All");
+    auto all = std::make_unique<DataSource>("All", cache_);
     all->setDatabaseName(StokFile());
     all->setRecordSource(RecordSource::Table("StokHareket"));
     all->Refresh();
@@ -174,7 +170,7 @@ TEST_P(LazySetsTest, OpeningCountsTheRowsAndReadingThemIsWhatCosts) {
             DateText(ReadTable(StokFile(), "StokHareket")->rows.back()[stokhareket::kTarih]));
 
   // A sorted set reads the table when its first row is read, not when it opens.
-  auto byDate = std::make_unique<DataSource>("ByDate");
+  auto byDate = std::make_unique<DataSource>("ByDate", cache_);
   byDate->setDatabaseName(StokFile());
   byDate->setRecordSource(RecordSource::OrderedBy("StokHareket", "Tarih"));
   EXPECT_EQ(RowsRead([&] { byDate->Refresh(); }), 0);
@@ -271,7 +267,7 @@ TEST_P(LazySetsTest, ARowDeletedElsewhereBeforeItWasReadIsNoOtherRowAndStartsThe
   ours_.FailReadAt(ours_.readCount() + 1);
   EXPECT_THROW(set->TextAt(kRows - 2, stokhareket::kTarih), StoreError);
   EXPECT_EQ(set->RecordCount(), 0);
-  EXPECT_TRUE(set->EOF());
+  EXPECT_TRUE(set->AtEOF());
   QCoreApplication::processEvents();
   EXPECT_FALSE(movements_->fileProblem().isEmpty());
   ours_.FailReadAt(-1);
@@ -321,7 +317,7 @@ TEST_P(LazySetsTest, OneItemsMovementsAreFoundWithoutHoldingTheTable) {
 }
 
 TEST_P(LazySetsTest, RowsThatDifferFromTheCountAtOpeningStartTheListsOver) {
-  auto byDate = std::make_unique<DataSource>("ByDate");
+  auto byDate = std::make_unique<DataSource>("ByDate", cache_);
   byDate->setDatabaseName(StokFile());
   byDate->setRecordSource(RecordSource::OrderedBy("StokHareket", "Tarih"));
   byDate->Refresh();

@@ -28,7 +28,7 @@ class OwnWritesTest : public StoreTest {
     StoreTest::SetUp();
     InsertStok({{"S2", "Elma"}, {"S4", "Çilek"}, {"S1", "Armut"}});
     Insert(StokFile(), "StokHareket", {Movement("S1", 3), Movement("S2", 2), Movement("S1", 1)});
-    SetDatabaseOpener(
+    cache_.SetOpener(
         [this](const QString& path) { return jet::Database::Open(path.toStdString(), &ours_); });
     byName_ = Open("ByName", StokFile(), "Select * From DataStok Order By StokAd Asc");
     byCode_ = Open("ByCode", StokFile(), "Select * From DataStok Order By StokKod Desc");
@@ -103,14 +103,14 @@ TEST_F(OwnWritesTest, AddedEditedAndDeletedItemsTakeTheirPlaceInEveryOrderWithou
 TEST_F(OwnWritesTest, ASaleInOneTransactionReachesTheMovementListAndTheItem) {
   ASSERT_EQ(Dates().size(), 2);
   {
-    TransactionScope sale(*movements_);
     auto lines = movements_->Recordset();
+    auto item = byCode_->Recordset();
+    TransactionScope sale({lines.get(), item.get()});
     lines->AddNew();
     lines->SetField(stokhareket::kMiktar, QString("1"));
     lines->SetField(stokhareket::kTarih, QDateTime(QDate(1900, 1, 1), QTime(0, 0)));  // day 2
     lines->SetField(stokhareket::kStokKod, QString("S1"));
     lines->Update();
-    auto item = byCode_->Recordset();
     item->FindFirst(Criterion::Equals("StokKod", "S1"));
     item->Edit();
     item->AddToField(stok::kSatisMiktar, 1);
@@ -129,8 +129,8 @@ TEST_F(OwnWritesTest, ASaleInOneTransactionReachesTheMovementListAndTheItem) {
   EXPECT_EQ(item->Field(stok::kSatisMiktar).toDouble(), 1.0);
 
   {  // a sale rolled back leaves every list as it was, and the file unread
-    TransactionScope sale(*movements_);
     auto more = movements_->Recordset();
+    TransactionScope sale({more.get()});
     more->AddNew();
     more->SetField(stokhareket::kStokKod, QString("S1"));
     more->Update();

@@ -19,23 +19,23 @@ TEST_F(RecordSetTest, StepsPastEitherEndAndBack) {
   auto source = Open("DataCari", CariFile(), "Select * From DataCari Order By Unvan Asc");
   auto set = source->Recordset();
   ASSERT_EQ(set->RecordCount(), 3);
-  EXPECT_FALSE(set->BOF());
+  EXPECT_FALSE(set->AtBOF());
   EXPECT_EQ(Name(*set), "Ali");  // a set opens on its first record
 
   set->MoveLast();
   EXPECT_EQ(Name(*set), "Cem");
   set->MoveNext();
-  EXPECT_TRUE(set->EOF());
+  EXPECT_TRUE(set->AtEOF());
   EXPECT_THROW(set->Field(1), StoreError);    // no current record after the last
   EXPECT_THROW(set->MoveNext(), StoreError);  // a further step changes nothing
-  EXPECT_TRUE(set->EOF());
+  EXPECT_TRUE(set->AtEOF());
   set->MovePrevious();
   EXPECT_EQ(Name(*set), "Cem");  // one step back: the end record
 
   set->MoveFirst();
   set->MovePrevious();
-  EXPECT_TRUE(set->BOF());
-  EXPECT_FALSE(set->EOF());
+  EXPECT_TRUE(set->AtBOF());
+  EXPECT_FALSE(set->AtEOF());
   EXPECT_THROW(set->MovePrevious(), StoreError);
   set->MoveNext();
   EXPECT_EQ(Name(*set), "Ali");
@@ -45,8 +45,8 @@ TEST_F(RecordSetTest, EmptySetRefusesMovesButFindsNothingQuietly) {
   auto source = Open("DataCari", CariFile(), "Select * From DataCari Order By Unvan Asc");
   auto set = source->Recordset();
   EXPECT_EQ(set->RecordCount(), 0);
-  EXPECT_TRUE(set->BOF());
-  EXPECT_TRUE(set->EOF());
+  EXPECT_TRUE(set->AtBOF());
+  EXPECT_TRUE(set->AtEOF());
   EXPECT_THROW(set->MoveFirst(), StoreError);
   EXPECT_THROW(set->MoveLast(), StoreError);
   EXPECT_THROW(set->Field("Unvan"), StoreError);
@@ -214,7 +214,7 @@ TEST_F(RecordSetTest, AFailedConversionLeavesTheRecordUnchanged) {
   set->Edit();
   set->SetField("StokAd", QString("Yeşil Elma"));
   EXPECT_THROW(set->SetField("Maliyet", QString("on iki")), StoreError);
-  CancelAllPendingUpdates();
+  cache_.CancelAllPendingUpdates();
   EXPECT_THROW(set->Update(), StoreError);  // nothing pending any more
   EXPECT_EQ(set->Field("StokAd").toString(), "Elma");
   EXPECT_EQ(std::get<std::string>(ReadTable(StokFile(), "DataStok")->rows[0][1]), "Elma");

@@ -16,7 +16,7 @@ namespace {
 
 TEST_F(StoreTest, ASaveRetriedAfterAFailureAtTheCommitPointIsStoredOnce) {
   jet::FaultFileSystem fault(jet::FileSystem::Default());
-  SetDatabaseOpener([&](const QString& path) -> jet::Result<std::shared_ptr<jet::Database>> {
+  cache_.SetOpener([&](const QString& path) -> jet::Result<std::shared_ptr<jet::Database>> {
     return jet::Database::Open(path.toStdString(), &fault);
   });
   auto movements = Open("DataStokHar", StokFile(), "StokHareket");

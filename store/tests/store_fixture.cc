@@ -13,7 +13,7 @@ void StoreTest::SetUp() {
   ASSERT_TRUE(s.ok()) << s.ToString();
 }
 
-void StoreTest::TearDown() { SetDatabaseOpener({}); }
+void StoreTest::TearDown() { cache_.SetOpener({}); }
 
 QString StoreTest::CariFile() const { return QDir(dir_.path()).filePath("DataCari.Mdb"); }
 QString StoreTest::StokFile() const { return QDir(dir_.path()).filePath("DataStok.Mdb"); }
@@ -64,7 +64,7 @@ std::shared_ptr<const jet::TableSnapshot> StoreTest::ReadTable(const QString& fi
 
 std::unique_ptr<DataSource> StoreTest::Open(const QString& name, const QString& file,
                                             const QString& statement) {
-  auto source = std::make_unique<DataSource>(name);
+  auto source = std::make_unique<DataSource>(name, cache_);
   source->setDatabaseName(file);
   source->setRecordSource(RecordSource::FromStatement(statement));
   source->Refresh();

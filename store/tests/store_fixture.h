@@ -13,6 +13,7 @@
 
 #include "jet/database.h"
 #include "store/data_source.h"
+#include "store/table_cache.h"
 
 namespace store::testing {
 
@@ -36,11 +37,12 @@ class StoreTest : public ::testing::Test {
   std::shared_ptr<const jet::TableSnapshot> ReadTable(const QString& file,
                                                       const std::string& table);
 
-  // A data source on `file` showing `statement`, refreshed.
+  // A data source on `file` showing `statement` through cache_, refreshed.
   std::unique_ptr<DataSource> Open(const QString& name, const QString& file,
                                    const QString& statement);
 
   QTemporaryDir dir_;
+  TableCache cache_;  // this case's own: no view, map or set of another case
 };
 
 }  // namespace store::testing

@@ -20,6 +20,12 @@ class TransactionTest : public StoreTest {
     stok_ = Open("DataStok", StokFile(), "DataStok");
     har_ = Open("DataStokHar", StokFile(), "StokHareket");
   }
+  // The sale's two sets, as its scope names them.
+  std::vector<RecordSet*> SaleSets() {
+    movements_ = har_->Recordset();
+    items_ = stok_->Recordset();
+    return {movements_.get(), items_.get()};
+  }
   // The sale's two changes: a movement row and the item's sold total.
   void RecordSale() {
     auto movements = har_->Recordset();
@@ -37,11 +43,12 @@ class TransactionTest : public StoreTest {
   bool SoldTotalWritten() { return !jet::IsNull(ReadTable(StokFile(), "DataStok")->rows[0][6]); }
 
   std::unique_ptr<DataSource> stok_, har_;
+  std::shared_ptr<RecordSet> movements_, items_;
 };
 
 TEST_F(TransactionTest, CommitStoresBothTablesTogether) {
   {
-    TransactionScope scope(*stok_);
+    TransactionScope scope(SaleSets());
     RecordSale();
     scope.Commit();
   }
@@ -51,7 +58,7 @@ TEST_F(TransactionTest, CommitStoresBothTablesTogether) {
 
 TEST_F(TransactionTest, LeavingWithoutCommitStoresNothingAndTheSetsForgetTheRows) {
   {
-    TransactionScope scope(*har_);
+    TransactionScope scope(SaleSets());
     RecordSale();
     EXPECT_EQ(har_->Recordset()->RecordCount(), 1);
   }
@@ -65,14 +72,14 @@ TEST_F(TransactionTest, AFailedCommitStoresNothingAndSaysSo) {
   auto real = jet::Database::Open(StokFile().toStdString());
   ASSERT_TRUE(real.ok());
   auto failing = std::make_shared<FailingDatabase>(*real);
-  SetDatabaseOpener([&](const QString& path) -> jet::Result<std::shared_ptr<jet::Database>> {
+  cache_.SetOpener([&](const QString& path) -> jet::Result<std::shared_ptr<jet::Database>> {
     if (path == StokFile()) return std::shared_ptr<jet::Database>(failing);
     return jet::Database::Open(path.toStdString());
   });
   stok_->Refresh();
   har_->Refresh();
   failing->failCommit = true;
-  TransactionScope scope(*stok_);
+  TransactionScope scope(SaleSets());
   RecordSale();
   try {
     scope.Commit();
@@ -89,12 +96,12 @@ TEST_F(TransactionTest, AChangeRefusedInsideTheScopeSpoilsTheWholeScope) {
   auto real = jet::Database::Open(StokFile().toStdString());
   ASSERT_TRUE(real.ok());
   auto failing = std::make_shared<FailingDatabase>(*real);
-  SetDatabaseOpener([&](const QString&) -> jet::Result<std::shared_ptr<jet::Database>> {
+  cache_.SetOpener([&](const QString&) -> jet::Result<std::shared_ptr<jet::Database>> {
     return std::shared_ptr<jet::Database>(failing);
   });
   stok_->Refresh();
   har_->Refresh();
-  TransactionScope scope(*stok_);
+  TransactionScope scope(SaleSets());
   auto movements = har_->Recordset();
   movements->AddNew();
   movements->Update();
@@ -111,7 +118,7 @@ TEST_F(TransactionTest, SaveWithoutScopeCommitsAloneAndFailureKeepsNothing) {
   auto real = jet::Database::Open(StokFile().toStdString());
   ASSERT_TRUE(real.ok());
   auto failing = std::make_shared<FailingDatabase>(*real);
-  SetDatabaseOpener([&](const QString&) -> jet::Result<std::shared_ptr<jet::Database>> {
+  cache_.SetOpener([&](const QString&) -> jet::Result<std::shared_ptr<jet::Database>> {
     return std::shared_ptr<jet::Database>(failing);
   });
   har_->Refresh();
@@ -122,7 +129,7 @@ TEST_F(TransactionTest, SaveWithoutScopeCommitsAloneAndFailureKeepsNothing) {
   EXPECT_THROW(movements->Update(), StoreError);
   EXPECT_EQ(movements->RecordCount(), 0);            // not shown as if stored
   EXPECT_EQ(movements->Field(0).toString(), "Ali");  // still pending, as typed
-  CancelAllPendingUpdates();
+  cache_.CancelAllPendingUpdates();
   EXPECT_THROW(movements->Field(0), StoreError);
   EXPECT_EQ(MovementRows(), 0u);
 }
@@ -130,7 +137,7 @@ TEST_F(TransactionTest, SaveWithoutScopeCommitsAloneAndFailureKeepsNothing) {
 TEST_F(TransactionTest, AFolderWithoutFileLocksIsReadButSaysWhyNothingCanBeSaved) {
   jet::FaultFileSystem share(jet::FileSystem::Default());
   share.SetLocksUnavailable(true);
-  SetDatabaseOpener([&](const QString& path) -> jet::Result<std::shared_ptr<jet::Database>> {
+  cache_.SetOpener([&](const QString& path) -> jet::Result<std::shared_ptr<jet::Database>> {
     return jet::Database::Open(path.toStdString(), &share);
   });
   stok_->Refresh();
@@ -148,9 +155,26 @@ TEST_F(TransactionTest, AFolderWithoutFileLocksIsReadButSaysWhyNothingCanBeSaved
   EXPECT_EQ(ReadTable(StokFile(), "DataStok")->rows[0][1], jet::Value(std::string("Çay")));
 }
 
+// A scope says who joins it: a set of the same file that it did not name saves nothing while
+// it is open, and the scope's own sets still commit.
+TEST_F(TransactionTest, ASetTheScopeDidNotNameIsRefusedWhileItIsOpen) {
+  auto movements = har_->Recordset();
+  TransactionScope scope({movements.get()});
+  auto items = stok_->Recordset();
+  items->Edit();
+  items->SetField("StokAd", QString("Demlik"));
+  EXPECT_THROW(items->Update(), StoreError);
+  movements->AddNew();
+  movements->SetField(0, QString("Ali"));
+  movements->Update();
+  scope.Commit();
+  EXPECT_EQ(MovementRows(), 1u);
+  EXPECT_EQ(ReadTable(StokFile(), "DataStok")->rows[0][1], jet::Value(std::string("Çay")));
+}
+
 TEST_F(TransactionTest, OnlyOneScopePerFile) {
-  TransactionScope first(*stok_);
-  EXPECT_THROW(TransactionScope second(*har_), StoreError);
+  TransactionScope first({stok_->Recordset().get()});
+  EXPECT_THROW(TransactionScope second({har_->Recordset().get()}), StoreError);
 }
 
 }  // namespace

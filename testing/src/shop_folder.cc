@@ -90,7 +90,8 @@ std::vector<Row> ShopFolder::ReadTable(const QString& file, const QString& table
 
 std::vector<QVariantList> ShopFolder::ReadThroughStore(const QString& file,
                                                        const QString& table) const {
-  store::DataSource source(QStringLiteral("check"));
+  store::TableCache cache;  // its own: the table as the file holds it now
+  store::DataSource source(QStringLiteral("check"), cache);
   source.setDatabaseName(filePath(file));
   source.setRecordSource(store::RecordSource::Table(table));
   store::RefreshDataSource(source);

@@ -8,14 +8,16 @@
 
 namespace store {
 class DataSource;
-}
+class TableCache;
+}  // namespace store
 
 namespace camera {
 
 // The picture numbers (whole, above 0) that the rows of `stockItems`' table hold in column
 // Resim, read from its file as it is now: rows saved since the data source's last refresh,
-// also by another program, count. A file or column that cannot be read gives none.
-std::set<int> PictureNumbersIn(const store::DataSource& stockItems);
+// also by another program, count. A file or column that cannot be read gives none. The file
+// is read through `cache`, the data source's own, so a view current with the file is reused.
+std::set<int> PictureNumbersIn(store::TableCache& cache, const store::DataSource& stockItems);
 
 // The first number after `counter` (going on from 1 after the largest int) that neither
 // `inUse` holds nor names an existing picture file in `folder`; 0 when none is left.

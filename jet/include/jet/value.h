@@ -28,6 +28,9 @@ enum class ColumnType : uint8_t {
   kNumeric = 0x10,
 };
 
+// Text and Memo columns hold text; every other type a number, a date, yes/no or bytes.
+inline bool HoldsText(ColumnType t) { return t == ColumnType::kText || t == ColumnType::kMemo; }
+
 struct Null {
   bool operator==(const Null&) const = default;
 };

@@ -1,6 +1,7 @@
 // The handler seam of the screens: every event handler that traps no errors runs inside
 // RunHandler. A store::StoreError stops it at the failing step, the pending AddNew/Edit of
-// every record set is cancelled and its Turkish message is shown; any other failure stops it
+// every record set of the host on the parent's window (ScreenDeck::tableCache) is cancelled
+// and its Turkish message is shown; any other failure stops it
 // the same way with a message saying something unexpected happened.
 #pragma once
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "screens/screen_host.h"
+#include "store/table_cache.h"
 
 class QFrame;
 
@@ -37,6 +38,7 @@ class ScreenDeck : public QObject, public ScreenHost {
   toolkit::TextBox* searchBox(Screen screen) override;
   QPushButton* closeButton(Screen screen) override;
   QWidget* keyboardPanel() override;
+  store::TableCache& tableCache() override { return tables_; }
   store::DataSource& dataCari() override { return *dataCari_; }
   store::DataSource& dataStok() override { return *dataStok_; }
   store::DataSource& dataStokHar() override { return *dataStokHar_; }
@@ -103,6 +105,7 @@ class ScreenDeck : public QObject, public ScreenHost {
   std::array<QPushButton*, kScreenCount> closeButtons_{};
   Keyboard* keyboard_ = nullptr;
   NoticeLine* notice_ = nullptr;
+  store::TableCache tables_;  // the data sources' (each keeps its parts alive for its sets)
   store::DataSource* dataCari_ = nullptr;
   store::DataSource* dataStok_ = nullptr;
   store::DataSource* dataStokHar_ = nullptr;

@@ -18,6 +18,7 @@ class QWidget;
 
 namespace store {
 class DataSource;
+class TableCache;
 }  // namespace store
 
 namespace toolkit {
@@ -41,6 +42,9 @@ class ScreenHost {
   virtual QPushButton* closeButton(Screen screen) = 0;     // ExitCmd(n)
   virtual QWidget* keyboardPanel() = 0;                    // PeronKlv
 
+  // What the store keeps of the data files (views, open transactions, live record sets):
+  // the data sources open through it, and a failed handler cancels its pending edits.
+  virtual store::TableCache& tableCache() = 0;
   virtual store::DataSource& dataCari() = 0;
   virtual store::DataSource& dataStok() = 0;
   virtual store::DataSource& dataStokHar() = 0;

@@ -1,21 +1,23 @@
 // A data source: a database file, a record source and the record set opened from them by
-// Refresh. Lists and grids follow it through its signals. A RecordSource assigned takes
-// effect only at the next Refresh.
+// Refresh, through the TableCache it was given. Lists and grids follow it through its
+// signals. A RecordSource assigned takes effect only at the next Refresh.
 #pragma once
 
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "store/record_set.h"
 #include "store/record_source.h"
+#include "store/table_cache.h"
 
 namespace store {
 
 class DataSource : public QObject {
   Q_OBJECT
  public:
-  explicit DataSource(const QString& name, QObject* parent = nullptr);
+  DataSource(const QString& name, TableCache& cache, QObject* parent = nullptr);
   ~DataSource() override;
 
   QString name() const;
@@ -67,15 +69,16 @@ class DataSource : public QObject {
   std::unique_ptr<Impl> d_;
 };
 
-// Begin / commit / rollback over one database file, spanning every data source on it
-// (DataStok and DataStokHar share DataStok.Mdb). Updates made through record sets of that
-// file while the scope is open are applied together at Commit, or not at all. The
-// destructor rolls back an uncommitted scope.
+// Begin / commit / rollback over one database file for the record sets it names (a sale:
+// the movements and the stock item, both on DataStok.Mdb). Their updates while the scope is
+// open are applied together at Commit, or not at all; a set it did not name cannot save
+// into the file meanwhile. The destructor rolls back an uncommitted scope.
 class TransactionScope {
  public:
-  // Throws StoreError when the file cannot be opened or locked for writing, or when a
-  // scope is already open on it.
-  explicit TransactionScope(DataSource& anyOnFile);
+  // Opens the transaction on the file the sets show (one file for all). Throws StoreError
+  // when they show no file that can be written (the set's own reason), when the file cannot
+  // be opened or locked for writing, or when a scope is already open on it.
+  explicit TransactionScope(const std::vector<RecordSet*>& joining);
   ~TransactionScope();
   void Commit();  // throws StoreError; after a failure nothing of the scope is stored
   // Drops every change of the scope; record sets forget the rows they showed for it.

@@ -1,6 +1,7 @@
-// How the store reaches a database file: through jet::Database::Open unless a test puts
-// its own opener in place (an in-memory engine, or one that fails on purpose). The engine
-// hands out one handle per file, so data sources on one file share it and its transactions.
+// How the store reaches a database file: through jet::Database::Open unless a test gives its
+// TableCache an opener of its own (an in-memory engine, or one that fails on purpose). The
+// engine hands out one handle per file, so data sources on one file share it and its
+// transactions.
 #pragma once
 
 #include <QString>
@@ -13,9 +14,5 @@ namespace store {
 
 using DatabaseOpener =
     std::function<jet::Result<std::shared_ptr<jet::Database>>(const QString& path)>;
-
-jet::Result<std::shared_ptr<jet::Database>> OpenDatabase(const QString& path);
-// An empty opener puts the engine's own back.
-void SetDatabaseOpener(DatabaseOpener opener);
 
 }  // namespace store

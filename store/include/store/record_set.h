@@ -1,24 +1,17 @@
 // An open record set: the rows of one record source in its order, with a current record.
 // Held by shared_ptr; a reference taken before a Refresh stays readable afterwards.
 // Failing operations throw StoreError (moves on an empty set, reading a field with no
-// current record, a failed Update or Delete). An Edit's Update writes the row as it is
-// stored at that moment with the edit's changed columns over it; it is refused when
-// another program changed one of those columns since the set read the row. FindFirst on
-// an empty set is no failure: it sets NoMatch. Rows added through the set show at its end
-// until the next Refresh.
+// current record, a failed Update or Delete). Reading a row, a field or a find may read the
+// file (a set reads its rows when first asked for one), so those are not const. An Edit's Update
+// writes the row as it is stored at that moment with the edit's changed columns over it; it is
+// refused when another program changed one of those columns since the set read the row. FindFirst
+// on an empty set is no failure: it sets NoMatch. Rows added through the set show at its end until
+// the next Refresh.
 #pragma once
 
 #include <QString>
 #include <QVariant>
-#include <cstdio>
 #include <memory>
-
-// The record set's end-of-set test is named EOF, as the screens have always called it. The
-// C library's EOF macro (read in above, so that no later include brings it back) would
-// swallow the name; C++ code reaches the end-of-file value as std::char_traits::eof().
-#ifdef EOF
-#undef EOF
-#endif
 
 #include "store/criterion.h"
 #include "store/store_error.h"
@@ -42,20 +35,22 @@ class RecordSet {
   virtual void FindFirst(const Criterion& criterion) = 0;
   // Position of the first row satisfying `criterion` in the set's order, -1 when none;
   // moves nothing and leaves NoMatch alone.
-  virtual int FindRow(const Criterion& criterion) const = 0;
+  virtual int FindRow(const Criterion& criterion) = 0;
   virtual bool NoMatch() const = 0;
 
   virtual int RecordCount() const = 0;
-  virtual bool BOF() const = 0;
-  virtual bool EOF() const = 0;
+  // Before the first record, or no record at all.
+  virtual bool AtBOF() const = 0;
+  // After the last record, or no record at all.
+  virtual bool AtEOF() const = 0;
   // Position of the current record in the set's order (0-based), -1 when none.
   virtual int AbsolutePosition() const = 0;
   virtual void SetAbsolutePosition(int row) = 0;
 
   // The current record's value (or the pending one's during AddNew/Edit). A column with
   // no value gives a null QVariant; text gives QString, numbers double/int, dates QDateTime.
-  virtual QVariant Field(int ordinal) const = 0;
-  virtual QVariant Field(const QString& name) const = 0;
+  virtual QVariant Field(int ordinal) = 0;
+  virtual QVariant Field(const QString& name) = 0;
   // Assigns during AddNew/Edit. A QString is converted to the column's type with the
   // Turkish number format ("1.234,5"); "" is a zero-length text in a Text column and no
   // value in a number or date column; a text that does not convert throws.
@@ -72,18 +67,13 @@ class RecordSet {
 
   // Any row of the set by its position in the set's order, without moving the current
   // record (lists and grids draw from these). Throws for a position or column out of range.
-  virtual QVariant ValueAt(int row, int ordinal) const = 0;
+  virtual QVariant ValueAt(int row, int ordinal) = 0;
   // The same as a box shows it (store::ValueText): "" for no value.
-  virtual QString TextAt(int row, int ordinal) const = 0;
+  virtual QString TextAt(int row, int ordinal) = 0;
   // True when `other` is known to show the very rows of this set, in the same order, with
   // the same values (a set opened again on an unchanged file and record source); false
   // when that cannot be told cheaply. Lists use it to keep their layout.
   virtual bool ShowsSameRowsAs(const RecordSet& other) const = 0;
 };
 
-}  // namespace store
-
-namespace store {
-// Cancels the pending AddNew/Edit of every open record set (after a handler failed).
-void CancelAllPendingUpdates();
 }  // namespace store

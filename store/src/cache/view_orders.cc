@@ -16,10 +16,6 @@ namespace {
 // Movement filters make one order per stock code touched; keep the cache bounded.
 constexpr size_t kMaxOrders = 64;
 
-bool IsTextColumn(const jet::Column& c) {
-  return c.type == jet::ColumnType::kText || c.type == jet::ColumnType::kMemo;
-}
-
 // A number for ordering non-text columns; dates and money order by their value too.
 double OrderNumber(const jet::Value& v) {
   if (const auto* d = std::get_if<jet::DateTime>(&v)) return d->days;
@@ -80,7 +76,7 @@ std::shared_ptr<const RowOrder> SnapshotView::Order(const RecordSource& source) 
     const int oc = ColumnIndex(source.orderBy);
     if (oc < 0) throw StoreError(msg::UnknownColumn(source.orderBy));
     // No value sorts first, as the database orders it; ties keep storage order.
-    if (IsTextColumn(columns()[oc])) {
+    if (jet::HoldsText(columns()[oc].type)) {
       const auto& texts = Texts(oc);
       SortRows(
           rows, oc, source.descending, [&](uint32_t i) { return TurkishSortKey(texts[i]); },
@@ -120,8 +116,8 @@ int SnapshotView::CompareInOrder(const OrderKey& key, uint32_t a, uint32_t b) {
     // One comparison per step of a binary search: the collator compares the two texts
     // directly rather than making a sort key of each.
     r = ColumnOrder(jet::IsNull(va), jet::IsNull(vb), descending, [&] {
-      return IsTextColumn(columns()[oc]) ? TurkishCompare(Texts(oc)[a], Texts(oc)[b])
-                                         : ThreeWay(OrderNumber(va), OrderNumber(vb));
+      return jet::HoldsText(columns()[oc].type) ? TurkishCompare(Texts(oc)[a], Texts(oc)[b])
+                                                : ThreeWay(OrderNumber(va), OrderNumber(vb));
     });
   }
   return r != 0 ? r : (a < b ? -1 : (b < a ? 1 : 0));  // ties keep storage order

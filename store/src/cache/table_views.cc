@@ -1,9 +1,6 @@
 #include "table_views.h"
 
 #include <algorithm>
-#include <map>
-
-#include "column_rows.h"
 
 namespace store {
 
@@ -14,13 +11,6 @@ std::string FoldedTableName(std::string name) {
 }
 
 namespace {
-
-using Key = std::pair<std::string, std::string>;  // real path, folded table name
-
-std::map<Key, std::shared_ptr<SnapshotView>>& Views() {
-  static std::map<Key, std::shared_ptr<SnapshotView>> views;
-  return views;
-}
 
 void Apply(SnapshotView& view, const CommittedRow& row) {
   switch (row.kind) {
@@ -35,16 +25,16 @@ void Apply(SnapshotView& view, const CommittedRow& row) {
 
 }  // namespace
 
-jet::Result<std::shared_ptr<SnapshotView>> CurrentView(jet::Database& db,
-                                                       const std::string& table) {
-  auto& slot = Views()[{db.path(), FoldedTableName(table)}];
+jet::Result<std::shared_ptr<SnapshotView>> TableViews::Current(jet::Database& db,
+                                                               const std::string& table) {
+  auto& slot = views_[{db.path(), FoldedTableName(table)}];
   if (slot) {
     const auto stamp = db.Stamp();
     if (stamp.ok() && *stamp == slot->stamp()) return slot;
   }
   auto snapshot = db.Read(table);
   if (!snapshot.ok()) {
-    Views().erase({db.path(), FoldedTableName(table)});  // no view is kept for a failed read
+    views_.erase({db.path(), FoldedTableName(table)});  // no view is kept for a failed read
     return snapshot.status();
   }
   // The engine hands back the snapshot it holds while the file is unchanged.
@@ -54,23 +44,20 @@ jet::Result<std::shared_ptr<SnapshotView>> CurrentView(jet::Database& db,
   return slot;
 }
 
-std::shared_ptr<SnapshotView> CachedView(jet::Database& db, const std::string& table) {
-  auto& views = Views();
-  const auto it = views.find({db.path(), FoldedTableName(table)});
-  if (it == views.end() || !it->second) return nullptr;
+std::shared_ptr<SnapshotView> TableViews::Cached(jet::Database& db, const std::string& table) {
+  const auto it = views_.find({db.path(), FoldedTableName(table)});
+  if (it == views_.end() || !it->second) return nullptr;
   const auto stamp = db.Stamp();
   return stamp.ok() && *stamp == it->second->stamp() ? it->second : nullptr;
 }
 
-void ApplyCommit(const std::string& path, const std::optional<jet::CommitStamps>& stamps,
-                 const std::vector<CommittedRow>& rows) {
-  if (rows.empty()) return;
-  ApplyCommitToColumnRows(path, stamps, rows);
-  auto& views = Views();
-  for (auto it = views.lower_bound({path, {}}); it != views.end() && it->first.first == path;) {
+void TableViews::ApplyCommit(const std::string& path,
+                             const std::optional<jet::CommitStamps>& stamps,
+                             const std::vector<CommittedRow>& rows) {
+  for (auto it = views_.lower_bound({path, {}}); it != views_.end() && it->first.first == path;) {
     SnapshotView& view = *it->second;
     if (!stamps || view.stamp() != stamps->before) {
-      it = views.erase(it);  // another program wrote first: read again when next opened
+      it = views_.erase(it);  // another program wrote first: read again when next opened
       continue;
     }
     for (const CommittedRow& row : rows) {

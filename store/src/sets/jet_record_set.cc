@@ -1,45 +1,41 @@
 #include "jet_record_set.h"
 
 #include "messages.h"
-#include "pending_updates.h"
 #include "store/value_text.h"
-#include "transaction_registry.h"
 #include "turkish_text.h"
 #include "value_convert.h"
 
 namespace store {
 
-JetRecordSet::JetRecordSet(std::shared_ptr<jet::Database> db, std::string table,
+JetRecordSet::JetRecordSet(std::shared_ptr<TableCache::Parts> cache,
+                           std::shared_ptr<jet::Database> db, std::string table,
                            std::shared_ptr<SnapshotView> view,
                            std::shared_ptr<const RowOrder> order)
-    : db_(std::move(db)),
+    : cache_(std::move(cache)),
+      db_(std::move(db)),
       table_(std::move(table)),
       view_(std::move(view)),
       baseOrder_(std::move(order)),
       order_(baseOrder_, &baseOrder_->rows) {
   viewRows_ = static_cast<uint32_t>(view_->rowCount());
-  RegisterRecordSet(this);
   if (!order_->empty()) pos_ = 0;  // a set opens on its first record
 }
 
-JetRecordSet::JetRecordSet(std::shared_ptr<jet::Database> db, std::string table,
+JetRecordSet::JetRecordSet(std::shared_ptr<TableCache::Parts> cache,
+                           std::shared_ptr<jet::Database> db, std::string table,
                            std::vector<jet::Column> columns, int count, SetRowsLoader loader)
-    : db_(std::move(db)),
+    : cache_(std::move(cache)),
+      db_(std::move(db)),
       table_(std::move(table)),
       columns_(std::move(columns)),
       loader_(std::move(loader)),
       count_(count),
       order_(std::make_shared<const std::vector<uint32_t>>()) {
-  RegisterRecordSet(this);
   if (count_ > 0) pos_ = 0;
 }
 
 JetRecordSet::JetRecordSet(QString whyNot)
-    : order_(std::make_shared<const std::vector<uint32_t>>()), whyNot_(std::move(whyNot)) {
-  RegisterRecordSet(this);
-}
-
-JetRecordSet::~JetRecordSet() { UnregisterRecordSet(this); }
+    : order_(std::make_shared<const std::vector<uint32_t>>()), whyNot_(std::move(whyNot)) {}
 
 // ---- rows and columns ----
 
@@ -47,7 +43,7 @@ const std::vector<jet::Column>& JetRecordSet::Columns() const {
   return view_ ? view_->columns() : columns_;
 }
 
-void JetRecordSet::Load() const {
+void JetRecordSet::Load() {
   if (!loader_) return;
   auto read = loader_();
   loader_ = nullptr;
@@ -61,7 +57,7 @@ void JetRecordSet::Load() const {
   if (static_cast<int>(order_->size()) != count_ && observer_) observer_->CountChanged();
 }
 
-void JetRecordSet::BecomeUnreadable(const jet::Status& why) const {
+void JetRecordSet::BecomeUnreadable(const jet::Status& why) {
   // As a set opened on a file that cannot be read: no rows, and saves refused.
   loader_ = nullptr;
   count_ = 0;
@@ -96,7 +92,8 @@ bool JetRecordSet::IsPlainSnapshotRow(uint32_t index) const {
   return view_ && index < viewRows_ && !changed_.contains(index);
 }
 
-const std::vector<jet::Value>& JetRecordSet::RowValues(uint32_t index) const {
+const std::vector<jet::Value>& JetRecordSet::RowValues(uint32_t index) {
+  AssertIndex(index);
   if (const auto it = changed_.find(index); it != changed_.end()) return it->second;
   if (index >= viewRows_) return added_[index - viewRows_].values;
   if (!byId_) return view_->Row(index);
@@ -112,15 +109,16 @@ const std::vector<jet::Value>& JetRecordSet::RowValues(uint32_t index) const {
 }
 
 jet::RowId JetRecordSet::RowIdOf(uint32_t index) const {
+  AssertIndex(index);
   if (index >= viewRows_) return added_[index - viewRows_].id;
   return byId_ ? byId_->Id(index) : view_->Id(index);
 }
 
-uint32_t JetRecordSet::CurrentIndex() const {
+uint32_t JetRecordSet::CurrentIndex() {
   if (currentDeleted_) throw StoreError(msg::RecordDeleted());
-  if (BOF() || EOF()) throw StoreError(msg::NoCurrentRecord());
+  if (AtBOF() || AtEOF()) throw StoreError(msg::NoCurrentRecord());
   Load();
-  if (EOF()) throw StoreError(msg::NoCurrentRecord());  // the table held fewer rows
+  if (AtEOF()) throw StoreError(msg::NoCurrentRecord());  // the table held fewer rows
   return (*order_)[pos_];
 }
 
@@ -139,15 +137,15 @@ std::vector<uint32_t>& JetRecordSet::MutableOrder() {
   return *ownOrder_;
 }
 
-QVariant JetRecordSet::Field(int ordinal) const {
+QVariant JetRecordSet::Field(int ordinal) {
   CheckOrdinal(ordinal);
   if (pending_) return ToVariant(pending_->values[ordinal]);
   return ToVariant(RowValues(CurrentIndex())[ordinal]);
 }
 
-QVariant JetRecordSet::Field(const QString& name) const { return Field(CheckedOrdinal(name)); }
+QVariant JetRecordSet::Field(const QString& name) { return Field(CheckedOrdinal(name)); }
 
-QVariant JetRecordSet::ValueAt(int row, int ordinal) const {
+QVariant JetRecordSet::ValueAt(int row, int ordinal) {
   CheckOrdinal(ordinal);
   if (row < 0 || row >= RecordCount()) throw StoreError(msg::NoCurrentRecord());
   Load();
@@ -155,7 +153,7 @@ QVariant JetRecordSet::ValueAt(int row, int ordinal) const {
   return ToVariant(RowValues((*order_)[row])[ordinal]);
 }
 
-QString JetRecordSet::TextAt(int row, int ordinal) const {
+QString JetRecordSet::TextAt(int row, int ordinal) {
   CheckOrdinal(ordinal);
   if (row < 0 || row >= RecordCount()) throw StoreError(msg::NoCurrentRecord());
   Load();
@@ -198,19 +196,19 @@ void JetRecordSet::MoveNext() {
   if (RecordCount() == 0) throw StoreError(msg::NoCurrentRecord());
   // After a delete the position already names the record that followed the deleted one.
   if (currentDeleted_) return GoTo(std::min(pos_, RecordCount()));
-  if (EOF()) throw StoreError(msg::NoCurrentRecord());
+  if (AtEOF()) throw StoreError(msg::NoCurrentRecord());
   GoTo(pos_ + 1);
 }
 
 void JetRecordSet::MovePrevious() {
   if (RecordCount() == 0) throw StoreError(msg::NoCurrentRecord());
   if (currentDeleted_) return GoTo(std::max(pos_ - 1, -1));
-  if (BOF()) throw StoreError(msg::NoCurrentRecord());
+  if (AtBOF()) throw StoreError(msg::NoCurrentRecord());
   GoTo(pos_ - 1);
 }
 
 int JetRecordSet::AbsolutePosition() const {
-  return (currentDeleted_ || BOF() || EOF()) ? -1 : pos_;
+  return (currentDeleted_ || AtBOF() || AtEOF()) ? -1 : pos_;
 }
 
 void JetRecordSet::SetAbsolutePosition(int row) {
@@ -218,8 +216,7 @@ void JetRecordSet::SetAbsolutePosition(int row) {
   GoTo(row);
 }
 
-bool JetRecordSet::Matches(uint32_t index, int column, const Criterion& c,
-                           const QString& folded) const {
+bool JetRecordSet::Matches(uint32_t index, int column, const Criterion& c, const QString& folded) {
   const bool begins = c.op == Criterion::Op::kBeginsWith;
   if (IsPlainSnapshotRow(index)) {
     // The blocks the quick path reads too: no second copy of the column is made.
@@ -233,7 +230,7 @@ bool JetRecordSet::Matches(uint32_t index, int column, const Criterion& c,
   return begins ? BeginsWithFolded(TurkishFold(text), folded) : text == c.text;
 }
 
-int JetRecordSet::FindRow(const Criterion& criterion) const {
+int JetRecordSet::FindRow(const Criterion& criterion) {
   Load();
   if (RecordCount() == 0) return -1;
   const int column = CheckedOrdinal(criterion.column);
@@ -289,7 +286,7 @@ void JetRecordSet::AddNew() {
 
 void JetRecordSet::Edit() {
   // A set reading by id changes the row it read there, reading no other.
-  if (!BOF() && !EOF()) Load();
+  if (!AtBOF() && !AtEOF()) Load();
   RequireChangeable();
   const uint32_t index = CurrentIndex();
   pending_ = Pending{false, index, RowValues(index), RowValues(index), {}};
@@ -359,37 +356,53 @@ void JetRecordSet::SetField(const QString& name, const QVariant& value) {
   SetField(CheckedOrdinal(name), value);
 }
 
-StoreError JetRecordSet::SaveRefused(const std::function<QString(const jet::Status&)>& failure,
-                                     const jet::Status& why) {
-  if (why.code() != jet::Code::kFileReplaced) return StoreError(failure(why));
-  if (observer_) observer_->FileReplaced();
-  return StoreError(msg::FileReplaced(QString::fromStdString(db_->path())));
+JetRecordSet::SaveResult JetRecordSet::Failed(Change change, const jet::Status& why) {
+  if (why.code() == jet::Code::kFileReplaced) {
+    // The set's row ids are not that file's: it is read again once this save has unwound.
+    if (observer_) observer_->FileReplaced();
+    return {
+        Outcome::kFailed, {}, StoreError(msg::FileReplaced(QString::fromStdString(db_->path())))};
+  }
+  return {Outcome::kFailed,
+          {},
+          StoreError(change == Change::kDelete ? msg::DeleteFailed(why) : msg::SaveFailed(why))};
 }
 
-void JetRecordSet::Save(const std::function<jet::Status(jet::Transaction&)>& change,
-                        const std::function<QString(const jet::Status&)>& failure,
-                        std::function<void()> undo,
-                        const std::function<CommittedRow()>& committed) {
-  if (OpenTransaction* other = FindOpenTransactionOnOtherHandle(db_.get())) {
+StoreError JetRecordSet::Refusal(const SaveResult& result) {
+  if (result.outcome == Outcome::kChangedElsewhere) return StoreError(msg::ChangedElsewhere());
+  return *result.error;
+}
+
+JetRecordSet::SaveResult JetRecordSet::Save(Change change, const RowWriter& write,
+                                            std::function<void()> undo) {
+  const auto refused = [&](const RowWrite& w) {
+    return w.outcome == Outcome::kChangedElsewhere ? SaveResult{w.outcome, {}, std::nullopt}
+                                                   : Failed(change, w.why);
+  };
+  if (OpenTransaction* other = cache_->transactions.FindOnOtherHandle(db_.get())) {
     other->failed = true;  // its other changes belong with this one: none may commit
-    throw SaveRefused(failure, jet::Status::FileReplaced(db_->path() + " was replaced"));
+    return Failed(change, jet::Status::FileReplaced(db_->path() + " was replaced"));
   }
-  if (OpenTransaction* open = FindOpenTransaction(db_.get())) {
-    if (open->failed) throw StoreError(msg::TransactionFailed());
-    if (jet::Status s = change(*open->transaction); !s.ok()) {
+  if (OpenTransaction* open = cache_->transactions.Find(db_.get())) {
+    if (!open->Joins(this)) return {Outcome::kFailed, {}, StoreError(msg::TransactionOpen())};
+    if (open->failed) return {Outcome::kFailed, {}, StoreError(msg::TransactionFailed())};
+    RowWrite written = write(*open->transaction);
+    if (written.outcome != Outcome::kSaved) {
       open->failed = true;
-      throw SaveRefused(failure, s);
+      return refused(written);
     }
     open->undo.push_back(std::move(undo));
-    open->rows.push_back(committed());
-    return;
+    open->rows.push_back(written.row);
+    return {Outcome::kSaved, std::move(written.row), std::nullopt};
   }
   auto transaction = db_->Begin();
-  if (!transaction.ok()) throw SaveRefused(failure, transaction.status());
+  if (!transaction.ok()) return Failed(change, transaction.status());
   // Leaving early destroys the transaction, which rolls it back: nothing half-written.
-  if (jet::Status s = change(**transaction); !s.ok()) throw SaveRefused(failure, s);
-  if (jet::Status s = (*transaction)->Commit(); !s.ok()) throw SaveRefused(failure, s);
-  ApplyCommit(db_->path(), (*transaction)->Stamps(), {committed()});
+  RowWrite written = write(**transaction);
+  if (written.outcome != Outcome::kSaved) return refused(written);
+  if (jet::Status s = (*transaction)->Commit(); !s.ok()) return Failed(change, s);
+  cache_->ApplyCommit(db_->path(), (*transaction)->Stamps(), {written.row});
+  return {Outcome::kSaved, std::move(written.row), std::nullopt};
 }
 
 void JetRecordSet::Update() {
@@ -404,26 +417,20 @@ void JetRecordSet::Update() {
 
 void JetRecordSet::AddNewRow() {
   std::weak_ptr<JetRecordSet> self = weak_from_this();
-  jet::RowId id;
-  std::vector<jet::Value> written;
   const auto index = static_cast<uint32_t>(viewRows_ + added_.size());
-  Save(
-      [&](jet::Transaction& t) -> jet::Status {
-        auto r = t.Insert(table_, pending_->values);
-        if (!r.ok()) return r.status();
-        id = *r;
-        auto stored = t.ReadRow(table_, id);  // as stored, for a later edit's comparison
-        if (stored.ok()) written = std::move(*stored);
-        return stored.status();
-      },
-      msg::SaveFailed,
-      [self, index] {
-        if (auto s = self.lock()) s->UndoInsert(index);
-      },
-      [&] {
-        return CommittedRow{table_, CommittedRow::Kind::kInsert, id, written, {}};
-      });
-  added_.push_back({id, std::move(written)});
+  const auto write = [&](jet::Transaction& t) -> RowWrite {
+    auto id = t.Insert(table_, pending_->values);
+    if (!id.ok()) return {Outcome::kFailed, {}, id.status()};
+    auto stored = t.ReadRow(table_, *id);  // as stored, for a later edit's comparison
+    if (!stored.ok()) return {Outcome::kFailed, {}, stored.status()};
+    return {Outcome::kSaved, {table_, CommittedRow::Kind::kInsert, *id, std::move(*stored), {}}};
+  };
+  const auto undo = [self, index] {
+    if (auto s = self.lock()) s->UndoInsert(index);
+  };
+  SaveResult saved = Save(Change::kSave, write, undo);
+  if (saved.outcome != Outcome::kSaved) throw Refusal(saved);
+  added_.push_back({saved.row.id, std::move(saved.row.values)});
   pending_.reset();
   InsertAt(RecordCount(), index);  // at the end; the current record stays where it was
 }
@@ -434,61 +441,51 @@ void JetRecordSet::UpdateEditedRow() {
   const jet::RowId id = RowIdOf(index);
   std::optional<std::vector<jet::Value>> before;
   if (const auto it = changed_.find(index); it != changed_.end()) before = it->second;
-  bool changedElsewhere = false;
-  std::vector<jet::Value> written, previous;
-  Save(
-      [&](jet::Transaction& t) -> jet::Status {
-        auto stored = t.ReadRow(table_, id);  // takes the lock: the row stays as read
-        if (!stored.ok() && stored.status().code() == jet::Code::kNotFound) {
-          changedElsewhere = true;  // deleted by another program
-        }
-        if (!stored.ok()) return stored.status();
-        previous = *stored;
-        if (!MergeIntoStored(*stored)) {
-          changedElsewhere = true;
-          return jet::Status::InvalidArgument("the row was changed elsewhere");
-        }
-        if (jet::Status s = t.Update(table_, id, *stored); !s.ok()) return s;
-        auto reread = t.ReadRow(table_, id);  // as stored, for the next edit's comparison
-        if (reread.ok()) written = std::move(*reread);
-        return reread.status();
-      },
-      [&](const jet::Status& why) {
-        return changedElsewhere ? msg::ChangedElsewhere() : msg::SaveFailed(why);
-      },
-      [self, index, before] {
-        if (auto s = self.lock()) s->UndoChange(index, before);
-      },
-      [&] {
-        return CommittedRow{table_, CommittedRow::Kind::kUpdate, id, written, previous};
-      });
-  changed_[index] = std::move(written);
+  const auto write = [&](jet::Transaction& t) -> RowWrite {
+    auto stored = t.ReadRow(table_, id);  // takes the lock: the row stays as read
+    if (!stored.ok() && stored.status().code() == jet::Code::kNotFound) {
+      return {Outcome::kChangedElsewhere};  // deleted by another program
+    }
+    if (!stored.ok()) return {Outcome::kFailed, {}, stored.status()};
+    std::vector<jet::Value> previous = *stored;
+    if (!MergeIntoStored(*stored)) return {Outcome::kChangedElsewhere};
+    if (jet::Status s = t.Update(table_, id, *stored); !s.ok()) return {Outcome::kFailed, {}, s};
+    auto reread = t.ReadRow(table_, id);  // as stored, for the next edit's comparison
+    if (!reread.ok()) return {Outcome::kFailed, {}, reread.status()};
+    return {Outcome::kSaved,
+            {table_, CommittedRow::Kind::kUpdate, id, std::move(*reread), std::move(previous)}};
+  };
+  const auto undo = [self, index, before] {
+    if (auto s = self.lock()) s->UndoChange(index, before);
+  };
+  SaveResult saved = Save(Change::kSave, write, undo);
+  if (saved.outcome != Outcome::kSaved) throw Refusal(saved);
+  changed_[index] = std::move(saved.row.values);
   pending_.reset();
   if (observer_) observer_->RowChanged(PositionOf(index));
 }
 
 void JetRecordSet::Delete() {
-  if (!BOF() && !EOF()) Load();
+  if (!AtBOF() && !AtEOF()) Load();
   RequireChangeable();
   const uint32_t index = CurrentIndex();
   pending_.reset();
   const int pos = pos_;
   std::weak_ptr<JetRecordSet> self = weak_from_this();
   const jet::RowId id = RowIdOf(index);
-  std::vector<jet::Value> previous;
-  Save(
-      [&](jet::Transaction& t) {
-        // The row as stored, for those who find rows by their values (column_rows.h).
-        if (auto stored = t.ReadRow(table_, id); stored.ok()) previous = std::move(*stored);
-        return t.Delete(table_, id);
-      },
-      msg::DeleteFailed,
-      [self, index, pos] {
-        if (auto s = self.lock()) s->UndoDelete(index, pos);
-      },
-      [&] {
-        return CommittedRow{table_, CommittedRow::Kind::kDelete, id, {}, previous};
-      });
+  const auto write = [&](jet::Transaction& t) -> RowWrite {
+    // The row as stored, for those who find rows by their values (column_rows.h).
+    std::vector<jet::Value> previous;
+    if (auto stored = t.ReadRow(table_, id); stored.ok()) previous = std::move(*stored);
+    if (jet::Status s = t.Delete(table_, id); !s.ok()) return {Outcome::kFailed, {}, s};
+    return {Outcome::kSaved, {table_, CommittedRow::Kind::kDelete, id, {}, std::move(previous)}};
+  };
+  const auto undo = [self, index, pos] {
+    if (auto s = self.lock()) s->UndoDelete(index, pos);
+  };
+  if (SaveResult saved = Save(Change::kDelete, write, undo); saved.outcome != Outcome::kSaved) {
+    throw Refusal(saved);
+  }
   RemoveAt(pos);
   currentDeleted_ = true;  // no current record until the next move
 }

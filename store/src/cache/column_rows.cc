@@ -11,17 +11,7 @@
 namespace store {
 namespace {
 
-struct ColumnRows {
-  jet::FileStamp stamp;
-  QHash<QString, std::vector<jet::RowId>> rows;  // each list in row id order
-};
-
-using Key = std::tuple<std::string, std::string, int>;  // real path, folded table, column
-
-std::map<Key, ColumnRows>& Maps() {
-  static std::map<Key, ColumnRows> maps;
-  return maps;
-}
+using ColumnRows = QHash<QString, std::vector<jet::RowId>>;
 
 // The text a row's value is found under; nullopt for no value, which no filter matches.
 std::optional<QString> TextOf(const std::vector<jet::Value>& row, int column) {
@@ -29,8 +19,11 @@ std::optional<QString> TextOf(const std::vector<jet::Value>& row, int column) {
   return ValueText(ToVariant(row[column]));
 }
 
-jet::Result<ColumnRows> Build(jet::Database& db, const std::string& table, int column) {
-  ColumnRows made;
+}  // namespace
+
+jet::Result<ColumnRowMaps::Map> ColumnRowMaps::Build(jet::Database& db, const std::string& table,
+                                                     int column) {
+  Map made;
   auto stamp = db.Stamp();
   if (!stamp.ok()) return stamp.status();
   made.stamp = *stamp;
@@ -48,39 +41,40 @@ jet::Result<ColumnRows> Build(jet::Database& db, const std::string& table, int c
   return made;
 }
 
-void Remove(ColumnRows& map, const std::optional<QString>& text, jet::RowId id) {
+namespace {
+
+void Remove(ColumnRows& rows, const std::optional<QString>& text, jet::RowId id) {
   if (!text) return;
-  const auto found = map.rows.find(*text);
-  if (found == map.rows.end()) return;
+  const auto found = rows.find(*text);
+  if (found == rows.end()) return;
   auto& ids = *found;
   ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
 }
 
-void Add(ColumnRows& map, const std::optional<QString>& text, jet::RowId id) {
+void Add(ColumnRows& rows, const std::optional<QString>& text, jet::RowId id) {
   if (!text) return;
-  auto& ids = map.rows[*text];
+  auto& ids = rows[*text];
   ids.insert(std::lower_bound(ids.begin(), ids.end(), id), id);
-}
-
-// False when the change cannot be followed (its old values are unknown).
-bool Apply(ColumnRows& map, int column, const CommittedRow& row) {
-  using Kind = CommittedRow::Kind;
-  if (row.kind != Kind::kInsert) {
-    if (row.previous.empty()) return false;
-    Remove(map, TextOf(row.previous, column), row.id);
-  }
-  if (row.kind != Kind::kDelete) Add(map, TextOf(row.values, column), row.id);
-  return true;
 }
 
 }  // namespace
 
-jet::Result<std::vector<jet::RowId>> RowIdsHolding(jet::Database& db, const std::string& table,
-                                                   const std::vector<jet::Column>& columns,
-                                                   int column, const QString& text) {
+// False when the change cannot be followed (its old values are unknown).
+bool ColumnRowMaps::Apply(Map& map, int column, const CommittedRow& row) {
+  using Kind = CommittedRow::Kind;
+  if (row.kind != Kind::kInsert) {
+    if (row.previous.empty()) return false;
+    Remove(map.rows, TextOf(row.previous, column), row.id);
+  }
+  if (row.kind != Kind::kDelete) Add(map.rows, TextOf(row.values, column), row.id);
+  return true;
+}
+
+jet::Result<std::vector<jet::RowId>> ColumnRowMaps::RowIdsHolding(
+    jet::Database& db, const std::string& table, const std::vector<jet::Column>& columns,
+    int column, const QString& text) {
   // An index of the file on that column alone answers at once: the rows under one code.
-  const jet::ColumnType type = columns[column].type;
-  if (type == jet::ColumnType::kText || type == jet::ColumnType::kMemo) {
+  if (jet::HoldsText(columns[column].type)) {
     auto indexed = db.FindRows(table, columns[column].name, jet::Value(text.toStdString()));
     // A text the column could never hold is for the map to answer (with no rows).
     if (!indexed.ok() && indexed.status().code() != jet::Code::kInvalidArgument) {
@@ -89,36 +83,33 @@ jet::Result<std::vector<jet::RowId>> RowIdsHolding(jet::Database& db, const std:
     if (indexed.ok() && *indexed) return std::move(**indexed);
   }
   const Key key{db.path(), FoldedTableName(table), column};
-  auto& maps = Maps();
-  auto it = maps.find(key);
-  if (it != maps.end()) {
+  auto it = maps_.find(key);
+  if (it != maps_.end()) {
     const auto stamp = db.Stamp();
     if (!stamp.ok() || *stamp != it->second.stamp) {
-      maps.erase(it);
-      it = maps.end();
+      maps_.erase(it);
+      it = maps_.end();
     }
   }
-  if (it == maps.end()) {
+  if (it == maps_.end()) {
     auto built = Build(db, table, column);
     if (!built.ok() && built.status().code() == jet::Code::kBusy) built = Build(db, table, column);
     if (!built.ok()) return built.status();
-    it = maps.emplace(key, std::move(*built)).first;
+    it = maps_.emplace(key, std::move(*built)).first;
   }
   const auto found = it->second.rows.constFind(text);
   return found == it->second.rows.cend() ? std::vector<jet::RowId>{} : *found;
 }
 
-void ForgetColumnRows(const std::string& path) {
-  auto& maps = Maps();
-  maps.erase(maps.lower_bound({path, {}, -1}), maps.lower_bound({path + '\0', {}, -1}));
+void ColumnRowMaps::Forget(const std::string& path) {
+  maps_.erase(maps_.lower_bound({path, {}, -1}), maps_.lower_bound({path + '\0', {}, -1}));
 }
 
-void ApplyCommitToColumnRows(const std::string& path,
-                             const std::optional<jet::CommitStamps>& stamps,
-                             const std::vector<CommittedRow>& rows) {
-  auto& maps = Maps();
-  for (auto it = maps.lower_bound({path, {}, -1});
-       it != maps.end() && std::get<0>(it->first) == path;) {
+void ColumnRowMaps::ApplyCommit(const std::string& path,
+                                const std::optional<jet::CommitStamps>& stamps,
+                                const std::vector<CommittedRow>& rows) {
+  for (auto it = maps_.lower_bound({path, {}, -1});
+       it != maps_.end() && std::get<0>(it->first) == path;) {
     const auto& [p, table, column] = it->first;
     bool followed = stamps && it->second.stamp == stamps->before;
     for (const CommittedRow& row : rows) {
@@ -126,7 +117,7 @@ void ApplyCommitToColumnRows(const std::string& path,
       if (FoldedTableName(row.table) == table) followed = Apply(it->second, column, row);
     }
     if (!followed) {
-      it = maps.erase(it);
+      it = maps_.erase(it);
       continue;
     }
     it->second.stamp = stamps->after;

@@ -4,21 +4,10 @@
 #include <cstdint>
 #include <numeric>
 
-#include "column_rows.h"
 #include "messages.h"
 #include "store/store_error.h"
-#include "table_views.h"
 
 namespace store {
-namespace {
-
-uint32_t readByIdFrom = 4096;
-
-}  // namespace
-
-uint32_t ReadByIdFrom() { return readByIdFrom; }
-void SetReadByIdFromForTesting(uint32_t rows) { readByIdFrom = rows; }
-
 RowsById::RowsById(std::shared_ptr<jet::Database> db, std::string table, size_t columns,
                    std::vector<jet::RowId> ids)
     : db_(std::move(db)), table_(std::move(table)), columns_(columns), ids_(std::move(ids)) {}
@@ -57,10 +46,11 @@ bool RowsById::TakeGone() {
   return true;
 }
 
-SetRowsLoader WholeTableLoader(std::shared_ptr<jet::Database> db, std::string table,
+SetRowsLoader WholeTableLoader(std::shared_ptr<TableCache::Parts> cache,
+                               std::shared_ptr<jet::Database> db, std::string table,
                                RecordSource source, uint32_t storedCount) {
   return [=]() -> jet::Result<SetRows> {
-    if (source.orderBy.isEmpty() && storedCount >= readByIdFrom) {
+    if (source.orderBy.isEmpty() && storedCount >= cache->readByIdFrom) {
       JET_ASSIGN_OR_RETURN(const jet::TableSchema schema, db->Schema(table));
       JET_ASSIGN_OR_RETURN(std::vector<jet::RowId> ids, db->RowIds(table));
       auto order = std::make_shared<RowOrder>();
@@ -69,14 +59,15 @@ SetRowsLoader WholeTableLoader(std::shared_ptr<jet::Database> db, std::string ta
       auto byId = std::make_shared<RowsById>(db, table, schema.columns.size(), std::move(ids));
       return SetRows{nullptr, std::move(order), std::move(byId)};
     }
-    JET_ASSIGN_OR_RETURN(auto view, CurrentView(*db, table));
+    JET_ASSIGN_OR_RETURN(auto view, cache->views.Current(*db, table));
     auto order = view->Order(source);
     return SetRows{std::move(view), std::move(order), nullptr};
   };
 }
 
-jet::Result<SetRows> FilteredRows(jet::Database& db, const std::string& table,
-                                  const jet::TableSchema& schema, const RecordSource& source) {
+jet::Result<SetRows> FilteredRows(TableCache::Parts& cache, jet::Database& db,
+                                  const std::string& table, const jet::TableSchema& schema,
+                                  const RecordSource& source) {
   const std::vector<jet::Column>& columns = schema.columns;
   const int column = ColumnIndexIn(columns, source.filterColumn);
   if (column < 0) throw StoreError(msg::UnknownColumn(source.filterColumn));
@@ -85,8 +76,8 @@ jet::Result<SetRows> FilteredRows(jet::Database& db, const std::string& table,
     auto snapshot = std::make_shared<jet::TableSnapshot>();
     snapshot->schema = schema;
     JET_ASSIGN_OR_RETURN(snapshot->stamp, db.Stamp());
-    JET_ASSIGN_OR_RETURN(const auto ids,
-                         RowIdsHolding(db, table, columns, column, source.filterValue));
+    JET_ASSIGN_OR_RETURN(const auto ids, cache.columnRows.RowIdsHolding(db, table, columns, column,
+                                                                        source.filterValue));
     bool gone = false;
     for (const jet::RowId id : ids) {
       auto row = db.ReadRow(table, id);
@@ -99,7 +90,7 @@ jet::Result<SetRows> FilteredRows(jet::Database& db, const std::string& table,
       snapshot->rows.push_back(std::move(*row));
     }
     JET_ASSIGN_OR_RETURN(const jet::FileStamp after, db.Stamp());
-    if (gone) ForgetColumnRows(db.path());
+    if (gone) cache.columnRows.Forget(db.path());
     const bool changed = gone || after != snapshot->stamp;
     if (changed && attempt < 2) continue;
     if (changed) return jet::Status::Busy("the file kept changing while it was read");

@@ -16,6 +16,7 @@
 
 #include "jet/database.h"
 #include "snapshot_view.h"
+#include "table_cache_parts.h"
 #include "store/record_source.h"
 
 namespace store {
@@ -67,17 +68,16 @@ struct SetRows {
 // Reads what the set shows, once, at its first read of a row.
 using SetRowsLoader = std::function<jet::Result<SetRows>()>;
 
-// A storage-order set over a table of at least this many rows reads its rows by id.
-uint32_t ReadByIdFrom();
-void SetReadByIdFromForTesting(uint32_t rows);
-
-// For an unfiltered record source whose columns exist.
-SetRowsLoader WholeTableLoader(std::shared_ptr<jet::Database> db, std::string table,
+// For an unfiltered record source whose columns exist: the cache's view of the table, or
+// (storage order, at least the cache's readByIdFrom rows) the rows by id.
+SetRowsLoader WholeTableLoader(std::shared_ptr<TableCache::Parts> cache,
+                               std::shared_ptr<jet::Database> db, std::string table,
                                RecordSource source, uint32_t storedCount);
 
 // A filtered record source's rows, sorted, in a view of their own; throws StoreError for a
 // filter or order column the table lacks.
-jet::Result<SetRows> FilteredRows(jet::Database& db, const std::string& table,
-                                  const jet::TableSchema& schema, const RecordSource& source);
+jet::Result<SetRows> FilteredRows(TableCache::Parts& cache, jet::Database& db,
+                                  const std::string& table, const jet::TableSchema& schema,
+                                  const RecordSource& source);
 
 }  // namespace store

@@ -6,13 +6,12 @@
 
 #include "jet_record_set.h"
 #include "messages.h"
-#include "table_views.h"
-#include "store/database_opener.h"
 
 namespace store {
 
 struct DataSource::Impl final : RecordSetObserver {
-  explicit Impl(DataSource* self) : self(self) {}
+  Impl(DataSource* self, std::shared_ptr<TableCache::Parts> cache)
+      : self(self), cache(std::move(cache)) {}
   ~Impl() override {
     if (set) set->SetObserver(nullptr);
   }
@@ -65,6 +64,7 @@ struct DataSource::Impl final : RecordSetObserver {
     // itself is sound, so it is read as it stands, and the shop is told once.
     if (!set) set = OpenOnce(error);
     if (!set) set = std::make_shared<JetRecordSet>(fileNotice);
+    cache->liveSets.Add(set);
     return set;
   }
 
@@ -78,7 +78,7 @@ struct DataSource::Impl final : RecordSetObserver {
   std::shared_ptr<JetRecordSet> OpenOnce(QString& error) {
     fileProblem.clear();
     if (databaseName.isEmpty()) return std::make_shared<JetRecordSet>(msg::DatabaseNotSet());
-    auto db = OpenDatabase(databaseName);
+    auto db = cache->Open(databaseName);
     if (!db.ok() && SetAside(db.status())) return {};
     if (!db.ok()) {
       // No file of that name is no damage: the shop has not made one yet.
@@ -102,9 +102,9 @@ struct DataSource::Impl final : RecordSetObserver {
   // filtered rows alone, or nothing but the table's row count until a row is read.
   std::shared_ptr<JetRecordSet> OpenOn(std::shared_ptr<jet::Database> db,
                                        const std::string& table) {
-    if (auto view = CachedView(*db, table)) {
+    if (auto view = cache->views.Cached(*db, table)) {
       auto order = view->Order(source);
-      return std::make_shared<JetRecordSet>(std::move(db), table, std::move(view),
+      return std::make_shared<JetRecordSet>(cache, std::move(db), table, std::move(view),
                                             std::move(order));
     }
     auto schema = db->Schema(table);
@@ -116,13 +116,13 @@ struct DataSource::Impl final : RecordSetObserver {
       throw StoreError(msg::UnknownColumn(source.orderBy));
     }
     if (!source.filterColumn.isEmpty()) {
-      auto rows = FilteredRows(*db, table, *schema, source);
+      auto rows = FilteredRows(*cache, *db, table, *schema, source);
       if (!rows.ok()) return Unreadable(rows.status());
-      return std::make_shared<JetRecordSet>(std::move(db), table, std::move(rows->view),
+      return std::make_shared<JetRecordSet>(cache, std::move(db), table, std::move(rows->view),
                                             std::move(rows->order));
     }
-    auto loader = WholeTableLoader(db, table, source, *count);
-    return std::make_shared<JetRecordSet>(std::move(db), table, std::move(columns),
+    auto loader = WholeTableLoader(cache, db, table, source, *count);
+    return std::make_shared<JetRecordSet>(cache, std::move(db), table, std::move(columns),
                                           static_cast<int>(*count), std::move(loader));
   }
 
@@ -138,6 +138,7 @@ struct DataSource::Impl final : RecordSetObserver {
   }
 
   DataSource* self;
+  std::shared_ptr<TableCache::Parts> cache;
   QString name;
   QString databaseName;
   RecordSource source;
@@ -146,8 +147,8 @@ struct DataSource::Impl final : RecordSetObserver {
   std::shared_ptr<JetRecordSet> set = std::make_shared<JetRecordSet>(msg::DatabaseNotSet());
 };
 
-DataSource::DataSource(const QString& name, QObject* parent)
-    : QObject(parent), d_(std::make_unique<Impl>(this)) {
+DataSource::DataSource(const QString& name, TableCache& cache, QObject* parent)
+    : QObject(parent), d_(std::make_unique<Impl>(this, cache.parts())) {
   d_->name = name;
   setObjectName(name);
 }
@@ -167,9 +168,9 @@ void DataSource::SortAhead(const RecordSource& source) { SortAhead(source, Ahead
 
 void DataSource::SortAhead(const RecordSource& source, AheadPart upTo) {
   if (d_->databaseName.isEmpty() || source.table.isEmpty()) return;
-  auto db = OpenDatabase(d_->databaseName);
+  auto db = d_->cache->Open(d_->databaseName);
   if (!db.ok()) return;
-  auto view = CurrentView(**db, source.table.toStdString());
+  auto view = d_->cache->views.Current(**db, source.table.toStdString());
   if (!view.ok() || upTo == AheadPart::kRead) return;
   IgnoreErrors([&] {
     (*view)->Order(source);

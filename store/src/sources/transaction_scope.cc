@@ -1,14 +1,16 @@
 #include <algorithm>
+#include <cassert>
 
+#include "jet_record_set.h"
 #include "messages.h"
 #include "store/data_source.h"
-#include "store/database_opener.h"
 #include "store/store_error.h"
-#include "transaction_registry.h"
+#include "table_cache_parts.h"
 
 namespace store {
 
 struct TransactionScope::Impl {
+  std::shared_ptr<TableCache::Parts> cache;
   std::shared_ptr<jet::Database> db;
   std::unique_ptr<jet::Transaction> transaction;
   OpenTransaction open;
@@ -16,24 +18,41 @@ struct TransactionScope::Impl {
 
   void Finish(bool undo) {
     finished = true;
-    UnregisterOpenTransaction(db.get());
+    cache->transactions.Remove(db.get());
     if (!undo) return;
     for (auto it = open.undo.rbegin(); it != open.undo.rend(); ++it) (*it)();
   }
 };
 
-TransactionScope::TransactionScope(DataSource& anyOnFile) : d_(std::make_unique<Impl>()) {
-  const QString path = anyOnFile.DatabaseName();
-  if (path.isEmpty()) throw StoreError(msg::DatabaseNotSet());
-  auto db = OpenDatabase(path);
+TransactionScope::TransactionScope(const std::vector<RecordSet*>& joining)
+    : d_(std::make_unique<Impl>()) {
+  const JetRecordSet* onFile = nullptr;
+  QString whyNot = msg::DatabaseNotSet();
+  for (RecordSet* set : joining) {
+    const auto* jetSet = dynamic_cast<const JetRecordSet*>(set);
+    if (!jetSet) continue;
+    if (!jetSet->database()) {
+      whyNot = jetSet->whyNot();
+      continue;
+    }
+    assert(!onFile || onFile->database()->path() == jetSet->database()->path());
+    if (!onFile) onFile = jetSet;
+    d_->open.joined.push_back(set);
+  }
+  if (!onFile) throw StoreError(whyNot);
+  d_->cache = onFile->cache();
+  // The handle the name leads to now: a set holding another one (a file put under the name
+  // since it read its rows) is refused when it saves, and the scope then commits nothing.
+  const QString path = QString::fromStdString(onFile->database()->path());
+  auto db = d_->cache->Open(path);
   if (!db.ok()) throw StoreError(msg::CannotOpen(path, db.status()));
   d_->db = std::move(*db);
-  if (FindOpenTransaction(d_->db.get())) throw StoreError(msg::TransactionOpen());
+  if (d_->cache->transactions.Find(d_->db.get())) throw StoreError(msg::TransactionOpen());
   auto transaction = d_->db->Begin();
   if (!transaction.ok()) throw StoreError(msg::SaveFailed(transaction.status()));
   d_->transaction = std::move(*transaction);
   d_->open.transaction = d_->transaction.get();
-  RegisterOpenTransaction(d_->db.get(), &d_->open);
+  d_->cache->transactions.Add(d_->db.get(), &d_->open);
 }
 
 TransactionScope::~TransactionScope() {
@@ -53,7 +72,7 @@ void TransactionScope::Commit() {
     throw StoreError(msg::SaveFailed(s));
   }
   d_->Finish(/*undo=*/false);
-  ApplyCommit(d_->db->path(), d_->transaction->Stamps(), d_->open.rows);
+  d_->cache->ApplyCommit(d_->db->path(), d_->transaction->Stamps(), d_->open.rows);
 }
 
 void TransactionScope::Rollback() {

@@ -20,10 +20,6 @@ const QDate kDayZero(1899, 12, 30);
 
 QString Name(const jet::Column& c) { return QString::fromStdString(c.name); }
 
-bool IsText(jet::ColumnType t) {
-  return t == jet::ColumnType::kText || t == jet::ColumnType::kMemo;
-}
-
 double DecimalToDouble(const jet::Decimal& d) {
   double m = 0;
   for (int i = 2; i >= 0; --i) m = m * 4294967296.0 + d.magnitude[i];
@@ -114,7 +110,7 @@ QDateTime ParseTurkishDate(const QString& text) {
 }
 
 jet::Value TextInto(const QString& s, const jet::Column& c) {
-  if (IsText(c.type)) {
+  if (jet::HoldsText(c.type)) {
     const int maxChars = c.size / 2;
     if (c.type == jet::ColumnType::kText && maxChars > 0 && s.size() > maxChars) {
       throw StoreError(msg::TextTooLong(Name(c), maxChars));
@@ -228,14 +224,14 @@ jet::Value Convert(const QVariant& v, const jet::Column& c) {
     case QMetaType::QDate: {
       const QDateTime t = v.toDateTime();
       if (c.type == jet::ColumnType::kDateTime) return ToJetDate(t);
-      if (IsText(c.type)) {
+      if (jet::HoldsText(c.type)) {
         return TextInto(
             QLocale(QLocale::Turkish, QLocale::Turkey).toString(t, QLocale::ShortFormat), c);
       }
       return NumberInto(ToJetDate(t).days, nullptr, c);
     }
     case QMetaType::Bool:
-      if (IsText(c.type))
+      if (jet::HoldsText(c.type))
         return TextInto(v.toBool() ? QStringLiteral("Evet") : QStringLiteral("Hayır"), c);
       return NumberInto(v.toBool() ? 1 : 0, nullptr, c);
     case QMetaType::QByteArray:
@@ -250,7 +246,7 @@ jet::Value Convert(const QVariant& v, const jet::Column& c) {
   bool ok = false;
   const double x = v.toDouble(&ok);
   if (!ok) return TextInto(v.toString(), c);
-  if (IsText(c.type)) return TextInto(FormatTurkishNumber(x), c);
+  if (jet::HoldsText(c.type)) return TextInto(FormatTurkishNumber(x), c);
   return NumberInto(x, nullptr, c);
 }
 

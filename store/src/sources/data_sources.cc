@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "messages.h"
+#include "store/columns.h"
 #include "store/data_source.h"
 #include "store/folder_files.h"
 #include "store/store_error.h"
@@ -15,10 +16,10 @@ void RefreshDataSource(DataSource& source) {
   const auto set = source.Recordset();
   if (set->RecordCount() == 0) return;
   IgnoreErrors([&] {
-    if (!set->BOF()) set->MoveLast();
+    if (!set->AtBOF()) set->MoveLast();
   });
   IgnoreErrors([&] {
-    if (!set->EOF()) set->MoveFirst();
+    if (!set->AtEOF()) set->MoveFirst();
   });
 }
 
@@ -30,10 +31,8 @@ void OpenDataSources(const QString& appFolder, DataSource& cari, DataSource& sto
   cari.setDatabaseName(cariFile);
   stok.setDatabaseName(stokFile);
   stokHar.setDatabaseName(stokFile);
-  cari.setRecordSource(
-      RecordSource::FromStatement(QStringLiteral("Select * From DataCari Order By Unvan Asc")));
-  stok.setRecordSource(
-      RecordSource::FromStatement(QStringLiteral("Select * From DataStok Order By StokAd Asc")));
+  cari.setRecordSource(RecordSource::OrderedBy(cari::kTable, cari::kUnvanName));
+  stok.setRecordSource(RecordSource::OrderedBy(stok::kTable, stok::kStokAdName));
   // DataStokHar keeps the record source of the window's design: the whole movement table.
   if (stokHar.recordSource().table.isEmpty()) {
     stokHar.setRecordSource(RecordSource::Table(QStringLiteral("StokHareket")));
