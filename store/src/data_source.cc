@@ -182,6 +182,19 @@ void DataSource::SortAhead(const RecordSource& source, AheadPart upTo) {
   });
 }
 
+std::shared_ptr<RecordSet> DataSource::OpenAhead(const RecordSource& source) const {
+  std::shared_ptr<RecordSet> set = std::make_shared<JetRecordSet>(msg::DatabaseNotSet());
+  if (d_->databaseName.isEmpty() || source.table.isEmpty()) return set;
+  auto db = OpenDatabase(d_->databaseName);
+  if (!db.ok()) return set;
+  const std::string table = source.table.toStdString();
+  auto view = CurrentView(**db, table);
+  if (!view.ok()) return set;
+  IgnoreErrors(
+      [&] { set = std::make_shared<JetRecordSet>(*db, table, *view, (*view)->Order(source)); });
+  return set;
+}
+
 void DataSource::Refresh() {
   QString error;
   auto set = d_->Open(error);
