@@ -1,5 +1,6 @@
-// Prints the time of one search keystroke on the stock list (find by code, else by name,
-// set the record source, refresh, select in the pick list and repaint it) on 1,000 to
+// Prints the time of one search keystroke on the stock list (find by code, else by name, in
+// the order the list shows, set the record source, refresh, select the row found in the
+// pick list and repaint it) on 1,000 to
 // 1,000,000 stock items in a real data file, median and worst, beside a plain scan of the
 // same table, and the first keystroke after a sale saved through the store (a movement line
 // and the item's sold total in one transaction). Run: screens_bench [item counts...]; each
@@ -22,7 +23,6 @@
 #include "store/columns.h"
 #include "store/record_set.h"
 #include "store/table_layouts.h"
-#include "store/value_text.h"
 
 namespace {
 
@@ -63,26 +63,29 @@ bool MakeStockFile(const QString& folder, int items) {
   return (*t)->Commit().ok();
 }
 
-// One keystroke of the stock search, with the store calls the search makes.
+// One keystroke of the stock search, with the store calls the search makes: one find, in
+// the order the list is about to show (the code, else the name), then the refresh, and the
+// list selects the row found.
 void Keystroke(store::DataSource& source, screens::PickList& list, const QString& text) {
-  const auto byName =
-      store::RecordSource::FromStatement("Select * From DataStok Order By StokAd Asc");
-  const auto byCode =
-      store::RecordSource::FromStatement("Select * From DataStok Order By StokKod Asc");
-  list.setDisplayField("StokAd");
-  source.setRecordSource(byName);
-  auto searched = source.Recordset();
-  searched->FindFirst(store::Criterion::BeginsWith("StokKod", text));
-  if (searched->NoMatch()) {
-    searched->FindFirst(store::Criterion::BeginsWith("StokAd", text));
-  } else {
-    list.setDisplayField("StokKod");
-    source.setRecordSource(byCode);
+  const auto byName = store::RecordSource::OrderedBy("DataStok", "StokAd");
+  const auto byCode = store::RecordSource::OrderedBy("DataStok", "StokKod");
+  QString column = "StokKod";
+  std::shared_ptr<store::RecordSet> found = source.OpenAhead(byCode);
+  int row = found->FindRow(store::Criterion::BeginsWith(column, text));
+  if (row < 0) {
+    column = "StokAd";
+    found = source.OpenAhead(byName);
+    row = found->FindRow(store::Criterion::BeginsWith(column, text));
   }
+  const bool byCodeFound = row >= 0 && column == "StokKod";
+  list.setDisplayField(byCodeFound ? "StokKod" : "StokAd");
+  source.setRecordSource(byCodeFound ? byCode : byName);
   store::RefreshDataSource(source);
-  if (!searched->NoMatch()) {
-    list.setSelectedText(store::ValueText(searched->Field(list.DisplayField())));
-  }
+  const std::shared_ptr<store::RecordSet> shown = source.Recordset();
+  if (row >= 0 && !shown->ShowsSameRowsAs(*found))
+    row = shown->FindRow(store::Criterion::BeginsWith(column, text));
+  list.setSelectedRow(row);
+  if (row >= 0) shown->SetAbsolutePosition(row);
   if (!qEnvironmentVariableIsSet("NOPAINT")) list.viewport()->repaint();
 }
 
