@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -114,6 +115,13 @@ double SaveSale(store::DataSource& items, store::DataSource& movements) {
   return c.nsecsElapsed() / 1e6;
 }
 
+// CPU time of this thread in ms: what a keystroke costs, whatever else the machine runs.
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 struct Figures {
   double first = 0, median = 0, worst = 0;
 };
@@ -167,22 +175,26 @@ void Run(int items) {
     for (int k = 1; k <= code.size(); ++k) texts << code.left(k);
     texts << QStringLiteral("XQ%1").arg(w);
   }
-  std::vector<double> keystroke;
+  std::vector<double> keystroke, keystrokeCpu;
   for (const QString& text : texts) {
     Clock c;
     c.start();
+    const double cpu = CpuMs();
     Keystroke(source, list, text);
     keystroke.push_back(c.nsecsElapsed() / 1e6);
+    keystrokeCpu.push_back(CpuMs() - cpu);
   }
 
   // The first keystroke after a sale saved through the store, a few times over.
-  std::vector<double> afterSale, sale;
+  std::vector<double> afterSale, sale, afterSaleCpu;
   for (int i = 0; i < 5; ++i) {
     sale.push_back(SaveSale(source, har));
     Clock c;
     c.start();
+    const double cpu = CpuMs();
     Keystroke(source, list, texts[(i * 7) % texts.size()]);
     afterSale.push_back(c.nsecsElapsed() / 1e6);
+    afterSaleCpu.push_back(CpuMs() - cpu);
   }
 
   // The plain scan: every row of the already-read table, its name compared with a prefix.
@@ -221,6 +233,11 @@ void Run(int items) {
   std::printf(
       "  after a sale     : worst of 5 first keystrokes %8.3f ms (sale saved: median %.1f ms)\n",
       afterSaleWorst, sale[sale.size() / 2]);
+  const Figures kc = Summarise(keystrokeCpu);
+  std::printf(
+      "  CPU time         : keystroke median %8.3f ms, worst %8.3f ms, first %.1f ms; "
+      "worst after a sale %8.3f ms\n",
+      kc.median, kc.worst, kc.first, *std::max_element(afterSaleCpu.begin(), afterSaleCpu.end()));
   if (coldOk) std::printf("  table read cold  : %8.3f ms\n", coldMs);
   std::printf("plot %d %.3f %.3f %.3f\n", items, k.median, k.worst, afterSaleWorst);
 }

@@ -63,6 +63,7 @@ PickList::PickList(DataSource& source, const QString& displayField, QWidget* par
     selectionModel()->reset();
     viewport()->update();
   });
+  connect(d_->model, &PickListModel::textsChanged, viewport(), qOverload<>(&QWidget::update));
   connect(this, &QListView::doubleClicked, this, [this] { Q_EMIT chosen(); });
   hide();
 }

@@ -19,10 +19,7 @@ PickListModel::PickListModel(DataSource& source, const QString& displayField, QO
     // texts. Only a set of another length is laid out again.
     const std::shared_ptr<store::RecordSet> next = source_.Recordset();
     if (set_ && next->RecordCount() == count_) {
-      const bool sameRows = next->ShowsSameRowsAs(*set_);
       Reopen();
-      if (!sameRows && count_ > 0)
-        Q_EMIT dataChanged(index(0), index(count_ - 1), {Qt::DisplayRole});
       Q_EMIT reopenedInPlace();
       return;
     }
@@ -60,9 +57,7 @@ void PickListModel::setDisplayField(const QString& column) {
   field_ = column;
   const int old = column_;
   column_ = set_->FieldOrdinal(field_);
-  if (old != column_ && rowCount() > 0) {
-    Q_EMIT dataChanged(index(0), index(rowCount() - 1), {Qt::DisplayRole});
-  }
+  if (old != column_ && rowCount() > 0) Q_EMIT textsChanged();
 }
 
 void PickListModel::setRowHeight(int pixels) {

@@ -105,20 +105,21 @@ TEST_F(PickListTest, SelectsByTextAndTellsWhichOfTwoEqualEntriesWasTouched) {
 }
 
 // Every row has one height, so a set of as many rows (the table in its other order) keeps
-// the list's layout: no reset, only the texts change; a set of another length starts over.
+// the list's layout: no reset, the rows show the new set's texts; a set of another length
+// starts over.
 TEST_F(PickListTest, AnotherOrderKeepsTheLayoutAndAnotherLengthStartsOver) {
   auto source = OpenAccounts({Account("K2", "Berk"), Account("K1", "Ahmet"), Account("K3", "Can")},
                              "Select * From DataCari Order By Unvan Asc");
   PickListModel model(*source, "Unvan");
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
   QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
-  QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+  QSignalSpy inPlace(&model, &PickListModel::reopenedInPlace);
 
   model.setDisplayField("CariKod");
   source->setRecordSource(RecordSource::OrderedBy("DataCari", "CariKod"));
   source->Refresh();
   EXPECT_EQ(resets.count(), 0);
-  EXPECT_GE(changes.count(), 1);
+  EXPECT_EQ(inPlace.count(), 1);
   ASSERT_EQ(model.rowCount(), 3);
   EXPECT_EQ(model.index(0).data().toString(), "K1");
   EXPECT_EQ(model.index(2).data().toString(), "K3");
