@@ -55,10 +55,6 @@ void SetStockCode(store::RecordSet& set, const QString& code) {
   if (ordinal >= 0) set.SetField(ordinal, code);
 }
 
-}  // namespace
-
-namespace {
-
 SaveOutcome Refused(const QString& message) {
   return {SaveOutcome::Kind::kRefused, message, std::nullopt};
 }
