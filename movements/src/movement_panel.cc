@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "movement_grid.h"
+#include "movement_save.h"
 #include "movements/design_names.h"
 #include "toolkit/click_label.h"
 #include "toolkit/design.h"
@@ -88,6 +89,16 @@ MovementPanel BuildMovementPanel(QWidget* panel, store::DataSource& dataStokHar,
       MakeButton(panel, names::kDeleteRow, QStringLiteral("Satır Sil"), {10170, 150, 2415, 1065});
   for (QPushButton* c : {m.save, m.deleteRow}) c->setEnabled(false);
   return m;
+}
+
+MovementLine ReadMovementLine(const MovementPanel& panel, bool sale) {
+  return {panel.box[kAccountBox]->text(),
+          panel.box[kItemBox]->text(),
+          panel.box[kQuantityBox]->text(),
+          panel.box[kPriceBox]->text(),
+          panel.box[kCostBox]->text(),
+          panel.label[kAmountLabel]->text(),
+          sale};
 }
 
 }  // namespace movements

@@ -42,7 +42,12 @@ struct MovementPanel {
   MovementGrid* grid = nullptr;                 // StokHarGrid
 };
 
+struct MovementLine;
+
 MovementPanel BuildMovementPanel(QWidget* panel, store::DataSource& dataStokHar,
                                  const QString& applicationFolder);
+
+// The line the panel shows, of the kind the screen has chosen.
+MovementLine ReadMovementLine(const MovementPanel& panel, bool sale);
 
 }  // namespace movements

@@ -1,18 +1,13 @@
 #include "movement_save.h"
 
 #include <QDateTime>
-#include <QLabel>
-#include <QPushButton>
 
-#include "movement_panel.h"
 #include "number_text.h"
+#include "screens/held_record.h"
 #include "screens/screen_host.h"
 #include "store/columns.h"
 #include "store/data_source.h"
 #include "store/value_text.h"
-#include "taken_stock_item.h"
-#include "toolkit/click_label.h"
-#include "toolkit/text_box.h"
 #include "toolkit/ui.h"
 
 namespace movements {
@@ -60,59 +55,58 @@ void SetStockCode(store::RecordSet& set, const QString& code) {
   if (ordinal >= 0) set.SetField(ordinal, code);
 }
 
-}  // namespace
+SaveOutcome Refused(const QString& message) {
+  return {SaveOutcome::Kind::kRefused, message, std::nullopt};
+}
 
-bool StoreMovementLine(screens::ScreenHost& host, const MovementPanel& panel,
-                       const TakenStockItem& item, const QDateTime& now) {
-  QWidget* window = host.window();
-  if (panel.box[kAccountBox]->text().isEmpty()) {
-    toolkit::ShowMessage(window, QStringLiteral("Önce satırın cari hesabını seçin."));
-    return false;
-  }
-  const std::optional<double> quantity =
-      store::ReadTurkishNumber(panel.box[kQuantityBox]->text(), kBoxNumber);
-  if (!quantity) {
-    toolkit::ShowMessage(window, QStringLiteral("Miktar bir sayı olmalı."));
-    return false;
-  }
-  store::RecordSet* stock = item.locate();
-  const std::shared_ptr<store::RecordSet> movements = host.dataStokHar().Recordset();
-  if (panel.box[kItemBox]->text().isEmpty() || !stock || !movements) {
-    toolkit::ShowMessage(window, QStringLiteral("Önce satırın stok kartını seçin."));
-    return false;
-  }
+// Appends the line and edits the item, all or nothing.
+void StoreLine(store::RecordSet& movements, store::RecordSet& stock, const MovementLine& line,
+               double quantity, const QDateTime& now) {
+  store::TransactionScope transaction({&movements, &stock});
+  movements.AddNew();
+  // The row's first columns, in the order of the panel's boxes.
+  static_assert(stokhareket::kCariUnvan == 0 && stokhareket::kStokAd == 1 &&
+                stokhareket::kMiktar == 2 && stokhareket::kFiyat == 3 && stokhareket::kGFiyat == 4);
+  const QString* texts[] = {&line.account, &line.item, &line.quantity, &line.price, &line.cost};
+  for (int i = 0; i < 5; ++i) movements.SetField(i, Stored(*texts[i]));
+  movements.SetField(stokhareket::kTutar, Stored(line.amount));
+  movements.SetField(stokhareket::kTarih, now.addMSecs(-now.time().msec()));
+  movements.SetField(stokhareket::kSatis, line.sale ? 1 : 0);
+  SetStockCode(movements, store::ValueText(stock.Field(stok::kStokKod)));
+  movements.Update();
 
-  host.keyboardPanel()->hide();
-  toolkit::SetBackColor(panel.label[kItemSelector], toolkit::colour::kYellow);
-  const bool sale = panel.kind->text() == QStringLiteral("Satış");
-
-  store::TransactionScope transaction({movements.get(), stock});
-  movements->AddNew();
-  // The five boxes stand in the order of the row's first columns: account, item, quantity,
-  // price, cost.
-  static_assert(kAccountBox == stokhareket::kCariUnvan && kItemBox == stokhareket::kStokAd &&
-                kQuantityBox == stokhareket::kMiktar && kPriceBox == stokhareket::kFiyat &&
-                kCostBox == stokhareket::kGFiyat);
-  for (int i = kAccountBox; i <= kCostBox; ++i)
-    movements->SetField(i, Stored(panel.box[i]->text()));
-  movements->SetField(stokhareket::kTutar, Stored(panel.label[kAmountLabel]->text()));
-  movements->SetField(stokhareket::kTarih, now.addMSecs(-now.time().msec()));
-  movements->SetField(stokhareket::kSatis, sale ? 1 : 0);
-  SetStockCode(*movements, item.code());
-  movements->Update();
-
-  stock->Edit();
-  stock->SetField(stok::kMaliyet, Stored(panel.box[kCostBox]->text()));
-  stock->SetField(stok::kFiyat, Stored(panel.box[kPriceBox]->text()));
+  stock.Edit();
+  stock.SetField(stok::kMaliyet, Stored(line.cost));
+  stock.SetField(stok::kFiyat, Stored(line.price));
   // The totals and the quantity on hand grow from the row as stored inside the transaction,
   // so a sale saved meanwhile by another program is added to, never overwritten, and a
   // quantity on hand counted before this program (opening stock) is kept: a sale lowers it,
   // a purchase raises it, and an item sold beyond its stock shows a negative quantity.
-  stock->AddToField(sale ? stok::kSatisMiktar : stok::kAlisMiktar, *quantity);
-  stock->AddToField(stok::kAdet, sale ? -*quantity : *quantity);
-  stock->Update();
+  stock.AddToField(line.sale ? stok::kSatisMiktar : stok::kAlisMiktar, quantity);
+  stock.AddToField(stok::kAdet, line.sale ? -quantity : quantity);
+  stock.Update();
   transaction.Commit();
-  return true;
+}
+
+}  // namespace
+
+SaveOutcome SaveMovementLine(store::DataSource& dataStokHar, const MovementLine& line,
+                             const screens::HeldRecord& item, const QDateTime& now) {
+  if (line.account.isEmpty()) return Refused(QStringLiteral("Önce satırın cari hesabını seçin."));
+  const std::optional<double> quantity = store::ReadTurkishNumber(line.quantity, kBoxNumber);
+  if (!quantity) return Refused(QStringLiteral("Miktar bir sayı olmalı."));
+  store::RecordSet* stock = item.locate();
+  const std::shared_ptr<store::RecordSet> movements = dataStokHar.Recordset();
+  if (line.item.isEmpty() || !stock || !movements)
+    return Refused(QStringLiteral("Önce satırın stok kartını seçin."));
+  try {
+    StoreLine(*movements, *stock, line, *quantity, now);
+  } catch (const store::StoreError& e) {
+    movements->CancelUpdate();
+    stock->CancelUpdate();
+    return {SaveOutcome::Kind::kFailed, e.message(), e};
+  }
+  return {};
 }
 
 DeleteOutcome DeleteMovementRow(screens::ScreenHost& host) {

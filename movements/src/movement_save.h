@@ -1,25 +1,52 @@
 // Storing a movement line and deleting a movement row. The line's StokHareket row (with the
 // item's StokKod) and the named stock item's new cost, price, totals and quantity on hand are
 // written in one transaction on DataStok.Mdb, and so are a delete and its undoing of them:
-// all or nothing. Failures arrive as store::StoreError (the
-// caller runs inside screens::RunHandler); a line without an account or an item stores nothing.
+// all or nothing. The save knows no widget: it takes the line as a value and answers with
+// its outcome, which the screen shows. The delete's failures arrive as store::StoreError
+// (the caller runs inside screens::RunHandler).
 #pragma once
+
+#include <QString>
+#include <optional>
+
+#include "store/store_error.h"
 
 class QDateTime;
 
 namespace screens {
+class HeldRecord;
 class ScreenHost;
-}
+}  // namespace screens
+
+namespace store {
+class DataSource;
+}  // namespace store
 
 namespace movements {
 
-struct MovementPanel;
-class TakenStockItem;
+// A sale or purchase line as the panel shows it: the five boxes' texts, the amount's, and
+// the kind chosen.
+struct MovementLine {
+  QString account, item, quantity, price, cost, amount;
+  bool sale = true;
+};
 
-// Steps up to the commit; the row's Tarih is `now` to the whole second, as the grid shows
-// it. False (after a message) when the line names no account or item.
-bool StoreMovementLine(screens::ScreenHost& host, const MovementPanel& panel,
-                       const TakenStockItem& item, const QDateTime& now);
+// What saving a line came to. Refused: nothing was tried, `message` says what the line
+// lacks. Failed: the store refused, nothing of the line is stored and its pending changes
+// are dropped; `error` carries the store's sentence.
+struct SaveOutcome {
+  enum class Kind { kSaved, kRefused, kFailed };
+  Kind kind = Kind::kSaved;
+  QString message;
+  std::optional<store::StoreError> error;
+};
+
+// Checks that `line` names an account, a number quantity and the held stock item (`item`,
+// held with its name as identity), then stores it through `movements` (DataStokHar):
+// appends the row (Tarih `now` to the whole second, as the grid shows it) and edits the item,
+// in one store::TransactionScope.
+SaveOutcome SaveMovementLine(store::DataSource& movements, const MovementLine& line,
+                             const screens::HeldRecord& item, const QDateTime& now);
 
 enum class DeleteOutcome {
   kNothing,           // no current row, or the row's code names several items: nothing done

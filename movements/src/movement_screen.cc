@@ -141,7 +141,7 @@ void MovementScreen::fillFromTake(const screens::Take& take) {
   }
   host_.keyboardPanel()->hide();
   panel_.box[kItemBox]->setText(records.TextAt(take.position, store::stok::kStokAd));
-  item_.remember(take.records, take.position);
+  item_.hold(take.records, take.position, store::stok::kStokAd);
   panel_.box[kCostBox]->setText(records.TextAt(take.position, store::stok::kMaliyet));
   panel_.box[kPriceBox]->setText(records.TextAt(take.position, store::stok::kFiyat));
 }
@@ -153,13 +153,26 @@ void MovementScreen::setAmount(const QString& caption) {
 }
 
 void MovementScreen::toggleKind() {
-  const bool sale = panel_.kind->text() == QStringLiteral("Satış");
-  panel_.kind->setText(sale ? QStringLiteral("Alış") : QStringLiteral("Satış"));
+  sale_ = !sale_;
+  showKind();
+}
+
+void MovementScreen::showKind() {
+  panel_.kind->setText(sale_ ? QStringLiteral("Satış") : QStringLiteral("Alış"));
 }
 
 void MovementScreen::save() {
   screens::RunHandler(host_.window(), [this] {
-    if (!StoreMovementLine(host_, panel_, item_, now_())) return;
+    const SaveOutcome outcome =
+        SaveMovementLine(host_.dataStokHar(), ReadMovementLine(panel_, sale_), item_, now_());
+    if (outcome.kind == SaveOutcome::Kind::kRefused) {
+      toolkit::ShowMessage(host_.window(), outcome.message);
+      return;
+    }
+    host_.keyboardPanel()->hide();
+    toolkit::SetBackColor(panel_.label[kItemSelector], toolkit::colour::kYellow);
+    // The store's message, shown as every handler's failure is.
+    if (outcome.error) throw *outcome.error;
     // The line just saved, at the end of the grid's set, becomes the chosen row in view.
     const std::shared_ptr<store::RecordSet> movements = host_.dataStokHar().Recordset();
     store::IgnoreErrors([&] { movements->MoveLast(); });
@@ -196,7 +209,8 @@ void MovementScreen::deleteRow() {
 
 // The close button of any screen: a sale again, the account selector chosen.
 void MovementScreen::close() {
-  panel_.kind->setText(QStringLiteral("Satış"));
+  sale_ = true;
+  showKind();
   toolkit::SetBackColor(panel_.label[kAccountSelector], toolkit::colour::kGreen);
   toolkit::SetBackColor(panel_.label[kItemSelector], toolkit::colour::kYellow);
 }

@@ -12,7 +12,7 @@
 
 #include "movement_panel.h"
 #include "movements/movements.h"
-#include "taken_stock_item.h"
+#include "screens/held_record.h"
 
 namespace screens {
 class ScreenHost;
@@ -39,6 +39,7 @@ class MovementScreen : public QObject {
   void fillFromTake(const screens::Take& take);
   void setAmount(const QString& caption);
   void toggleKind();
+  void showKind();
   void save();
   void deleteRow();
   void close();
@@ -47,7 +48,8 @@ class MovementScreen : public QObject {
 
   screens::ScreenHost& host_;
   MovementPanel panel_;
-  TakenStockItem item_;
+  screens::HeldRecord item_;  // the stock item the line names, held from its take
+  bool sale_ = true;          // the line's kind: a sale, or a purchase
   Clock now_;
   QDateTime lastDelete_;  // when "Satır Sil" last deleted a row
 };

@@ -105,13 +105,13 @@ class MovementScreenFixture : public ::testing::Test {
   void pickAccount(const QString& typed) {
     click(w(names::Label(kAccountSelector)));
     form_->searchBox(kScreen)->setText(typed);
-    Q_EMIT form_->cariList().DblClick();
+    Q_EMIT form_->cariList().chosen();
   }
   void pickStock(const QString& typed) {
     click(w(names::Label(kItemSelector)));
     form_->searchBox(kScreen)->setText(typed);
-    Q_EMIT form_->stokList().Click();
-    Q_EMIT form_->stokList().DblClick();
+    Q_EMIT form_->stokList().touched();
+    Q_EMIT form_->stokList().chosen();
   }
   void typeInto(int i, const QString& keys) {
     toolkit::RequestFocus(box(i));

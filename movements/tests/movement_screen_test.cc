@@ -266,10 +266,12 @@ TEST_F(MovementScreenTest, ALineWithoutAnItemStoresNothing) {
   pickAccount("Ahm");
   typeInto(3, "2");
   typeInto(2, "3");
+  ASSERT_FALSE(form_->host().keyboardPanel()->isHidden());
   click(kaydet());
   ASSERT_EQ(messages().size(), 1);
   EXPECT_EQ(TableReader(stokFile(), "StokHareket").set().RecordCount(), 0);
   EXPECT_EQ(box(2)->text(), "3") << "the boxes stay as typed";
+  EXPECT_FALSE(form_->host().keyboardPanel()->isHidden()) << "a refused line hides nothing";
 }
 
 TEST_F(MovementScreenTest, TheSaveEditsTheItemTakenNotTheOneClickedLater) {
@@ -279,7 +281,7 @@ TEST_F(MovementScreenTest, TheSaveEditsTheItemTakenNotTheOneClickedLater) {
   // A later tap on another entry of the stock list only moves DataStok and the grid.
   click(w(names::Label(kItemSelector)));
   form_->searchBox(kScreen)->setText("Ça");
-  Q_EMIT form_->stokList().Click();
+  Q_EMIT form_->stokList().touched();
   typeInto(2, "1");
   click(kaydet());
   ASSERT_TRUE(messages().empty());
@@ -331,11 +333,11 @@ TEST_F(MovementScreenTest, TwoItemsOfOneNameAreToldApart) {
   click(w(names::Label(kItemSelector)));
   form_->searchBox(kScreen)->setText("Şek");
   screens::PickList& list = form_->stokList();
-  const QModelIndex second = list.model()->index(list.SelectedRow() + 1, 0);
+  const QModelIndex second = list.model()->index(list.selectedRow() + 1, 0);
   ASSERT_EQ(second.data().toString(), "Şeker");
   list.setCurrentIndex(second);
-  Q_EMIT list.Click();
-  Q_EMIT list.DblClick();
+  Q_EMIT list.touched();
+  Q_EMIT list.chosen();
   typeInto(2, "1");
   click(kaydet());
   ASSERT_TRUE(messages().empty());
@@ -356,12 +358,17 @@ TEST_F(MovementScreenTest, AFailedStockEditStoresNoMovementRow) {
     ASSERT_TRUE(items.find("StokKod", "S2"));
     items.set().Delete();
   }
+  ASSERT_FALSE(form_->host().keyboardPanel()->isHidden());
   click(kaydet());
   ASSERT_EQ(messages().size(), 1);
   EXPECT_FALSE(messages()[0].isEmpty());
   EXPECT_EQ(TableReader(stokFile(), "StokHareket").set().RecordCount(), 0);
   EXPECT_EQ(box(2)->text(), "4");
   EXPECT_EQ(box(1)->text(), "Şeker");
+  // A line the store refused was still tried: the keyboard went and the item selector
+  // turned yellow, as for a line saved, before the message.
+  EXPECT_TRUE(form_->host().keyboardPanel()->isHidden());
+  EXPECT_EQ(toolkit::BackColor(w(names::Label(kItemSelector))), toolkit::colour::kYellow);
 }
 
 // Account titles and item names of up to 100 characters, as their columns hold them, fill

@@ -94,7 +94,7 @@ TEST_F(ShopFileSaleTest, AnItemSoldShortShowsANegativeQuantityOnTheStockScreen) 
   form_->Close();
   form_->Open(screens::Screen::kStockItems);
   form_->searchBox(screens::Screen::kStockItems)->setText(code);
-  Q_EMIT form_->stokList().DblClick();
+  Q_EMIT form_->stokList().chosen();
   EXPECT_EQ(form_->control<QLabel>(records::names::kQuantity)->text(), "-5 ");
   expectReadersAgree();
 }

@@ -74,7 +74,7 @@ void CustomerScreen::BoxChanged(int column) {
 }
 
 void CustomerScreen::Forget() {
-  shown_.Forget();
+  shown_.forget();
   edits_.Forget();
 }
 
@@ -95,7 +95,7 @@ void CustomerScreen::SearchMissed() {
   boxes_[cari::kCariKod]->setEnabled(true);
   // From a record shown to a new one: what the boxes show belongs to the old record. What
   // the user put into them for the new one (no record shown) stays.
-  if (shown_.has()) edits_.Fill([](int) { return QString(); });
+  if (shown_.held()) edits_.Fill([](int) { return QString(); });
   Forget();
 }
 
@@ -104,7 +104,7 @@ void CustomerScreen::Take(const std::shared_ptr<store::RecordSet>& set) {
   newRecord_->setEnabled(false);
   edit_->setEnabled(true);
   boxes_[cari::kCariKod]->setEnabled(false);
-  shown_.Remember(set);
+  shown_.holdCurrent(set);
 }
 
 void CustomerScreen::Close(bool ownScreen) {
@@ -114,7 +114,7 @@ void CustomerScreen::Close(bool ownScreen) {
 }
 
 void CustomerScreen::Save(bool newRecord) {
-  if (!newRecord && !shown_.CheckShown(host_.window())) return;
+  if (!newRecord && !shown_.checkHeld(host_.window())) return;
   RunSave(host_, newRecord_, newRecord, [&] {
     const std::shared_ptr<store::RecordSet> set = WritableSet(host_.dataCari());
     store::RecordSet* target = set.get();
@@ -123,13 +123,13 @@ void CustomerScreen::Save(bool newRecord) {
       set->AddNew();
       set->SetField(cari::kCariKod, boxes_[cari::kCariKod]->text());
     } else {
-      target = &shown_.BeginEdit();  // the account the boxes show; its code stays
+      target = &shown_.beginEdit();  // the account the boxes show; its code stays
     }
     for (int i = cari::kUnvan; i < cari::kColumnCount; ++i) {
       if (newRecord || edits_.changed(i)) target->SetField(i, boxes_[i]->text());
     }
     target->Update();
-    if (newRecord) shown_.RememberAdded(set);
+    if (newRecord) shown_.holdAdded(set);
     edits_.MarkStored();
   });
 }

@@ -10,7 +10,7 @@
 #include "screens/screen_host.h"
 #include "field_edits.h"
 #include "search_screen.h"
-#include "shown_record.h"
+#include "screens/held_record.h"
 #include "store/columns.h"
 #include "toolkit/text_box.h"
 
@@ -43,7 +43,7 @@ class CustomerScreen : public QObject, public SearchScreen {
   QPushButton* edit_ = nullptr;                                       // Cmd0(0) "Düzelt"
   QPushButton* newRecord_ = nullptr;                                  // Cmd0(1) "Yeni Kayıt"
   toolkit::TextBox* takenItemName_ = nullptr;
-  ShownRecord shown_;
+  screens::HeldRecord shown_;
   FieldEdits edits_;
 };
 

@@ -54,7 +54,7 @@ RecordSearch::RecordSearch(screens::ScreenHost& host, SearchScreen& customer, St
                         store::stok::kStokKodName, store::stok::kStokAdName)) {
   for (screens::Screen screen : screens::kAllScreens) {
     if (toolkit::TextBox* box = host.searchBox(screen))
-      box->onChange([this, screen] { Search(screen); });
+      box->onChange([this, screen] { search(screen); });
   }
   // A screen that searches a list has both its orders sorted and their columns folded as
   // it opens, so that the first key typed waits for none of it; with big files that is the
@@ -84,16 +84,16 @@ RecordSearch::RecordSearch(screens::ScreenHost& host, SearchScreen& customer, St
   for (screens::Screen screen : {screens::Screen::kCustomers, screens::Screen::kStockItems})
     host.searchBox(screen)->installEventFilter(this);
   for (ListConfig* cfg : {&accounts_, &stock_}) {
-    connect(cfg->list, &screens::PickList::Click, this, [this, cfg] { Locate(*cfg); });
-    connect(cfg->list, &screens::PickList::DblClick, this, [this, cfg] { Take(*cfg); });
+    connect(cfg->list, &screens::PickList::touched, this, [this, cfg] { locate(*cfg); });
+    connect(cfg->list, &screens::PickList::chosen, this, [this, cfg] { take(*cfg); });
     for (screens::Step step : {screens::Step::kPrevious, screens::Step::kNext}) {
       connect(cfg->steps[static_cast<int>(step)], &QPushButton::clicked, this,
-              [this, cfg, step] { Step(*cfg, step); });
+              [this, cfg, step] { this->step(*cfg, step); });
     }
   }
 }
 
-void RecordSearch::Search(screens::Screen box) {
+void RecordSearch::search(screens::Screen box) {
   toolkit::TextBox* changed = host_.searchBox(box);
   if (!changed || changed->text().isEmpty()) return;
   screens::RunHandler(host_.window(), [&] {
@@ -103,21 +103,21 @@ void RecordSearch::Search(screens::Screen box) {
       case screens::Screen::kStockMovements:
         host_.announceSearch(state.currentScreen);
         cfg = state.searchedList == screens::ListKind::kStockItems ? &stock_ : &accounts_;
-        SearchList(*cfg, nullptr);
+        searchList(*cfg, nullptr);
         break;
       case screens::Screen::kCustomers:
         host_.announceSearch(state.currentScreen);
         cfg = &accounts_;
-        SearchList(*cfg, &customer_);
+        searchList(*cfg, &customer_);
         break;
       case screens::Screen::kStockItems:
         cfg = &stock_;
         // Right after a take the search box carries values for the item's boxes; the user
         // is told that it does not search, or a code typed to find the next item would
         // seem to find nothing.
-        if (StockNameDiffersFromCursor()) {
+        if (stockNameDiffersFromCursor()) {
           host_.announceSearch(state.currentScreen);
-          SearchList(*cfg, &stockScreen_);
+          searchList(*cfg, &stockScreen_);
         } else {
           host_.showNotice(kNotSearching);
         }
@@ -130,29 +130,28 @@ void RecordSearch::Search(screens::Screen box) {
   });
 }
 
-void RecordSearch::SearchList(ListConfig& cfg, SearchScreen* outcome) {
+ListFind RecordSearch::findIn(const ListConfig& cfg, const RecordSource& order,
+                              const QString& column, const QString& text) {
+  ListFind found{cfg.source->OpenAhead(order), -1, column, text};
+  found.row = found.set->FindRow(Criterion::BeginsWith(column, text));
+  return found;
+}
+
+void RecordSearch::searchList(ListConfig& cfg, SearchScreen* outcome) {
   screens::ScreenState& state = host_.state();
-  cfg.list->setDisplayField(cfg.nameColumn);
-  cfg.source->setRecordSource(cfg.byName);
-  // Still the set of the previous record source, in its order: the new one opens at the
-  // refresh below.
-  const std::shared_ptr<store::RecordSet> searched = cfg.source->Recordset();
   const QString text = state.keyTarget ? state.keyTarget->text() : QString();
-  const bool searchable = searched && searched->RecordCount() > 0;
-  if (searchable) {
-    searched->FindFirst(Criterion::BeginsWith(cfg.codeColumn, text));
-    if (searched->NoMatch()) {
-      searched->FindFirst(Criterion::BeginsWith(cfg.nameColumn, text));
-    } else {
-      cfg.list->setDisplayField(cfg.codeColumn);
-      cfg.source->setRecordSource(cfg.byCode);
-    }
-  }
-  // Lets queued keystrokes run: a second search may run to its end here, on the same
-  // searched set; this one then finishes with what that one left.
+  // One find, in the order the list is about to show: the code, else the name.
+  cfg.found = findIn(cfg, cfg.byCode, cfg.codeColumn, text);
+  if (cfg.found.row < 0) cfg.found = findIn(cfg, cfg.byName, cfg.nameColumn, text);
+  const bool byCode = cfg.found.row >= 0 && cfg.found.column == cfg.codeColumn;
+  cfg.list->setDisplayField(byCode ? cfg.codeColumn : cfg.nameColumn);
+  cfg.source->setRecordSource(byCode ? cfg.byCode : cfg.byName);
+  // Lets queued keystrokes run: a second search may run to its end here; this one then
+  // finishes with what that one found.
   store::RefreshDataSource(*cfg.source);
 
-  if (!searchable || searched->NoMatch()) {
+  const ListFind& found = cfg.found;
+  if (found.row < 0) {
     cfg.list->hide();
     if (outcome) outcome->SearchMissed();
     return;
@@ -165,16 +164,21 @@ void RecordSearch::SearchList(ListConfig& cfg, SearchScreen* outcome) {
   } else {
     cfg.list->raise();
   }
-  state.listKeyField = cfg.list->DisplayField();
-  cfg.list->setSelectedText(store::ValueText(searched->Field(state.listKeyField)));
+  state.listKeyField = cfg.list->displayField();
+  // The refresh opened the very set the find ran on, so the row found is the entry to
+  // select. When another program wrote to the file in between, the set the refresh read
+  // is searched once more.
+  const std::shared_ptr<store::RecordSet> shown = cfg.source->Recordset();
+  int row = found.row;
+  if (!shown->ShowsSameRowsAs(*found.set))
+    row = shown->FindRow(Criterion::BeginsWith(found.column, found.text));
+  cfg.list->setSelectedRow(row);
   // The entry the search selected is the current record: the step buttons and the arrow
   // keys go on from it, not from the top of the list where the refresh left the set.
-  const std::shared_ptr<store::RecordSet> shown = cfg.source->Recordset();
-  if (const int row = cfg.list->SelectedRow(); shown && row >= 0 && row < shown->RecordCount())
-    shown->SetAbsolutePosition(row);
+  if (row >= 0 && row < shown->RecordCount()) shown->SetAbsolutePosition(row);
 }
 
-bool RecordSearch::StockNameDiffersFromCursor() {
+bool RecordSearch::stockNameDiffersFromCursor() {
   // With no current item, or an item without a name, there is nothing the typing could be
   // meant for: search.
   const std::shared_ptr<store::RecordSet> set = host_.dataStok().Recordset();
@@ -190,24 +194,24 @@ bool RecordSearch::StockNameDiffersFromCursor() {
   return text != takenItemName_->text();
 }
 
-void RecordSearch::PositionOnTouchedEntry(ListConfig& cfg, store::RecordSet& set,
+void RecordSearch::positionOnTouchedEntry(ListConfig& cfg, store::RecordSet& set,
                                           const QString& column) {
   // The entry the user touched, also when an earlier entry shows the same text.
-  const int row = cfg.list->SelectedRow();
+  const int row = cfg.list->selectedRow();
   if (row >= 0 && row < set.RecordCount()) {
     set.SetAbsolutePosition(row);
     return;
   }
-  set.FindFirst(Criterion::Equals(column, cfg.list->SelectedText()));
+  set.FindFirst(Criterion::Equals(column, cfg.list->selectedText()));
 }
 
-void RecordSearch::Locate(ListConfig& cfg) {
+void RecordSearch::locate(ListConfig& cfg) {
   screens::RunHandler(host_.window(), [&] {
     const std::shared_ptr<store::RecordSet> set = cfg.source->Recordset();
     if (!set || set->RecordCount() == 0) return;
     const QString column =
-        cfg.list->DisplayField() == cfg.nameColumn ? cfg.nameColumn : cfg.codeColumn;
-    PositionOnTouchedEntry(cfg, *set, column);
+        cfg.list->displayField() == cfg.nameColumn ? cfg.nameColumn : cfg.codeColumn;
+    positionOnTouchedEntry(cfg, *set, column);
     if (!cfg.stock) return;
     const QString code = store::ValueText(set->Field(cfg.codeColumn));
     store::DataSource& movements = host_.dataStokHar();
@@ -216,15 +220,15 @@ void RecordSearch::Locate(ListConfig& cfg) {
   });
 }
 
-QString RecordSearch::TakeKeyColumn(const ListConfig& cfg) const {
+QString RecordSearch::takeKeyColumn(const ListConfig& cfg) const {
   // The column of the last hit; when that hit was the other list's (screen 4 can leave
   // this list visible beneath it), the column this list shows.
   const QString& key = host_.state().listKeyField;
   if (key == cfg.codeColumn || key == cfg.nameColumn) return key;
-  return cfg.list->DisplayField();
+  return cfg.list->displayField();
 }
 
-void RecordSearch::Take(ListConfig& cfg) {
+void RecordSearch::take(ListConfig& cfg) {
   screens::RunHandler(host_.window(), [&] {
     screens::ScreenState& state = host_.state();
     const screens::Screen screen = state.currentScreen;
@@ -236,10 +240,10 @@ void RecordSearch::Take(ListConfig& cfg) {
 
     const std::shared_ptr<store::RecordSet> set = cfg.source->Recordset();
     if (set && set->RecordCount() > 0) {
-      const QString key = TakeKeyColumn(cfg);
-      PositionOnTouchedEntry(cfg, *set, key);
+      const QString key = takeKeyColumn(cfg);
+      positionOnTouchedEntry(cfg, *set, key);
       if (HasCurrentRecord(set.get()) &&
-          store::ValueText(set->Field(key)) == cfg.list->SelectedText()) {
+          store::ValueText(set->Field(key)) == cfg.list->selectedText()) {
         if (!cfg.stock && screen == screens::Screen::kCustomers)
           customer_.Take(set);
         else if (cfg.stock && screen == screens::Screen::kStockItems)
@@ -258,11 +262,11 @@ bool RecordSearch::eventFilter(QObject* watched, QEvent* event) {
   if (key != Qt::Key_Up && key != Qt::Key_Down) return false;
   ListConfig& cfg = watched == host_.searchBox(screens::Screen::kStockItems) ? stock_ : accounts_;
   if (cfg.list->isHidden()) return false;
-  Step(cfg, key == Qt::Key_Down ? screens::Step::kNext : screens::Step::kPrevious);
+  step(cfg, key == Qt::Key_Down ? screens::Step::kNext : screens::Step::kPrevious);
   return true;
 }
 
-void RecordSearch::Step(ListConfig& cfg, screens::Step step) {
+void RecordSearch::step(ListConfig& cfg, screens::Step step) {
   // Every step goes on when the one before failed (past either end of the set).
   std::shared_ptr<store::RecordSet> set;
   store::IgnoreErrors([&] { set = cfg.source->Recordset(); });
@@ -271,7 +275,7 @@ void RecordSearch::Step(ListConfig& cfg, screens::Step step) {
       [&] { step == screens::Step::kNext ? set->MoveNext() : set->MovePrevious(); });
   store::IgnoreErrors([&] {
     const QString column =
-        cfg.list->DisplayField() == cfg.nameColumn ? cfg.nameColumn : cfg.codeColumn;
+        cfg.list->displayField() == cfg.nameColumn ? cfg.nameColumn : cfg.codeColumn;
     cfg.list->setSelectedText(store::ValueText(set->Field(column)));
   });
 }

@@ -1,13 +1,15 @@
 // The incremental search of the search boxes and the pick lists' reactions: locate (click),
-// take (double click) and the step buttons. The searched set is the one the data source had
-// open before this search re-pointed it, and the search finishes only after the refresh,
-// which lets queued keystrokes search in between; both are relied on and kept.
+// take (double click) and the step buttons. A keystroke finds once, in the order the list is
+// about to show (the code, else the name), re-points the data source and refreshes it; the
+// refresh lets queued keystrokes search in between, and the search finishes with what the
+// last of them found: the list selects that row by its position.
 #pragma once
 
 #include <QObject>
 #include <QPushButton>
 #include <QString>
 #include <array>
+#include <memory>
 
 #include "screens/pick_list.h"
 #include "screens/screen_host.h"
@@ -19,6 +21,14 @@ namespace records {
 
 class StockScreen;
 
+// What a list's last search found: the set it found in (the one the refresh then shows),
+// the row there (-1: none), and the column and text it found by.
+struct ListFind {
+  std::shared_ptr<store::RecordSet> set;
+  int row = -1;
+  QString column, text;
+};
+
 // One pick list and what its search needs.
 struct ListConfig {
   screens::ListKind kind = screens::ListKind::kAccounts;
@@ -28,6 +38,7 @@ struct ListConfig {
   store::RecordSource byName, byCode;
   std::array<QPushButton*, 2> steps{};  // by screens::Step
   bool stock = false;
+  ListFind found;  // shared with a search that the refresh lets run in between
 };
 
 class RecordSearch : public QObject {
@@ -37,10 +48,10 @@ class RecordSearch : public QObject {
   RecordSearch(screens::ScreenHost& host, SearchScreen& customer, StockScreen& stock,
                toolkit::TextBox* takenItemName);
 
-  void Search(screens::Screen box);  // change of KlvTxt(box)
-  void Locate(ListConfig& cfg);      // click on a list
-  void Take(ListConfig& cfg);        // double click on a list
-  void Step(ListConfig& cfg, screens::Step step);
+  void search(screens::Screen box);  // change of KlvTxt(box)
+  void locate(ListConfig& cfg);      // touch on a list
+  void take(ListConfig& cfg);        // double touch on a list
+  void step(ListConfig& cfg, screens::Step step);
 
   ListConfig& accounts() { return accounts_; }
   ListConfig& stock() { return stock_; }
@@ -52,10 +63,13 @@ class RecordSearch : public QObject {
  private:
   // Finds the typed text on one list and shows or hides the list; `outcome`, the screen
   // that reacts to a hit or a miss, is null on the movement screen.
-  void SearchList(ListConfig& cfg, SearchScreen* outcome);
-  bool StockNameDiffersFromCursor();
-  void PositionOnTouchedEntry(ListConfig& cfg, store::RecordSet& set, const QString& column);
-  QString TakeKeyColumn(const ListConfig& cfg) const;
+  void searchList(ListConfig& cfg, SearchScreen* outcome);
+  // The first row, in the set `order` opens, whose `column` begins with `text`.
+  static ListFind findIn(const ListConfig& cfg, const store::RecordSource& order,
+                         const QString& column, const QString& text);
+  bool stockNameDiffersFromCursor();
+  void positionOnTouchedEntry(ListConfig& cfg, store::RecordSet& set, const QString& column);
+  QString takeKeyColumn(const ListConfig& cfg) const;
 
   screens::ScreenHost& host_;
   SearchScreen& customer_;

@@ -1,6 +1,7 @@
 #include "stock_screen.h"
 
 #include <QPixmap>
+#include <QScopedValueRollback>
 #include <cmath>
 #include <limits>
 
@@ -41,17 +42,6 @@ const std::array<BoxDesign, StockScreen::kBoxCount> kBoxes{{
 const QString kZeroQuantity = QStringLiteral("0 ");
 
 bool IsNumberBox(int column) { return column >= stok::kMaliyet; }  // Maliyet and Fiyat
-
-// Sets a flag for the lifetime of the scope.
-class FlagScope {
- public:
-  explicit FlagScope(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = old_; }
-
- private:
-  bool& flag_;
-  bool old_;
-};
 
 }  // namespace
 
@@ -111,11 +101,11 @@ void StockScreen::BoxChanged(int column) {
 
 void StockScreen::Reset() {
   if (resetting_) return;  // clearing the boxes below comes back here; once is enough
-  FlagScope guard(resetting_);
+  const QScopedValueRollback guard(resetting_, true);
   SetPicture(QImage());
   takenItemName_->setText(QString());
   SetQuantity(QVariant());
-  shown_.Forget();
+  shown_.forget();
   edits_.Forget();
   host_.clearAllTextBoxes();
   toolkit::RequestFocus(host_.searchBox(kScreen));
@@ -141,11 +131,11 @@ void StockScreen::SearchMissed() {
   SetQuantity(QVariant());
   // From an item shown to a new one: its name, cost, price and picture are not the new
   // item's. What the user put into the boxes for a new item (none shown) stays.
-  if (shown_.has()) {
+  if (shown_.held()) {
     edits_.Fill([](int) { return QString(); });
     SetPicture(QImage());
   }
-  shown_.Forget();
+  shown_.forget();
   edits_.Forget();
 }
 
@@ -165,7 +155,7 @@ void StockScreen::Take(const std::shared_ptr<store::RecordSet>& set) {
   newItem_->setEnabled(false);
   toolkit::RequestFocus(host_.searchBox(host_.state().currentScreen));
   takenItemName_->setText(boxes_[stok::kStokAd]->text());
-  shown_.Remember(set);
+  shown_.holdCurrent(set);
 }
 
 void StockScreen::Close(bool ownScreen) {
@@ -178,14 +168,14 @@ void StockScreen::Close(bool ownScreen) {
 void StockScreen::ShowPictureBox() { picture_->show(); }
 
 void StockScreen::Forget() {
-  shown_.Forget();
+  shown_.forget();
   edits_.Forget();
   SetQuantity(QVariant());
   SetPicture(QImage());
 }
 
 void StockScreen::Save(bool newRecord) {
-  if (!newRecord && !shown_.CheckShown(host_.window())) return;
+  if (!newRecord && !shown_.checkHeld(host_.window())) return;
   RunSave(host_, newItem_, newRecord, [&] {
     const std::shared_ptr<store::RecordSet> set = WritableSet(host_.dataStok());
     host_.searchBox(kScreen)->setText(QString());
@@ -195,7 +185,7 @@ void StockScreen::Save(bool newRecord) {
       set->AddNew();
       set->SetField(stok::kStokKod, boxes_[stok::kStokKod]->text());
     } else {
-      target = &shown_.BeginEdit();  // the item the boxes show; its code stays
+      target = &shown_.beginEdit();  // the item the boxes show; its code stays
     }
     if (newRecord || edits_.changed(stok::kStokAd))
       target->SetField(stok::kStokAd, boxes_[stok::kStokAd]->text());
@@ -213,15 +203,15 @@ void StockScreen::Save(bool newRecord) {
     // find them equal, or the next keystroke would search for the old name, miss and turn
     // the screen to a new item with this item's code.
     if (!newRecord) takenItemName_->setText(store::ValueText(target->Field(stok::kStokAd)));
-    if (newRecord) shown_.RememberAdded(set);
+    if (newRecord) shown_.holdAdded(set);
   });
 }
 
 void StockScreen::RemovePicture() {
-  if (!shown_.CheckShown(host_.window())) return;
+  if (!shown_.checkHeld(host_.window())) return;
   screens::RunHandler(host_.window(), [&] {
     SetPicture(QImage());
-    store::RecordSet& set = shown_.BeginEdit();
+    store::RecordSet& set = shown_.beginEdit();
     set.SetField(stok::kResim, 0);  // the picture file stays on disk
     set.Update();
   });
@@ -235,7 +225,7 @@ void StockScreen::TakePicture() {
 
 std::optional<QString> StockScreen::storePictureNumber(int n) {
   try {
-    store::RecordSet& set = shown_.BeginEdit();
+    store::RecordSet& set = shown_.beginEdit();
     set.SetField(stok::kResim, n);
     set.Update();
   } catch (const store::StoreError& failure) {

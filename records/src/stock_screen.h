@@ -13,7 +13,7 @@
 #include "screens/screen_host.h"
 #include "field_edits.h"
 #include "search_screen.h"
-#include "shown_record.h"
+#include "screens/held_record.h"
 #include "store/columns.h"
 #include "toolkit/text_box.h"
 
@@ -38,7 +38,7 @@ class StockScreen : public QObject, public SearchScreen, public camera::PictureT
   void ShowPictureBox();
 
   // The camera window's door: it acts on the item the screen shows.
-  bool hasItem() const override { return shown_.has(); }
+  bool hasItem() const override { return shown_.held(); }
   std::set<int> pictureNumbersInUse() const override;
   std::optional<QString> storePictureNumber(int n) override;
   void showPicture(int n, const QImage& picture) override;
@@ -62,7 +62,7 @@ class StockScreen : public QObject, public SearchScreen, public camera::PictureT
   QPushButton* newItem_ = nullptr;                    // Cmd1(1) "Kaydet"
   QLabel* quantity_ = nullptr;                        // Label1(5)
   QLabel* picture_ = nullptr;                         // Picture1
-  ShownRecord shown_;
+  screens::HeldRecord shown_;
   FieldEdits edits_;        // while a take fills the boxes, the reset waits
   bool resetting_ = false;  // the reset's own clearing changes the boxes again
 };

@@ -47,7 +47,7 @@ TEST(AfterSave, CustomerEditIsConfirmedAndTheKeysSearchAgain) {
   form.Type("AHMET");
   EXPECT_EQ(form.Text("Text0(2)"), "Kordon Cad. İZMİR KAT 3");
   EXPECT_EQ(form.Text("KlvTxt(0)"), "AHMET");
-  EXPECT_EQ(form.cariList().SelectedText(), "Ahmet Bey");
+  EXPECT_EQ(form.cariList().selectedText(), "Ahmet Bey");
   Click(form, "Cmd0(0)");  // still the account shown
   ASSERT_TRUE(form.messages.isEmpty()) << form.messages.join("|").toStdString();
   const auto stored = form.folder().ReadThroughStore("DataCari.Mdb", "DataCari");

@@ -125,7 +125,7 @@ TEST(CustomerScreen, NewRecordSaveStoresEveryBoxAndEditGoesToTheAccountShown) {
   // The new account is found by the next search.
   form.Open(Screen::kCustomers);
   form.Type("CE");
-  EXPECT_EQ(form.cariList().SelectedText(), "CEM");
+  EXPECT_EQ(form.cariList().selectedText(), "CEM");
 }
 
 TEST(CustomerScreen, EditModeLeavesBoxesAndSearchTextAlone) {

@@ -43,35 +43,66 @@ TEST(Search, CodeBeatsNameAndListsCodesInCodeOrder) {
   form.Type("K");
   screens::PickList& list = form.cariList();
   EXPECT_TRUE(form.Shown("CariDBList"));
-  EXPECT_EQ(list.DisplayField(), "CariKod");
+  EXPECT_EQ(list.displayField(), "CariKod");
   EXPECT_EQ(form.state().listKeyField, "CariKod");
   EXPECT_EQ(ScreenDriver::Entries(list), QStringList({"K1", "K2", "M3"}));
-  EXPECT_EQ(list.SelectedText(), "K1");
+  EXPECT_EQ(list.selectedText(), "K1");
   EXPECT_TRUE(form.Shown("UpCmd0(0)"));
   EXPECT_TRUE(form.Shown("UpCmd0(1)"));
   EXPECT_FALSE(form.Shown("ExitCmd(0)"));
   EXPECT_TRUE(form.messages.isEmpty());
 }
 
-TEST(Search, NamesOnlyAfterCodeHitSelectsFirstMatchInCodeOrder) {
+TEST(Search, NamesAfterCodeHitSelectTheFirstMatchInTheOrderShown) {
   // In code order "Kerem" (K1) comes before "Kemal" (M3); in name order it is the other
-  // way round. The second search finds on the set the first one opened.
+  // way round. A search finds in the order the list then shows, whatever order the list
+  // showed before.
   RecordScreensDriver form(
       Accounts({Account("K1", "Kerem"), Account("K2", "Zeynep"), Account("M3", "Kemal")}));
   form.Open(Screen::kCustomers);
   form.Type("K");
-  ASSERT_EQ(form.cariList().DisplayField(), "CariKod");
+  ASSERT_EQ(form.cariList().displayField(), "CariKod");
   form.Type("E");
   screens::PickList& list = form.cariList();
-  EXPECT_EQ(list.DisplayField(), "Unvan");
+  EXPECT_EQ(list.displayField(), "Unvan");
   EXPECT_EQ(ScreenDriver::Entries(list), QStringList({"Kemal", "Kerem", "Zeynep"}));
-  EXPECT_EQ(list.SelectedText(), "Kerem");
-  // The same text searched on the name-ordered set this search opened: the first in name
-  // order.
+  EXPECT_EQ(list.selectedText(), "Kemal");
+  EXPECT_EQ(list.selectedRow(), 0);
   form.Open(Screen::kCustomers);
-  form.searchBox(Screen::kCustomers)->setText("KE");
-  EXPECT_EQ(list.DisplayField(), "Unvan");
-  EXPECT_EQ(list.SelectedText(), "Kemal");
+  form.searchBox(Screen::kCustomers)->setText("KER");
+  EXPECT_EQ(list.selectedText(), "Kerem");
+}
+
+// The list selects the very row the search found, and that row is the data source's current
+// record: among texts that differ only in Turkish letter case, the first in the order shown
+// (the collator's, ties in storage order), for codes and names alike.
+TEST(Search, SelectsTheRowFoundAmongTurkishTies) {
+  RecordScreensDriver form(
+      Accounts({Account("C3", "ILIK"), Account("C1", "Ilık"), Account("C2", "ılık"),
+                Account("C4", "ılık"), Account("B1", "İnce"), Account("B2", "ince")}));
+  struct Case {
+    const char* typed;
+    const char* selected;
+    const char* code;  // of the current record
+  } cases[] = {
+      {"ıl", "ılık", "C2"},  // the lower-case ılık stored first of the two
+      {"IL", "ılık", "C2"},  // I is the capital of ı
+      {"İN", "ince", "B2"},  // İ is the capital of i
+      {"in", "ince", "B2"},  // the collator puts the lower case first
+      {"C", "C1", "C1"},     // codes, in code order
+      {"C3", "C3", "C3"},    // the whole code
+  };
+  screens::PickList& list = form.cariList();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    form.Open(Screen::kCustomers);
+    form.Type(QString::fromUtf8(c.typed));
+    ASSERT_TRUE(form.Shown("CariDBList"));
+    EXPECT_EQ(list.selectedText(), QString::fromUtf8(c.selected));
+    const auto set = form.host().dataCari().Recordset();
+    EXPECT_EQ(set->AbsolutePosition(), list.selectedRow());
+    EXPECT_EQ(set->Field("CariKod").toString(), QString::fromUtf8(c.code));
+  }
 }
 
 TEST(Search, MissOnCustomerScreenEntersNewRecordMode) {
@@ -124,7 +155,7 @@ TEST(Search, OtherScreensDoNotSearch) {
   form.Open(Screen::kReports);
   form.Type("A");
   EXPECT_FALSE(form.Shown("CariDBList"));
-  EXPECT_EQ(form.cariList().DisplayField(), "Unvan");
+  EXPECT_EQ(form.cariList().displayField(), "Unvan");
 }
 
 // Quotes and wildcards in the typed text match only themselves.
@@ -149,7 +180,7 @@ TEST(Search, ApostrophesAndWildcardsAreFoundLiterally) {
     form.Box("KlvTxt(0)")->setText(c.typed);
     EXPECT_EQ(form.Shown("CariDBList"), c.found);
     if (c.found) {
-      EXPECT_EQ(form.cariList().SelectedText(), c.selected);
+      EXPECT_EQ(form.cariList().selectedText(), c.selected);
     }
   }
   // An entry holding an apostrophe is located and taken like any other.
@@ -173,13 +204,13 @@ TEST(Search, TurkishCaseAndOrder) {
   ASSERT_TRUE(form.Shown("CariDBList"));
   EXPECT_EQ(ScreenDriver::Entries(list), QStringList({"Cam", "Çam", "ılık", "Irmak", "İnci", "iyi",
                                                       "Oya", "Öz", "Su", "Şeker"}));
-  EXPECT_EQ(list.SelectedText(), "ılık");
+  EXPECT_EQ(list.selectedText(), "ılık");
   form.Key("Sil");
   form.Type("İ");
-  EXPECT_EQ(list.SelectedText(), "İnci");
+  EXPECT_EQ(list.selectedText(), "İnci");
   form.Key("Sil");
   form.Type("Ş");
-  EXPECT_EQ(list.SelectedText(), "Şeker");
+  EXPECT_EQ(list.selectedText(), "Şeker");
 }
 
 TEST(Search, StepPastTheEndAndBack) {
@@ -191,23 +222,23 @@ TEST(Search, StepPastTheEndAndBack) {
   auto* next = form.control<QPushButton>("UpCmd0(1)");
   auto* previous = form.control<QPushButton>("UpCmd0(0)");
   next->click();
-  EXPECT_EQ(list.SelectedText(), "A2");
+  EXPECT_EQ(list.selectedText(), "A2");
   next->click();
-  EXPECT_EQ(list.SelectedText(), "A3");
+  EXPECT_EQ(list.selectedText(), "A3");
   next->click();  // past the last: nothing to show, the selection stays
-  EXPECT_EQ(list.SelectedText(), "A3");
+  EXPECT_EQ(list.selectedText(), "A3");
   next->click();
-  EXPECT_EQ(list.SelectedText(), "A3");
+  EXPECT_EQ(list.selectedText(), "A3");
   previous->click();  // back onto the last record
-  EXPECT_EQ(list.SelectedText(), "A3");
+  EXPECT_EQ(list.selectedText(), "A3");
   previous->click();
-  EXPECT_EQ(list.SelectedText(), "A2");
+  EXPECT_EQ(list.selectedText(), "A2");
   previous->click();
   previous->click();
   previous->click();
-  EXPECT_EQ(list.SelectedText(), "A1");
+  EXPECT_EQ(list.selectedText(), "A1");
   next->click();
-  EXPECT_EQ(list.SelectedText(), "A1");
+  EXPECT_EQ(list.selectedText(), "A1");
   EXPECT_TRUE(form.messages.isEmpty());
 }
 
@@ -240,7 +271,7 @@ TEST(Search, StepsGoOnFromTheEntryTheSearchSelected) {
     form.Type(QString::fromUtf8(c.typed));
     const bool customers = c.screen == Screen::kCustomers;
     screens::PickList& list = customers ? form.cariList() : form.stokList();
-    ASSERT_EQ(list.SelectedText(), QString::fromUtf8(c.found));
+    ASSERT_EQ(list.selectedText(), QString::fromUtf8(c.found));
     const auto step = [&](bool down) {
       if (c.keys) {
         QTest::keyClick(form.searchBox(c.screen), down ? Qt::Key_Down : Qt::Key_Up);
@@ -251,10 +282,10 @@ TEST(Search, StepsGoOnFromTheEntryTheSearchSelected) {
       }
     };
     step(true);
-    EXPECT_EQ(list.SelectedText(), QString::fromUtf8(c.next));
+    EXPECT_EQ(list.selectedText(), QString::fromUtf8(c.next));
     step(false);
     step(false);
-    EXPECT_EQ(list.SelectedText(), QString::fromUtf8(c.previous));
+    EXPECT_EQ(list.selectedText(), QString::fromUtf8(c.previous));
     // The search text stays as typed: the arrows step, they do not edit.
     EXPECT_EQ(form.Text(customers ? "KlvTxt(0)" : "KlvTxt(1)"), QString::fromUtf8(c.typed));
   }
@@ -266,7 +297,7 @@ TEST(Search, TakeActsOnTheTouchedEntryAmongEqualTexts) {
       Accounts({Account("A1", "Ali", "111"), Account("A2", "Ali", "222"), Account("B1", "Bora")}));
   form.Open(Screen::kCustomers);
   form.Type("AL");  // names only
-  ASSERT_EQ(form.cariList().DisplayField(), "Unvan");
+  ASSERT_EQ(form.cariList().displayField(), "Unvan");
   ASSERT_EQ(ScreenDriver::Entries(form.cariList()), QStringList({"Ali", "Ali", "Bora"}));
   ScreenDriver::DoubleClick(form.cariList(), 1);
   EXPECT_EQ(form.Text("Text0(0)"), "A2");
@@ -318,7 +349,7 @@ TEST(Search, StockItemWithoutNameDoesNotBlockTheSearch) {
   form.Open(Screen::kStockItems);  // the nameless item is current, Cursortxt is empty
   form.Type("V");
   EXPECT_TRUE(form.Shown("StokDBList"));
-  EXPECT_EQ(form.stokList().SelectedText(), "Vida");
+  EXPECT_EQ(form.stokList().selectedText(), "Vida");
 }
 
 TEST(Search, EmptyTableMissesWithoutMessage) {
@@ -362,9 +393,9 @@ TEST(Search, KeystrokeQueuedDuringRefreshEndsInLaterSearchState) {
   screens::PickList& list = form.cariList();
   EXPECT_EQ(form.Text("KlvTxt(0)"), "KE");
   EXPECT_TRUE(form.Shown("CariDBList"));
-  EXPECT_EQ(list.DisplayField(), "Unvan");
+  EXPECT_EQ(list.displayField(), "Unvan");
   EXPECT_EQ(form.state().listKeyField, "Unvan");
-  EXPECT_EQ(list.SelectedText(), "Kemal");
+  EXPECT_EQ(list.selectedText(), "Kemal");
 }
 
 }  // namespace

@@ -45,8 +45,8 @@ TEST(ShopSample, CustomerScreenCorrectsPhonesAndContactAndKeepsTheAddress) {
   RecordScreensDriver form(ShopSample());
   form.Open(Screen::kCustomers);
   form.Type("120.006");
-  ASSERT_EQ(form.cariList().SelectedText(), "120.006");
-  ScreenDriver::DoubleClick(form.cariList(), form.cariList().SelectedRow());
+  ASSERT_EQ(form.cariList().selectedText(), "120.006");
+  ScreenDriver::DoubleClick(form.cariList(), form.cariList().selectedRow());
   const QVariantList before = StoredRow(form, "DataCari.Mdb", "DataCari", "120.006");
   ASSERT_EQ(form.Text("Text0(1)"), "Ali'nin Dükkanı");
   const QString address = before[2].toString();
@@ -83,7 +83,7 @@ TEST(ShopSample, AnAddressWithStoredLineBreaksShowsLineByLine) {
   RecordScreensDriver form(ShopSample());
   form.Open(Screen::kCustomers);
   form.Type("120.025");
-  ScreenDriver::DoubleClick(form.cariList(), form.cariList().SelectedRow());
+  ScreenDriver::DoubleClick(form.cariList(), form.cariList().selectedRow());
   auto* box = form.Box("Text0(2)");
   ASSERT_EQ(box->text(), "Yeni Mah. Okul Sok. No:12\r\nKadıköy/İSTANBUL");
   const QStringList shown = box->shownLines();
@@ -104,7 +104,7 @@ TEST(ShopSample, ANewAccountAfterATakeInheritsNothing) {
   RecordScreensDriver form(ShopSample());
   form.Open(Screen::kCustomers);
   form.Type("120.080");
-  ScreenDriver::DoubleClick(form.cariList(), form.cariList().SelectedRow());
+  ScreenDriver::DoubleClick(form.cariList(), form.cariList().selectedRow());
   ASSERT_EQ(form.Text("Text0(3)"), "0532 991 19 52");
   form.Type("999.001");
   ASSERT_TRUE(form.Enabled("Cmd0(1)"));

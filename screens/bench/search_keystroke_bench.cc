@@ -1,5 +1,6 @@
-// Prints the time of one search keystroke on the stock list (find by code, else by name,
-// set the record source, refresh, select in the pick list and repaint it) on 1,000 to
+// Prints the time of one search keystroke on the stock list (find by code, else by name, in
+// the order the list shows, set the record source, refresh, select the row found in the
+// pick list and repaint it) on 1,000 to
 // 1,000,000 stock items in a real data file, median and worst, beside a plain scan of the
 // same table, and the first keystroke after a sale saved through the store (a movement line
 // and the item's sold total in one transaction). Run: screens_bench [item counts...]; each
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -22,7 +24,6 @@
 #include "store/columns.h"
 #include "store/record_set.h"
 #include "store/table_layouts.h"
-#include "store/value_text.h"
 
 namespace {
 
@@ -63,26 +64,29 @@ bool MakeStockFile(const QString& folder, int items) {
   return (*t)->Commit().ok();
 }
 
-// One keystroke of the stock search, with the store calls the search makes.
+// One keystroke of the stock search, with the store calls the search makes: one find, in
+// the order the list is about to show (the code, else the name), then the refresh, and the
+// list selects the row found.
 void Keystroke(store::DataSource& source, screens::PickList& list, const QString& text) {
-  const auto byName =
-      store::RecordSource::FromStatement("Select * From DataStok Order By StokAd Asc");
-  const auto byCode =
-      store::RecordSource::FromStatement("Select * From DataStok Order By StokKod Asc");
-  list.setDisplayField("StokAd");
-  source.setRecordSource(byName);
-  auto searched = source.Recordset();
-  searched->FindFirst(store::Criterion::BeginsWith("StokKod", text));
-  if (searched->NoMatch()) {
-    searched->FindFirst(store::Criterion::BeginsWith("StokAd", text));
-  } else {
-    list.setDisplayField("StokKod");
-    source.setRecordSource(byCode);
+  const auto byName = store::RecordSource::OrderedBy("DataStok", "StokAd");
+  const auto byCode = store::RecordSource::OrderedBy("DataStok", "StokKod");
+  QString column = "StokKod";
+  std::shared_ptr<store::RecordSet> found = source.OpenAhead(byCode);
+  int row = found->FindRow(store::Criterion::BeginsWith(column, text));
+  if (row < 0) {
+    column = "StokAd";
+    found = source.OpenAhead(byName);
+    row = found->FindRow(store::Criterion::BeginsWith(column, text));
   }
+  const bool byCodeFound = row >= 0 && column == "StokKod";
+  list.setDisplayField(byCodeFound ? "StokKod" : "StokAd");
+  source.setRecordSource(byCodeFound ? byCode : byName);
   store::RefreshDataSource(source);
-  if (!searched->NoMatch()) {
-    list.setSelectedText(store::ValueText(searched->Field(list.DisplayField())));
-  }
+  const std::shared_ptr<store::RecordSet> shown = source.Recordset();
+  if (row >= 0 && !shown->ShowsSameRowsAs(*found))
+    row = shown->FindRow(store::Criterion::BeginsWith(column, text));
+  list.setSelectedRow(row);
+  if (row >= 0) shown->SetAbsolutePosition(row);
   if (!qEnvironmentVariableIsSet("NOPAINT")) list.viewport()->repaint();
 }
 
@@ -109,6 +113,13 @@ double SaveSale(store::DataSource& items, store::DataSource& movements) {
   }
   store::RefreshDataSource(movements);
   return c.nsecsElapsed() / 1e6;
+}
+
+// CPU time of this thread in ms: what a keystroke costs, whatever else the machine runs.
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 struct Figures {
@@ -165,22 +176,26 @@ void Run(int items) {
     for (int k = 1; k <= code.size(); ++k) texts << code.left(k);
     texts << QStringLiteral("XQ%1").arg(w);
   }
-  std::vector<double> keystroke;
+  std::vector<double> keystroke, keystrokeCpu;
   for (const QString& text : texts) {
     Clock c;
     c.start();
+    const double cpu = CpuMs();
     Keystroke(source, list, text);
     keystroke.push_back(c.nsecsElapsed() / 1e6);
+    keystrokeCpu.push_back(CpuMs() - cpu);
   }
 
   // The first keystroke after a sale saved through the store, a few times over.
-  std::vector<double> afterSale, sale;
+  std::vector<double> afterSale, sale, afterSaleCpu;
   for (int i = 0; i < 5; ++i) {
     sale.push_back(SaveSale(source, har));
     Clock c;
     c.start();
+    const double cpu = CpuMs();
     Keystroke(source, list, texts[(i * 7) % texts.size()]);
     afterSale.push_back(c.nsecsElapsed() / 1e6);
+    afterSaleCpu.push_back(CpuMs() - cpu);
   }
 
   // The plain scan: every row of the already-read table, its name compared with a prefix.
@@ -219,6 +234,11 @@ void Run(int items) {
   std::printf(
       "  after a sale     : worst of 5 first keystrokes %8.3f ms (sale saved: median %.1f ms)\n",
       afterSaleWorst, sale[sale.size() / 2]);
+  const Figures kc = Summarise(keystrokeCpu);
+  std::printf(
+      "  CPU time         : keystroke median %8.3f ms, worst %8.3f ms, first %.1f ms; "
+      "worst after a sale %8.3f ms\n",
+      kc.median, kc.worst, kc.first, *std::max_element(afterSaleCpu.begin(), afterSaleCpu.end()));
   if (coldOk) std::printf("  table read cold  : %8.3f ms\n", coldMs);
   std::printf("plot %d %.3f %.3f %.3f\n", items, k.median, k.worst, afterSaleWorst);
 }

@@ -57,28 +57,29 @@ PickList::PickList(DataSource& source, const QString& displayField, QWidget* par
   SetReadableColours(*this);
   verticalScrollBar()->setStyleSheet(
       QStringLiteral("QScrollBar:vertical { width: %1px; }").arg(kScrollBarWidth));
-  connect(this, &QListView::clicked, this, [this] { Q_EMIT Click(); });
+  connect(this, &QListView::clicked, this, [this] { Q_EMIT touched(); });
   // As a model reset leaves the view: nothing selected, nothing current, scrolled as it was.
-  connect(d_->model, &PickListModel::sameRowsReopened, this, [this] {
+  connect(d_->model, &PickListModel::reopenedInPlace, this, [this] {
     selectionModel()->reset();
     viewport()->update();
   });
-  connect(this, &QListView::doubleClicked, this, [this] { Q_EMIT DblClick(); });
+  connect(d_->model, &PickListModel::textsChanged, viewport(), qOverload<>(&QWidget::update));
+  connect(this, &QListView::doubleClicked, this, [this] { Q_EMIT chosen(); });
   hide();
 }
 
 PickList::~PickList() = default;
 
-QString PickList::DisplayField() const { return d_->model->displayField(); }
+QString PickList::displayField() const { return d_->model->displayField(); }
 void PickList::setDisplayField(const QString& column) { d_->model->setDisplayField(column); }
 DataSource& PickList::dataSource() const { return d_->source; }
 
-int PickList::SelectedRow() const {
+int PickList::selectedRow() const {
   const QModelIndexList rows = selectionModel()->selectedIndexes();
   return rows.isEmpty() ? -1 : rows.first().row();
 }
 
-QString PickList::SelectedText() const { return d_->model->textAt(SelectedRow()); }
+QString PickList::selectedText() const { return d_->model->textAt(selectedRow()); }
 
 void PickList::setSelectedRow(int row) {
   const QModelIndex index = d_->model->index(row);

@@ -13,12 +13,14 @@ PickListModel::PickListModel(DataSource& source, const QString& displayField, QO
     : QAbstractListModel(parent), source_(source), field_(displayField) {
   Reopen();
   connect(&source_, &DataSource::reset, this, [this] {
-    // The same rows in the same order (a search typed on, the file unchanged): the list
-    // keeps its layout, which for 100,000 rows costs more than the rest of a keystroke.
+    // Every row has one height, so a set of as many rows as the old one (the same rows, or
+    // the table in its other order) lays out as the old one did: the list keeps its layout,
+    // which for a million rows costs more than the rest of a keystroke, and shows the new
+    // texts. Only a set of another length is laid out again.
     const std::shared_ptr<store::RecordSet> next = source_.Recordset();
-    if (set_ && next->ShowsSameRowsAs(*set_) && next->RecordCount() == count_) {
-      set_ = next;
-      Q_EMIT sameRowsReopened();
+    if (set_ && next->RecordCount() == count_) {
+      Reopen();
+      Q_EMIT reopenedInPlace();
       return;
     }
     beginResetModel();
@@ -55,9 +57,7 @@ void PickListModel::setDisplayField(const QString& column) {
   field_ = column;
   const int old = column_;
   column_ = set_->FieldOrdinal(field_);
-  if (old != column_ && rowCount() > 0) {
-    Q_EMIT dataChanged(index(0), index(rowCount() - 1), {Qt::DisplayRole});
-  }
+  if (old != column_ && rowCount() > 0) Q_EMIT textsChanged();
 }
 
 void PickListModel::setRowHeight(int pixels) {

@@ -1,8 +1,11 @@
 // The rows of a pick list: one column (the display field) of every record of a data
-// source's open set, in the set's order. Follows the data source: a new set resets the
-// model (unless it shows the very rows of the old one: then the view is told to start over
-// without laying the rows out again), rows saved through the set are inserted, changed or
-// removed one by one. Texts
+// source's open set, in the set's order. Follows the data source: a new set of another
+// length resets the model; one of the same length (the same rows, or the rows in another
+// order) takes the old one's place and the view is told to start over without laying the
+// rows out again; rows saved through the set are inserted, changed or removed one by one.
+// A change of every row's text (another set, another display field) comes as a signal of
+// its own, not as a dataChanged over every row, after which a list view lays out every row
+// again: the view repaints what it shows. Texts
 // come straight from the set's shared text cache, so 100,000 rows cost nothing to show.
 #pragma once
 
@@ -35,9 +38,11 @@ class PickListModel : public QAbstractListModel {
   int findText(const QString& text) const;
 
  Q_SIGNALS:
-  // A new set showing the same rows took the old one's place: the view drops its selection
-  // as after a reset, and keeps its layout.
-  void sameRowsReopened();
+  // A new set of as many rows took the old one's place: the view drops its selection as
+  // after a reset, and keeps its layout.
+  void reopenedInPlace();
+  // Another display field: every row shows another text; the view repaints.
+  void textsChanged();
 
  private:
   void Reopen();  // takes the data source's current set

@@ -81,28 +81,63 @@ TEST_F(PickListTest, SelectsByTextAndTellsWhichOfTwoEqualEntriesWasTouched) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
 
   list.setSelectedText("Başka");
-  EXPECT_EQ(list.SelectedText(), "Başka");
-  EXPECT_EQ(list.SelectedRow(), 2);
+  EXPECT_EQ(list.selectedText(), "Başka");
+  EXPECT_EQ(list.selectedRow(), 2);
   list.setSelectedText("yok");
-  EXPECT_EQ(list.SelectedText(), "");
-  EXPECT_EQ(list.SelectedRow(), -1);
+  EXPECT_EQ(list.selectedText(), "");
+  EXPECT_EQ(list.selectedRow(), -1);
 
-  QSignalSpy clicks(&list, &PickList::Click), doubles(&list, &PickList::DblClick);
+  QSignalSpy clicks(&list, &PickList::touched), doubles(&list, &PickList::chosen);
   const QRect second = list.visualRect(list.model()->index(1, 0));
   QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, second.center());
   EXPECT_EQ(clicks.count(), 1);
-  EXPECT_EQ(list.SelectedText(), "Aynı");
-  EXPECT_EQ(list.SelectedRow(), 1);  // the second of the two equal entries
+  EXPECT_EQ(list.selectedText(), "Aynı");
+  EXPECT_EQ(list.selectedRow(), 1);  // the second of the two equal entries
   QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, second.center());
   EXPECT_EQ(doubles.count(), 1);
 
   // Moving the data source's record does not move the selection.
   source->Recordset()->MoveFirst();
-  EXPECT_EQ(list.SelectedRow(), 1);
+  EXPECT_EQ(list.selectedRow(), 1);
   // A refresh shows the new set with nothing selected.
   source->Refresh();
-  EXPECT_EQ(list.SelectedRow(), -1);
+  EXPECT_EQ(list.selectedRow(), -1);
   EXPECT_EQ(list.model()->rowCount(), 3);
+}
+
+// Every row has one height, so a set of as many rows (the table in its other order) keeps
+// the list's layout: no reset, the rows show the new set's texts; a set of another length
+// starts over.
+TEST_F(PickListTest, AnotherOrderKeepsTheLayoutAndAnotherLengthStartsOver) {
+  auto source = OpenAccounts({Account("K2", "Berk"), Account("K1", "Ahmet"), Account("K3", "Can")},
+                             "Select * From DataCari Order By Unvan Asc");
+  PickListModel model(*source, "Unvan");
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+  QSignalSpy inPlace(&model, &PickListModel::reopenedInPlace);
+
+  model.setDisplayField("CariKod");
+  source->setRecordSource(RecordSource::OrderedBy("DataCari", "CariKod"));
+  source->Refresh();
+  EXPECT_EQ(resets.count(), 0);
+  EXPECT_EQ(inPlace.count(), 1);
+  ASSERT_EQ(model.rowCount(), 3);
+  EXPECT_EQ(model.index(0).data().toString(), "K1");
+  EXPECT_EQ(model.index(2).data().toString(), "K3");
+
+  store::DataSource other("Other", cache_);
+  other.setDatabaseName(source->DatabaseName());
+  other.setRecordSource(RecordSource::Table("DataCari"));
+  other.Refresh();
+  auto added = other.Recordset();
+  added->AddNew();
+  added->SetField(0, QString("K0"));
+  added->SetField(1, QString("Deniz"));
+  added->Update();
+  source->Refresh();
+  EXPECT_EQ(resets.count(), 1);
+  ASSERT_EQ(model.rowCount(), 4);
+  EXPECT_EQ(model.index(0).data().toString(), "K0");
 }
 
 // A row found far down a long list is shown and touchable as soon as the search selects it,
@@ -121,13 +156,13 @@ TEST_F(PickListTest, ARowFoundFarDownALongListIsShownAtOnceAfterARefresh) {
 
   source->Refresh();  // no event loop runs between the reset and the search's selection
   list.setSelectedText("Hesap 2500");
-  ASSERT_EQ(list.SelectedRow(), 2500);
+  ASSERT_EQ(list.selectedRow(), 2500);
   const QRect shown = list.visualRect(list.model()->index(2500, 0));
   EXPECT_TRUE(list.viewport()->rect().contains(shown.center()));
-  QSignalSpy clicks(&list, &PickList::Click);
+  QSignalSpy clicks(&list, &PickList::touched);
   QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, shown.center());
   EXPECT_EQ(clicks.count(), 1);
-  EXPECT_EQ(list.SelectedText(), "Hesap 2500");
+  EXPECT_EQ(list.selectedText(), "Hesap 2500");
 
   // Opened again on the same rows, or on another order: the list starts over either way.
   for (const QString order : {"Unvan Asc", "Unvan Asc", "CariKod Desc"}) {
@@ -135,7 +170,7 @@ TEST_F(PickListTest, ARowFoundFarDownALongListIsShownAtOnceAfterARefresh) {
     source->setRecordSource(
         RecordSource::FromStatement("Select * From DataCari Order By " + order));
     source->Refresh();
-    EXPECT_EQ(list.SelectedRow(), -1) << order.toStdString();
+    EXPECT_EQ(list.selectedRow(), -1) << order.toStdString();
     EXPECT_FALSE(list.currentIndex().isValid()) << order.toStdString();
   }
 }

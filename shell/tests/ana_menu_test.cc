@@ -260,8 +260,8 @@ TEST_F(AnaMenuTest, KeyboardPanelAndPickListsSitAtTheirDesignPlaces) {
     EXPECT_EQ(list->geometry(),
               QRect(toolkit::Px(240), toolkit::Px(30), toolkit::Px(13815), toolkit::Px(4515)));
   }
-  EXPECT_EQ(deck().cariList().DisplayField(), "Unvan");
-  EXPECT_EQ(deck().stokList().DisplayField(), "StokAd");
+  EXPECT_EQ(deck().cariList().displayField(), "Unvan");
+  EXPECT_EQ(deck().stokList().displayField(), "StokAd");
 }
 
 }  // namespace

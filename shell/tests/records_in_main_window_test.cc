@@ -141,7 +141,7 @@ TEST_F(InMainWindow, PickListEntriesAreReadableAndTheChosenOneIsMarked) {
   window_->deck().searchBox(Screen::kCustomers)->setText("B");
   screens::PickList& list = window_->deck().cariList();
   ASSERT_FALSE(list.isHidden());
-  ASSERT_EQ(list.SelectedText(), "B1");
+  ASSERT_EQ(list.selectedText(), "B1");
   const QPalette palette = list.palette();
   for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
     EXPECT_GE(Contrast(palette.color(group, QPalette::Text), palette.color(group, QPalette::Base)),
@@ -158,7 +158,7 @@ TEST_F(InMainWindow, PickListEntriesAreReadableAndTheChosenOneIsMarked) {
   // What the list really paints uses those colours.
   QCoreApplication::processEvents();
   const QImage image = list.viewport()->grab().toImage();
-  const int chosen = list.SelectedRow();
+  const int chosen = list.selectedRow();
   for (int row = 0; row < list.model()->rowCount(); ++row) {
     SCOPED_TRACE(row);
     const QRect area = list.visualRect(list.model()->index(row, 0)) & image.rect();
@@ -222,11 +222,11 @@ TEST_F(InMainWindow, ASaleIsConfirmedWithoutATap) {
   toolkit::TextBox* search = window_->deck().searchBox(Screen::kStockMovements);
   QTest::mouseClick(Find("Label4(0)"), Qt::LeftButton);
   search->setText("B");
-  Q_EMIT window_->deck().cariList().DblClick();
+  Q_EMIT window_->deck().cariList().chosen();
   QTest::mouseClick(Find("Label4(1)"), Qt::LeftButton);
   search->setText("V");
-  Q_EMIT window_->deck().stokList().Click();
-  Q_EMIT window_->deck().stokList().DblClick();
+  Q_EMIT window_->deck().stokList().touched();
+  Q_EMIT window_->deck().stokList().chosen();
   ASSERT_TRUE(toolkit::RequestFocus(Find<toolkit::TextBox>("Text4(2)")));
   window_->deck().keyboard().typeText("2");
   auto* save = Find<QPushButton>("Cmd4(1)");

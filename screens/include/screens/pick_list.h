@@ -1,7 +1,8 @@
 // The data-bound pick list: a tall-row, large-font list view showing one column of a data
 // source's record set, in the set's order. Follows its data source (a Refresh shows the
 // new set, rows saved through the set appear). The selection moves only by the user's
-// touch or SelectedText, never by the data source's repositioning. Hidden at start.
+// touch, setSelectedRow or setSelectedText, never by the data source's repositioning. Hidden at
+// start.
 #pragma once
 
 #include <QListView>
@@ -20,23 +21,24 @@ class PickList : public QListView {
   PickList(store::DataSource& source, const QString& displayField, QWidget* parent);
   ~PickList() override;
 
-  QString DisplayField() const;
+  QString displayField() const;
   void setDisplayField(const QString& column);
   // Selects the first entry whose shown text equals `text` exactly and scrolls it into
   // view (no entry shows it: nothing is selected); reading gives the selected entry's text
   // ("" when none).
-  QString SelectedText() const;
+  QString selectedText() const;
   void setSelectedText(const QString& text);
   // The record-set position of the selected entry (-1 when none): with two equal texts,
   // this tells which one the user touched.
-  int SelectedRow() const;
+  int selectedRow() const;
   store::DataSource& dataSource() const;
-  // Selects the entry at `row` (-1: none), as a touch would, without the click signal.
+  // Selects the entry at `row` (-1: none), as a touch would, without the touched signal, and
+  // scrolls it into view.
   void setSelectedRow(int row);
 
  Q_SIGNALS:
-  void Click();     // the user touched an entry; SelectedText holds its text
-  void DblClick();  // the user chose an entry
+  void touched();  // the user touched an entry; selectedText() holds its text
+  void chosen();   // the user chose an entry (a double touch)
 
  private:
   struct Impl;

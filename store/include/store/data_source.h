@@ -43,6 +43,12 @@ class DataSource : public QObject {
   void SortAhead(const RecordSource& source, AheadPart upTo);
   // Never null: before the first Refresh, an empty set.
   std::shared_ptr<RecordSet> Recordset() const;
+  // The set a Refresh on `source` would open now (the table read first when no current copy
+  // is cached), for a search to find in before it re-points the data source; the data
+  // source's own set and record source stay as they are. The set a later Refresh opens holds
+  // the same rows at the same positions when RecordSet::ShowsSameRowsAs says so. A file that
+  // cannot be read gives an empty set, left for Refresh to report.
+  std::shared_ptr<RecordSet> OpenAhead(const RecordSource& source) const;
   // Why the last Refresh could not read the file (damaged, unreadable, lacking the table),
   // as one Turkish sentence naming it ("DataStok.Mdb okunamıyor: veri dosyası bozuk.");
   // empty when it read the file, and when no file of that name exists.

@@ -1,7 +1,6 @@
 #include "snapshot_view.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "store/value_text.h"
 #include "turkish_text.h"
@@ -42,17 +41,17 @@ void FlatTexts::Set(uint32_t i, const QString& text) {
   Put(end, i, static_cast<uint32_t>(chars.size()));
 }
 
+namespace {
+std::u16string_view View(QStringView text) {
+  return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())};
+}
+}  // namespace
+
 bool FlatTexts::BeginsWith(uint32_t i, QStringView prefix) const {
-  const uint32_t len = end[i] - begin[i];
-  return len >= static_cast<uint32_t>(prefix.size()) &&
-         std::memcmp(chars.data() + begin[i], prefix.utf16(), prefix.size() * 2) == 0;
+  return At(i).starts_with(View(prefix));
 }
 
-bool FlatTexts::Equals(uint32_t i, QStringView text) const {
-  const uint32_t len = end[i] - begin[i];
-  return len == static_cast<uint32_t>(text.size()) &&
-         std::memcmp(chars.data() + begin[i], text.utf16(), text.size() * 2) == 0;
-}
+bool FlatTexts::Equals(uint32_t i, QStringView text) const { return At(i) == View(text); }
 
 SnapshotView::SnapshotView(std::shared_ptr<const jet::TableSnapshot> snapshot)
     : snapshot_(std::move(snapshot)), ids_(snapshot_->ids), stamp_(snapshot_->stamp) {
@@ -110,7 +109,10 @@ const FlatTexts& SnapshotView::FlatText(int c) {
 }
 
 const FlatTexts& SnapshotView::FlatFolded(int c) {
-  if (!flatFolded_[c]) flatFolded_[c] = Flatten(Folded(c));
+  if (!flatFolded_[c]) {
+    flatFolded_[c] = Flatten(Folded(c));
+    CheckOrdersOn(c);
+  }
   return *flatFolded_[c];
 }
 
@@ -170,6 +172,7 @@ void SnapshotView::Recompute(uint32_t i) {
 
 void SnapshotView::ApplyInsert(jet::RowId id, std::vector<jet::Value> values) {
   if (IndexOf(id) >= 0) return ApplyUpdate(id, std::move(values));
+  ++changes_;
   const auto i = static_cast<uint32_t>(ids_.size());
   ids_.push_back(id);
   added_.push_back(std::move(values));
@@ -182,6 +185,7 @@ void SnapshotView::ApplyInsert(jet::RowId id, std::vector<jet::Value> values) {
 void SnapshotView::ApplyUpdate(jet::RowId id, std::vector<jet::Value> values) {
   const int64_t found = IndexOf(id);
   if (found < 0) return ApplyInsert(id, std::move(values));
+  ++changes_;
   const auto i = static_cast<uint32_t>(found);
   RemoveFromOrders(i);
   Unindex(i);
@@ -197,6 +201,7 @@ void SnapshotView::ApplyUpdate(jet::RowId id, std::vector<jet::Value> values) {
 void SnapshotView::ApplyDelete(jet::RowId id) {
   const int64_t found = IndexOf(id);
   if (found < 0) return;
+  ++changes_;
   const auto i = static_cast<uint32_t>(found);
   RemoveFromOrders(i);
   Unindex(i);

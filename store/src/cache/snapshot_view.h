@@ -11,11 +11,14 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
 
+#include "folded_order.h"
 #include "jet/database.h"
 #include "store/record_source.h"
 
@@ -29,6 +32,7 @@ struct FlatTexts {
   std::vector<uint32_t> begin, end;  // row i is chars[begin[i], end[i])
 
   void Set(uint32_t i, const QString& text);
+  std::u16string_view At(uint32_t i) const { return {chars.data() + begin[i], end[i] - begin[i]}; }
   bool BeginsWith(uint32_t i, QStringView prefix) const;
   bool Equals(uint32_t i, QStringView text) const;
 };
@@ -36,10 +40,15 @@ struct FlatTexts {
 // A record source's rows: their order and, for an unfiltered source, every table row's
 // position in that order. A filtered source (one item's movements) leaves rank empty, so it
 // costs what its own rows cost, not what the table holds.
+// `foldedSorted` names the column whose folded texts stand sorted along `rows` in the
+// FoldedOrder (no value counting as ""), as the view last checked at its change `checkedAt`;
+// -1 when that is not known. A begins-with find on that column is then a binary search.
 struct RowOrder {
   static constexpr uint32_t kNotInSet = UINT32_MAX;
   std::vector<uint32_t> rows;
   std::vector<uint32_t> rank;
+  int foldedSorted = -1;
+  uint64_t checkedAt = 0;
 };
 
 // Column ordinal by name, letter case ignored as the database does; -1 when none.
@@ -84,6 +93,14 @@ class SnapshotView {
   // Throws StoreError for a column the table does not have.
   std::shared_ptr<const RowOrder> Order(const RecordSource& source);
 
+  // Position in `order` of the first row whose column c's folded text begins with `folded`
+  // (not empty), -1 when none: a binary search, when the view knows c's folded texts to
+  // stand sorted along the order as its rows are now. nullopt when it does not (another
+  // column's order, a descending or number order, texts whose Turkish order is not their
+  // letter-by-letter order, such as accents the fold keeps, or an order a later change of
+  // the view left behind): the caller scans.
+  std::optional<int> FindBeginning(const RowOrder& order, int c, std::u16string_view folded);
+
   // A row this program committed. Each cached column and order takes it in place; orders
   // are replaced by changed copies, so a set holding the old one sees no change.
   void ApplyInsert(jet::RowId id, std::vector<jet::Value> values);
@@ -107,6 +124,20 @@ class SnapshotView {
   void InsertIntoOrders(uint32_t i);
   // The index of a live row by its id; -1 when none.
   int64_t IndexOf(jet::RowId id);
+  // Whether row a's folded text in column c comes no later than row b's (FoldedOrder).
+  bool FoldedInOrder(int c, uint32_t a, uint32_t b);
+  // The column whose folded texts stand sorted along `order` (one pass); -1 when none does,
+  // or its texts are not folded yet.
+  int FoldedSortedColumn(const OrderKey& key, const RowOrder& order);
+  // Column c's texts were just folded: the orders on c made before are checked now.
+  void CheckOrdersOn(int c);
+  // A mark of the last change or the one before (an update takes a row out, then in).
+  bool StillChecked(const RowOrder& order) const {
+    return order.foldedSorted >= 0 && order.checkedAt + 1 >= changes_;
+  }
+  // After row i went in at `pos` of `order`: the mark stays only while its neighbours
+  // keep the folded texts sorted.
+  void KeepFoldedOrder(RowOrder& order, uint32_t pos);
 
   std::shared_ptr<const jet::TableSnapshot> snapshot_;
   std::vector<jet::RowId> ids_;
@@ -115,6 +146,8 @@ class SnapshotView {
   std::vector<uint8_t> deleted_;
   std::unordered_map<uint64_t, uint32_t> indexOf_;  // by RowKey; built on the first change
   jet::FileStamp stamp_;
+  uint64_t changes_ = 0;  // this program's changes applied, for RowOrder::checkedAt
+  FoldedOrder foldedOrder_;
   std::vector<std::unique_ptr<std::vector<QString>>> texts_, folded_;
   std::vector<std::unique_ptr<std::vector<uint8_t>>> nulls_;
   std::vector<std::unique_ptr<FlatTexts>> flatTexts_, flatFolded_;

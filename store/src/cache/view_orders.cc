@@ -1,5 +1,6 @@
 // The row orders of a SnapshotView: sorted once when a record source first asks, then kept
-// in order by binary-search inserts as this program's committed rows arrive.
+// in order by binary-search inserts as this program's committed rows arrive; and the
+// begins-with find that binary-searches an order whose folded texts stand sorted in it.
 #include <QCollatorSortKey>
 #include <algorithm>
 #include <numeric>
@@ -94,9 +95,70 @@ std::shared_ptr<const RowOrder> SnapshotView::Order(const RecordSource& source) 
     for (uint32_t p = 0; p < rows.size(); ++p) made->rank[rows[p]] = p;
   }
   made->rows = std::move(rows);
+  made->foldedSorted = FoldedSortedColumn(key, *made);
+  made->checkedAt = changes_;
   std::shared_ptr<const RowOrder> order = std::move(made);
   orders_.emplace(key, order);
   return order;
+}
+
+// ---- the begins-with find ----
+
+bool SnapshotView::FoldedInOrder(int c, uint32_t a, uint32_t b) {
+  const FlatTexts& folded = *flatFolded_[c];
+  return foldedOrder_.Compare(folded.At(a), folded.At(b)) <= 0;
+}
+
+int SnapshotView::FoldedSortedColumn(const OrderKey& key, const RowOrder& order) {
+  const auto& [orderBy, descending, filterColumn, filterValue] = key;
+  const int c = orderBy.isEmpty() ? -1 : ColumnIndex(orderBy);
+  // Turkish order sorts a text column's texts; their folded texts mostly keep that order
+  // letter by letter, which is checked here rather than assumed.
+  if (c < 0 || descending || !jet::HoldsText(columns()[c].type) || !flatFolded_[c]) return -1;
+  for (size_t p = 1; p < order.rows.size(); ++p) {
+    if (!FoldedInOrder(c, order.rows[p - 1], order.rows[p])) return -1;
+  }
+  return c;
+}
+
+void SnapshotView::CheckOrdersOn(int c) {
+  for (auto& [key, shared] : orders_) {
+    if (ColumnIndex(std::get<0>(key)) != c) continue;
+    if (const int sorted = FoldedSortedColumn(key, *shared); sorted >= 0) {
+      RowOrder& order = Writable(shared);
+      order.foldedSorted = sorted;
+      order.checkedAt = changes_;
+    }
+  }
+}
+
+void SnapshotView::KeepFoldedOrder(RowOrder& order, uint32_t pos) {
+  if (!StillChecked(order)) return;
+  const int c = order.foldedSorted;
+  const auto& rows = order.rows;
+  const bool sorted = (pos == 0 || FoldedInOrder(c, rows[pos - 1], rows[pos])) &&
+                      (pos + 1 == rows.size() || FoldedInOrder(c, rows[pos], rows[pos + 1]));
+  if (sorted) {
+    order.checkedAt = changes_;
+  } else {
+    order.foldedSorted = -1;
+  }
+}
+
+std::optional<int> SnapshotView::FindBeginning(const RowOrder& order, int c,
+                                               std::u16string_view folded) {
+  if (folded.empty() || order.foldedSorted != c || order.checkedAt != changes_) {
+    return std::nullopt;
+  }
+  // Every text beginning with `folded` comes after `folded` itself and before any later
+  // text that does not begin with it, so the matches stand together from the first row
+  // that does not come before `folded`. No value folds to "", which comes first.
+  const FlatTexts& texts = FlatFolded(c);
+  const auto at = std::partition_point(order.rows.begin(), order.rows.end(), [&](uint32_t i) {
+    return foldedOrder_.Compare(texts.At(i), folded) < 0;
+  });
+  if (at == order.rows.end() || Nulls(c)[*at] || !texts.At(*at).starts_with(folded)) return -1;
+  return static_cast<int>(at - order.rows.begin());
 }
 
 bool SnapshotView::BelongsTo(const OrderKey& key, uint32_t i) {
@@ -137,6 +199,7 @@ void SnapshotView::RemoveFromOrders(uint32_t i) {
     if (pos == RowOrder::kNotInSet) continue;
     RowOrder& made = Writable(shared);
     made.rows.erase(made.rows.begin() + pos);
+    if (StillChecked(made)) made.checkedAt = changes_;  // taking a row out keeps the rest sorted
     if (ranked) {
       made.rank[i] = RowOrder::kNotInSet;
       for (uint32_t p = pos; p < made.rows.size(); ++p) made.rank[made.rows[p]] = p;
@@ -160,6 +223,7 @@ void SnapshotView::InsertIntoOrders(uint32_t i) {
     const auto pos = static_cast<uint32_t>(at - old.rows.begin());
     RowOrder& made = Writable(shared);
     made.rows.insert(made.rows.begin() + pos, i);
+    KeepFoldedOrder(made, pos);
     if (ranked) {
       made.rank.resize(ids_.size(), RowOrder::kNotInSet);
       for (uint32_t p = pos; p < made.rows.size(); ++p) made.rank[made.rows[p]] = p;

@@ -238,8 +238,17 @@ int JetRecordSet::FindRow(const Criterion& criterion) {
   const QString folded = begins ? TurkishFold(criterion.text) : QString();
   const auto& order = *order_;
   if (view_ && !ownOrder_ && changed_.empty()) {
-    // Every row is as read: scan the table's texts in storage order (one block, no pointer
-    // per row) and keep the match that comes first in the set's order.
+    // Every row is as read. A begins-with find on the column the set is sorted by is a
+    // binary search where the view vouches for the order of its folded texts.
+    if (begins) {
+      const std::u16string_view key(reinterpret_cast<const char16_t*>(folded.utf16()),
+                                    static_cast<size_t>(folded.size()));
+      if (const std::optional<int> row = view_->FindBeginning(*baseOrder_, column, key)) {
+        return *row;
+      }
+    }
+    // Else scan the table's texts in storage order (one block, no pointer per row) and keep
+    // the match that comes first in the set's order.
     const auto& nulls = view_->Nulls(column);
     const FlatTexts& texts = begins ? view_->FlatFolded(column) : view_->FlatText(column);
     const QStringView wanted = begins ? QStringView(folded) : QStringView(criterion.text);

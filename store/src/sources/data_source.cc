@@ -183,6 +183,20 @@ void DataSource::SortAhead(const RecordSource& source, AheadPart upTo) {
   });
 }
 
+std::shared_ptr<RecordSet> DataSource::OpenAhead(const RecordSource& source) const {
+  std::shared_ptr<RecordSet> set = std::make_shared<JetRecordSet>(msg::DatabaseNotSet());
+  if (d_->databaseName.isEmpty() || source.table.isEmpty()) return set;
+  auto db = d_->cache->Open(d_->databaseName);
+  if (!db.ok()) return set;
+  const std::string table = source.table.toStdString();
+  auto view = d_->cache->views.Current(**db, table);
+  if (!view.ok()) return set;
+  IgnoreErrors([&] {
+    set = std::make_shared<JetRecordSet>(d_->cache, *db, table, *view, (*view)->Order(source));
+  });
+  return set;
+}
+
 void DataSource::Refresh() {
   QString error;
   auto set = d_->Open(error);
