@@ -432,7 +432,8 @@ void JetRecordSet::AddNewRow() {
     if (!id.ok()) return {Outcome::kFailed, {}, id.status()};
     auto stored = t.ReadRow(table_, *id);  // as stored, for a later edit's comparison
     if (!stored.ok()) return {Outcome::kFailed, {}, stored.status()};
-    return {Outcome::kSaved, {table_, CommittedRow::Kind::kInsert, *id, std::move(*stored), {}}};
+    return {
+        Outcome::kSaved, {table_, CommittedRow::Kind::kInsert, *id, std::move(*stored), {}}, {}};
   };
   const auto undo = [self, index] {
     if (auto s = self.lock()) s->UndoInsert(index);
@@ -453,16 +454,17 @@ void JetRecordSet::UpdateEditedRow() {
   const auto write = [&](jet::Transaction& t) -> RowWrite {
     auto stored = t.ReadRow(table_, id);  // takes the lock: the row stays as read
     if (!stored.ok() && stored.status().code() == jet::Code::kNotFound) {
-      return {Outcome::kChangedElsewhere};  // deleted by another program
+      return {Outcome::kChangedElsewhere, {}, {}};  // deleted by another program
     }
     if (!stored.ok()) return {Outcome::kFailed, {}, stored.status()};
     std::vector<jet::Value> previous = *stored;
-    if (!MergeIntoStored(*stored)) return {Outcome::kChangedElsewhere};
+    if (!MergeIntoStored(*stored)) return {Outcome::kChangedElsewhere, {}, {}};
     if (jet::Status s = t.Update(table_, id, *stored); !s.ok()) return {Outcome::kFailed, {}, s};
     auto reread = t.ReadRow(table_, id);  // as stored, for the next edit's comparison
     if (!reread.ok()) return {Outcome::kFailed, {}, reread.status()};
     return {Outcome::kSaved,
-            {table_, CommittedRow::Kind::kUpdate, id, std::move(*reread), std::move(previous)}};
+            {table_, CommittedRow::Kind::kUpdate, id, std::move(*reread), std::move(previous)},
+            {}};
   };
   const auto undo = [self, index, before] {
     if (auto s = self.lock()) s->UndoChange(index, before);
@@ -487,7 +489,8 @@ void JetRecordSet::Delete() {
     std::vector<jet::Value> previous;
     if (auto stored = t.ReadRow(table_, id); stored.ok()) previous = std::move(*stored);
     if (jet::Status s = t.Delete(table_, id); !s.ok()) return {Outcome::kFailed, {}, s};
-    return {Outcome::kSaved, {table_, CommittedRow::Kind::kDelete, id, {}, std::move(previous)}};
+    return {
+        Outcome::kSaved, {table_, CommittedRow::Kind::kDelete, id, {}, std::move(previous)}, {}};
   };
   const auto undo = [self, index, pos] {
     if (auto s = self.lock()) s->UndoDelete(index, pos);
