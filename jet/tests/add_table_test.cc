@@ -23,32 +23,13 @@
 namespace jet::testing {
 namespace {
 
-const std::string kAdded = "CariHareket";
-
-TableSchema CariHareket() {
-  TableSchema t;
-  t.name = kAdded;
-  t.columns = {MakeColumn("CariKod", ColumnType::kText, 100),
-               MakeColumn("Tarih", ColumnType::kDateTime),
-               MakeColumn("Tutar", ColumnType::kDouble), MakeColumn("Tahsilat", ColumnType::kLong),
-               MakeColumn("Aciklama", ColumnType::kText, 200)};
-  t.indexes = {Index{"CariKod", false, false, false, {{"CariKod", false}}}};
-  return t;
-}
+const std::string kAdded = AccountLineTable().name;
 
 // Many rows share a code, as an account's lines do.
-std::string CodeOf(int n) { return n % 3 == 0 ? "C001" : "Ç-" + std::to_string(n % 4); }
-
 size_t RowsWithCode(const std::string& code, int rows) {
   size_t count = 0;
-  for (int n = 0; n < rows; ++n) count += CodeOf(n) == code ? 1 : 0;
+  for (int n = 0; n < rows; ++n) count += std::get<std::string>(AccountLineRow(n)[0]) == code;
   return count;
-}
-
-std::vector<Value> CariHareketRow(int n) {
-  return {CodeOf(n),
-          DateTime{45000.0 + n + (n % 86400) / 86400.0}, 1250.75 * n, int64_t(n % 2),
-          n % 5 == 0 ? Value{Null{}} : Value{"Tahsilat " + std::to_string(n) + " İşlem"}};
 }
 
 // The program's own DataCari.Mdb, made from its schema, with a few accounts.
@@ -62,8 +43,8 @@ void MakeProgramsCariFile(const std::string& path) {
   auto tx = MustBegin(**db);
   for (int n = 0; n < 30; ++n) {
     const std::string code = "C" + std::to_string(100 + n);
-    ASSERT_TRUE(tx->Insert("DataCari", {code, "Müşteri " + code, "Adres", "0532", Null{}, "Ali"})
-                    .ok());
+    ASSERT_TRUE(
+        tx->Insert("DataCari", {code, "Müşteri " + code, "Adres", "0532", Null{}, "Ali"}).ok());
   }
   ASSERT_TRUE(tx->Commit().ok());
 }
@@ -172,9 +153,9 @@ TEST_P(AddTableTest, TheTableAndItsRowsReadAlikeEverywhereAndNothingElseChanges)
   std::vector<std::string> expected;
   {
     auto tx = MustBegin(**db);
-    Status s = tx->CreateTable(CariHareket());
+    Status s = tx->CreateTable(AccountLineTable());
     ASSERT_TRUE(s.ok()) << s.ToString();
-    for (int n = 0; n < 25; ++n) ASSERT_TRUE(tx->Insert(kAdded, CariHareketRow(n)).ok()) << n;
+    for (int n = 0; n < 25; ++n) ASSERT_TRUE(tx->Insert(kAdded, AccountLineRow(n)).ok()) << n;
     auto within = tx->FindRows(kAdded, "CariKod", std::string("C001"));
     ASSERT_TRUE(within.ok() && within->has_value());
     EXPECT_EQ((*within)->size(), RowsWithCode("C001", 25));
@@ -182,7 +163,7 @@ TEST_P(AddTableTest, TheTableAndItsRowsReadAlikeEverywhereAndNothingElseChanges)
   }
   {
     auto tx = MustBegin(**db);
-    for (int n = 25; n < 340; ++n) ASSERT_TRUE(tx->Insert(kAdded, CariHareketRow(n)).ok()) << n;
+    for (int n = 25; n < 340; ++n) ASSERT_TRUE(tx->Insert(kAdded, AccountLineRow(n)).ok()) << n;
     ASSERT_TRUE(tx->Commit().ok());
   }
   ExpectSound(path_, "after adding");
@@ -194,7 +175,7 @@ TEST_P(AddTableTest, TheTableAndItsRowsReadAlikeEverywhereAndNothingElseChanges)
   auto schema = (*db)->Schema(kAdded);
   ASSERT_TRUE(schema.ok());
   EXPECT_EQ(schema->columns.size(), 5u);
-  EXPECT_EQ(schema->indexes, CariHareket().indexes);
+  EXPECT_EQ(schema->indexes, AccountLineTable().indexes);
   EXPECT_EQ(schema->rowCount, 340u);
   auto found = (*db)->FindRows(kAdded, "CariKod", std::string("c001"));
   ASSERT_TRUE(found.ok() && found->has_value());
@@ -224,7 +205,7 @@ TEST_P(AddTableTest, TheTableAndItsRowsReadAlikeEverywhereAndNothingElseChanges)
   for (const std::string& t : withAdded) EXPECT_EQ(ReadersDifference(**db, t), "") << t;
   {
     auto tx = MustBegin(**db);
-    ASSERT_TRUE(tx->Insert(kAdded, CariHareketRow(999)).ok());
+    ASSERT_TRUE(tx->Insert(kAdded, AccountLineRow(999)).ok());
     ASSERT_TRUE(tx->Commit().ok());
   }
   ExpectSound(path_, "after our write after Jackcess");
@@ -251,28 +232,28 @@ TEST_P(AddTableRefusalTest, ARefusedTableChangesNothingAndTheTransactionGoesOn) 
   const Refusal refusals[] = {
       {"an existing table in other letter case",
        [] {
-         TableSchema t = CariHareket();
+         TableSchema t = AccountLineTable();
          t.name = "DATACARI";
          return t;
        },
        Code::kInvalidArgument},
       {"the table added earlier in the same transaction, in other letter case",
        [] {
-         TableSchema t = CariHareket();
+         TableSchema t = AccountLineTable();
          t.name = "carihareket";
          return t;
        },
        Code::kInvalidArgument},
       {"a system table's name",
        [] {
-         TableSchema t = CariHareket();
+         TableSchema t = AccountLineTable();
          t.name = "MSysObjects";
          return t;
        },
        Code::kInvalidArgument},
       {"an index on a column the table lacks",
        [] {
-         TableSchema t = CariHareket();
+         TableSchema t = AccountLineTable();
          t.name = "Baska";
          t.indexes[0].columns[0].name = "Yok";
          return t;
@@ -280,7 +261,7 @@ TEST_P(AddTableRefusalTest, ARefusedTableChangesNothingAndTheTransactionGoesOn) 
        Code::kInvalidArgument},
       {"a text of 300 characters",
        [] {
-         TableSchema t = CariHareket();
+         TableSchema t = AccountLineTable();
          t.name = "Baska";
          t.columns[0].size = 600;
          return t;
@@ -292,29 +273,29 @@ TEST_P(AddTableRefusalTest, ARefusedTableChangesNothingAndTheTransactionGoesOn) 
   const std::vector<uint8_t> bytes = Bytes();
   {  // a table made and rolled back leaves no trace
     auto tx = MustBegin(**db);
-    ASSERT_TRUE(tx->CreateTable(CariHareket()).ok());
-    ASSERT_TRUE(tx->Insert(kAdded, CariHareketRow(1)).ok());
+    ASSERT_TRUE(tx->CreateTable(AccountLineTable()).ok());
+    ASSERT_TRUE(tx->Insert(kAdded, AccountLineRow(1)).ok());
     tx->Rollback();
   }
   EXPECT_TRUE(Bytes() == bytes) << "a rolled-back table changed the file";
   EXPECT_EQ((*db)->Schema(kAdded).status().code(), Code::kNotFound);
 
   auto tx = MustBegin(**db);
-  ASSERT_TRUE(tx->CreateTable(CariHareket()).ok());
-  ASSERT_TRUE(tx->Insert(kAdded, CariHareketRow(1)).ok());
+  ASSERT_TRUE(tx->CreateTable(AccountLineTable()).ok());
+  ASSERT_TRUE(tx->Insert(kAdded, AccountLineRow(1)).ok());
   for (const Refusal& r : refusals) {
     Status s = tx->CreateTable(r.schema());
     EXPECT_EQ(s.code(), r.code) << r.name << ": " << s.ToString();
     EXPECT_FALSE(s.message().empty()) << r.name;
   }
-  ASSERT_TRUE(tx->Insert(kAdded, CariHareketRow(2)).ok());
+  ASSERT_TRUE(tx->Insert(kAdded, AccountLineRow(2)).ok());
   ASSERT_TRUE(tx->Commit().ok());
   EXPECT_EQ(OurRows(**db, kAdded).size(), 2u);
   EXPECT_EQ((*db)->Schema("Baska").status().code(), Code::kNotFound);
   ExpectSound(path_, "after the refusals");
 
   auto again = MustBegin(**db);  // committed: a later transaction is refused too
-  Status s = again->CreateTable(CariHareket());
+  Status s = again->CreateTable(AccountLineTable());
   EXPECT_EQ(s.code(), Code::kInvalidArgument) << s.ToString();
   EXPECT_NE(s.message().find("exists"), std::string::npos) << s.ToString();
 }

@@ -77,9 +77,7 @@ Status InsertKeepingIndexes(Pager& pager, TableDef& def, const std::vector<Value
                                 "; no table can be added");
   }
   IndexMaintainer indexes(pager, def);
-  return TableWriter(pager, def, def.realIndexes.empty() ? nullptr : &indexes)
-      .Insert(row)
-      .status();
+  return TableWriter(pager, def, def.realIndexes.empty() ? nullptr : &indexes).Insert(row).status();
 }
 
 // An empty usage-map row on a map page with room, a new one when none has room.
@@ -177,8 +175,7 @@ Status GrantRights(Pager& pager, const TableDef& table) {
 
 Status AddUserTable(Pager& pager, const TableSchema& schema, double created) {
   JET_RETURN_IF_ERROR(CheckTables({schema}));
-  JET_ASSIGN_OR_RETURN(TableDef catalog,
-                       ReadTableDef(pager, fmt::kCatalogTdefPage, "MSysObjects"));
+  JET_ASSIGN_OR_RETURN(TableDef catalog, ReadTableDef(pager, fmt::kCatalogTdefPage, "MSysObjects"));
   JET_ASSIGN_OR_RETURN(CatalogFacts facts, ReadCatalogFacts(pager, catalog, schema.name));
   if (facts.taken) {
     return Status::InvalidArgument(pager.path() + ": a table or query named " + *facts.taken +
