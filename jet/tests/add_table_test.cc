@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <utility>
 
 #include "jet/check.h"
 #include "jet/database.h"
@@ -108,6 +109,37 @@ void ExpectSameOldTables(const OldTables& before, const OldTables& after, const 
   EXPECT_EQ(before.jackcessDefinitions, after.jackcessDefinitions) << when;
 }
 
+// What the catalog (MSysObjects, as mdbtools reads it) holds of a table after its id, and
+// the permission rows (MSysACEs) on it without the id, sorted: a table's id is its own.
+struct SystemRows {
+  std::vector<std::string> catalog;  // after the name: type, owner, flags, ...; no dates
+  std::vector<std::string> rights;
+};
+
+SystemRows SystemRowsOf(const std::string& path, const std::string& table) {
+  SystemRows out;
+  std::string id;
+  for (const std::string& row : MdbToolsRows(path, "MSysObjects")) {
+    const size_t comma = row.find(',');
+    const size_t name = row.find(",\"" + table + "\",");
+    if (name == std::string::npos || comma == std::string::npos) continue;
+    id = row.substr(1, comma - 1);
+    std::string field;
+    for (char c : row.substr(name + table.size() + 4)) {
+      if (c != ',') field += c;
+      if (c == ',') out.catalog.push_back(std::exchange(field, ""));
+    }
+    out.catalog.push_back(field);
+    if (out.catalog.size() > 3) out.catalog.erase(out.catalog.begin() + 1, out.catalog.begin() + 3);
+  }
+  for (const std::string& row : MdbToolsRows(path, "MSysACEs")) {
+    if (!id.empty() && row.rfind("[" + id + ",", 0) == 0)
+      out.rights.push_back(row.substr(id.size() + 1));
+  }
+  std::sort(out.rights.begin(), out.rights.end());
+  return out;
+}
+
 void ExpectSound(const std::string& path, const std::string& when) {
   auto problems = CheckDatabase(path);
   ASSERT_TRUE(problems.ok()) << when << ": " << problems.status().ToString();
@@ -186,6 +218,12 @@ TEST_P(AddTableTest, TheTableAndItsRowsReadAlikeEverywhereAndNothingElseChanges)
   ExpectSameOldTables(before, ReadOldTables(**db, old, oracles), "after adding");
   if (!oracles) GTEST_SKIP() << "without the independent readers: " << why;
   EXPECT_EQ(ReadersDifference(**db, kAdded), "");
+  // Its catalog row and rights are those the file's own table got from whoever made it.
+  const SystemRows made = SystemRowsOf(path_, "DataCari");
+  const SystemRows ours = SystemRowsOf(path_, kAdded);
+  EXPECT_FALSE(made.rights.empty());
+  EXPECT_EQ(ours.rights, made.rights);
+  EXPECT_EQ(ours.catalog, made.catalog);
   OracleRun validated = JackcessCheck(path_);
   EXPECT_EQ(validated.exitCode, 0) << validated.output;
 
@@ -223,8 +261,6 @@ struct Refusal {
   std::function<TableSchema()> schema;
   Code code;
 };
-
-void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 
 class AddTableRefusalTest : public AddTableTest {};
 
