@@ -1,11 +1,13 @@
 // Crash and failure at every write and sync of a save, the journal's commit point and
-// the removal after it included. For each point the save stops there (as a power cut would
-// stop it, unsynced writes lost) or fails once; the file is then opened again and must pass
-// the check, read the same in our reader and both independent readers, and hold the save
-// either wholly or not at all: wholly when it was reported saved, not at all when it was
-// reported failed (unless the failure said the outcome could not be known).
+// the removal after it included; among the saves, one that adds a table to the file. For
+// each point the save stops there (as a power cut would stop it, unsynced writes lost) or
+// fails once; the file is then opened again and must pass the check, read the same in our
+// reader and both independent readers, and hold the save either wholly or not at all:
+// wholly when it was reported saved, not at all when it was reported failed (unless the
+// failure said the outcome could not be known).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -23,9 +25,10 @@ const std::string kPath = "/shop/DataStok.Mdb";
 using Save = std::function<Status(Database&)>;
 
 const std::string kNotes = EveryTypeTable().name;
+const std::string kAccountLines = AccountLineTable().name;
 
 struct TableRows {
-  std::vector<std::string> stock, movements, notes;
+  std::vector<std::string> tables, stock, movements, notes, accountLines;
   bool operator==(const TableRows&) const = default;
 };
 
@@ -90,6 +93,19 @@ Status NotesOverFreedPages(Database& db) {
   return (*tx)->Commit();
 }
 
+// A table added to the file with its first rows, beside a sale: the new pages, the catalog's
+// and permissions' rows and their indexes, and the rows go in together or not at all.
+Status TableAddedWithItsRows(Database& db) {
+  auto tx = db.Begin();
+  JET_RETURN_IF_ERROR(tx.status());
+  JET_RETURN_IF_ERROR((*tx)->CreateTable(AccountLineTable()));
+  for (int n = 0; n < 120; ++n) {
+    JET_RETURN_IF_ERROR((*tx)->Insert(kAccountLines, AccountLineRow(n)).status());
+  }
+  JET_RETURN_IF_ERROR((*tx)->Insert("StokHareket", MovementRow(777)).status());
+  return (*tx)->Commit();
+}
+
 // One kind of save, the name its test cases carry, whether the tables have indexes, and
 // whether the file holds a table of notes whose long values an earlier save freed in part.
 struct SaveCase {
@@ -141,8 +157,12 @@ class FaultTest : public ::testing::TestWithParam<SaveCase> {
   }
 
   TableRows Rows(Database& db) {
-    return {OurRows(db, "DataStok"), OurRows(db, "StokHareket"),
-            GetParam().notes ? OurRows(db, kNotes) : std::vector<std::string>{}};
+    auto names = db.TableNames();
+    std::vector<std::string> tables = names.ok() ? *names : std::vector<std::string>{"error"};
+    const bool added = std::find(tables.begin(), tables.end(), kAccountLines) != tables.end();
+    return {tables, OurRows(db, "DataStok"), OurRows(db, "StokHareket"),
+            GetParam().notes ? OurRows(db, kNotes) : std::vector<std::string>{},
+            added ? OurRows(db, kAccountLines) : std::vector<std::string>{}};
   }
 
   void Restore() {
@@ -171,9 +191,12 @@ class FaultTest : public ::testing::TestWithParam<SaveCase> {
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     const std::pair<std::string, const std::vector<std::string>*> tables[] = {
-        {"DataStok", &rows.stock}, {"StokHareket", &rows.movements}, {kNotes, &rows.notes}};
+        {"DataStok", &rows.stock},
+        {"StokHareket", &rows.movements},
+        {kNotes, &rows.notes},
+        {kAccountLines, &rows.accountLines}};
     for (const auto& [table, ours] : tables) {
-      if (table == kNotes && !GetParam().notes) continue;
+      if (std::find(rows.tables.begin(), rows.tables.end(), table) == rows.tables.end()) continue;
       EXPECT_EQ(RowDifference(Loosely(*ours), Loosely(MdbToolsRows(file, table))), "")
           << point << " mdbtools " << table;
       EXPECT_EQ(RowDifference(*ours, MdbReaderRows(file, table)), "")
@@ -271,14 +294,15 @@ TEST_P(FaultTest, FailureAtEveryWriteAndSyncIsReportedOnlyWhenTheSaveIsNotInTheF
 
 INSTANTIATE_TEST_SUITE_P(
     Saves, FaultTest,
-    ::testing::Values(SaveCase{"Sale", "sale of one item", SaleOfOneItem},
-                      SaveCase{"Delivery", "delivery adding pages", DeliveryOfManyItems},
-                      SaveCase{"DeliveryIndexed", "delivery into tables with indexes",
-                               DeliveryOfManyItems, true},
-                      SaveCase{"SplitIndexPages", "items through split and emptied index pages",
-                               ItemsThroughSplitIndexPages, true},
-                      SaveCase{"NotesOverFreedPages", "long values over freed pages",
-                               NotesOverFreedPages, false, true}),
+    ::testing::Values(
+        SaveCase{"Sale", "sale of one item", SaleOfOneItem},
+        SaveCase{"Delivery", "delivery adding pages", DeliveryOfManyItems},
+        SaveCase{"DeliveryIndexed", "delivery into tables with indexes", DeliveryOfManyItems, true},
+        SaveCase{"SplitIndexPages", "items through split and emptied index pages",
+                 ItemsThroughSplitIndexPages, true},
+        SaveCase{"NotesOverFreedPages", "long values over freed pages", NotesOverFreedPages, false,
+                 true},
+        SaveCase{"TableAdded", "a table added with its first rows", TableAddedWithItsRows, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

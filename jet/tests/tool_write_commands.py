@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""pelvora-mdb create and apply: results, exit codes, and files left untouched on error.
+"""pelvora-mdb create, add-table and apply: results, exit codes, and files left untouched on error.
 
 usage: tool_write_commands.py PELVORA_MDB SCHEMAS_DIR SAMPLES_DIR
 """
@@ -256,6 +256,39 @@ with tempfile.TemporaryDirectory() as tmp:
     code, _, err = run(["apply", linked], '{"insert":"Uclar","row":["1",0]}\n')
     expect("apply on a file with two names: exit 2", code == 2, err)
     expect("apply on a file with two names: file untouched", read(linked) == saved)
+
+    # add-table: the account lines' table into the program's DataCari.Mdb, then rows into it.
+    cari = os.path.join(tmp, "DataCari.Mdb")
+    expect("create DataCari: exit 0",
+           run(["create", cari, os.path.join(schemas, "DataCari.json")])[0] == 0)
+    lines_schema = os.path.join(tmp, "lines.json")
+    with open(lines_schema, "w") as f:
+        json.dump({"tables": [{"name": "CariHareket", "columns": [
+            {"name": "CariKod", "type": "text", "size": 100},
+            {"name": "Tarih", "type": "datetime"}, {"name": "Tutar", "type": "double"},
+            {"name": "Tahsilat", "type": "long"}, {"name": "Aciklama", "type": "text", "size": 200}],
+            "indexes": [{"name": "CariKod", "columns": [{"name": "CariKod"}]}]}]}, f)
+    code, out, err = run(["add-table", cari, lines_schema, "CariHareket"])
+    expect("add-table: exit 0, silent", code == 0 and out == "", err)
+    expect("add-table: check passes", run(["check", cari])[0] == 0)
+    schema = json.loads(run(["schema", cari])[1])
+    expect("add-table: the tables", [t["name"] for t in schema["tables"]] ==
+           ["DataCari", "CariHareket"], json.dumps(schema)[:300])
+    code, _, err = run(["apply", cari], '{"insert":"CariHareket","row":'
+                       '["C1","2026-12-18T10:00:00",150.5,1,"Tahsilat"]}\n')
+    expect("apply into the added table: exit 0", code == 0, err)
+    expect("apply into the added table: check passes", run(["check", cari])[0] == 0)
+    saved = read(cari)
+    for named, asked, why in (("carihareket", "carihareket", "the same name in other letter case"),
+                              ("Baska", "Yok", "a table the schema lacks")):
+        with open(lines_schema) as f:
+            other = json.load(f)
+        other["tables"][0]["name"] = named
+        with open(lines_schema, "w") as f:
+            json.dump(other, f)
+        code, _, err = run(["add-table", cari, lines_schema, asked])
+        expect(f"add-table of {why}: exit 1", code == 1, err)
+    expect("refused add-tables: file untouched", read(cari) == saved)
 
     expect("apply without a file: exit 2", run(["apply"])[0] == 2)
     expect("apply on a missing file: exit 2", run(["apply", os.path.join(tmp, "none.mdb")], "")[0] == 2)

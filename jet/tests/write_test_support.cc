@@ -111,6 +111,23 @@ std::vector<Value> MovementRow(int n) {
           "S" + std::to_string(1000 + n % 40)};
 }
 
+TableSchema AccountLineTable() {
+  TableSchema t;
+  t.name = "CariHareket";
+  t.columns = {MakeColumn("CariKod", ColumnType::kText, 100),
+               MakeColumn("Tarih", ColumnType::kDateTime), MakeColumn("Tutar", ColumnType::kDouble),
+               MakeColumn("Tahsilat", ColumnType::kLong),
+               MakeColumn("Aciklama", ColumnType::kText, 200)};
+  t.indexes = {Index{"CariKod", false, false, false, {{"CariKod", false}}}};
+  return t;
+}
+
+std::vector<Value> AccountLineRow(int n) {
+  return {n % 3 == 0 ? std::string("C001") : "Ç-" + std::to_string(n % 4),
+          DateTime{45000.0 + n + (n % 86400) / 86400.0}, 1250.75 * n, int64_t(n % 2),
+          n % 5 == 0 ? Value{Null{}} : Value{"Tahsilat " + std::to_string(n) + " İşlem"}};
+}
+
 std::unique_ptr<Transaction> MustBegin(Database& db) {
   auto tx = db.Begin();
   EXPECT_TRUE(tx.ok()) << tx.status().ToString();

@@ -28,6 +28,10 @@ TableSchema StockTable();                // DataStok's columns
 TableSchema MovementTable();             // StokHareket's columns
 std::vector<Value> StockRow(int n, const std::string& name);
 std::vector<Value> MovementRow(int n);
+// CariHareket, an account's collections and payments: a table added to a file that exists,
+// with a plain index on CariKod; rows n share their code with every third or fourth.
+TableSchema AccountLineTable();
+std::vector<Value> AccountLineRow(int n);
 // Begin that fails the test (and returns null) when no transaction can be had.
 std::unique_ptr<Transaction> MustBegin(Database& db);
 // Creates at `path` a stock file (StockTable and MovementTable) holding StockRow(0..items-1,

@@ -197,26 +197,13 @@ class Applier {
   std::map<std::string, TableView> views_;
 };
 
-int Fail(const Status& s, const std::string& prefix) {
-  if (prefix.empty()) {
-    ReportError(s);
-  } else {
-    ReportError(prefix + s.message());
-  }
-  bool environment = s.code() == Code::kIoError || s.code() == Code::kBusy ||
-                     s.code() == Code::kCannotLock || s.code() == Code::kInterruptedSave ||
-                     s.code() == Code::kForeignJournal || s.code() == Code::kOutOfMemory ||
-                     s.code() == Code::kFileReplaced || s.code() == Code::kHardLinked;
-  return environment ? kExitError : kExitProblems;
-}
-
 }  // namespace
 
 int RunApply(const std::vector<std::string>& args) {
   auto db = OpenOrReport(args[0]);
   if (!db) return kExitError;
   auto tx = db->Begin();
-  if (!tx.ok()) return Fail(tx.status(), "");
+  if (!tx.ok()) return ReportFailure(tx.status(), "");
   Applier applier(**tx);
   Counts counts;
   std::string line;
@@ -224,13 +211,13 @@ int RunApply(const std::vector<std::string>& args) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     const std::string where = "line " + std::to_string(number) + ": ";
     auto op = ParseJson(line);
-    if (!op.ok()) return Fail(op.status(), where);  // the transaction rolls back
+    if (!op.ok()) return ReportFailure(op.status(), where);  // the transaction rolls back
     Status s = applier.Line(*op, counts);
-    if (!s.ok()) return Fail(s, where);
+    if (!s.ok()) return ReportFailure(s, where);
   }
   if (std::cin.bad()) return ReportError("cannot read standard input");
   Status s = (*tx)->Commit();
-  if (!s.ok()) return Fail(s, "");
+  if (!s.ok()) return ReportFailure(s, "");
   WriteOut(std::to_string(counts.inserted) + " inserted, " + std::to_string(counts.updated) +
            " updated, " + std::to_string(counts.deleted) + " deleted\n");
   return kExitOk;

@@ -30,12 +30,17 @@ int RunCheck(const std::vector<std::string>& args);
 int RunCreate(const std::vector<std::string>& args);
 int RunApply(const std::vector<std::string>& args);
 int RunCompact(const std::vector<std::string>& args);
+int RunAddTable(const std::vector<std::string>& args);
 
 // Prints "pelvora-mdb: <message>" on standard error and returns kExitError.
 int ReportError(const std::string& message);
 // The same for an engine status; an interrupted save that this run cannot undo is named
 // in the words the shop's staff know it by.
 int ReportError(const Status& status);
+// Reports a change that failed, its message after `prefix`, and returns the exit code: 2
+// when the machine stood in the way (I/O, locks, a save to undo first, memory, a file
+// replaced or with several names), 1 when the change or the file's content did.
+int ReportFailure(const Status& status, const std::string& prefix = "");
 // Writes the bytes to standard output; false when the write failed.
 bool WriteOut(const std::string& text);
 // Opens FILE read-only; on failure reports it and leaves `db` empty.

@@ -22,6 +22,10 @@ const Command kCommands[] = {
     {"check", "FILE", 1, RunCheck},
     {"create", "FILE SCHEMA.json", 2, RunCreate},
     {"apply", "FILE  (JSON lines on standard input)", 1, RunApply},
+    {"add-table", "FILE SCHEMA.json TABLE", 3, RunAddTable,
+     "SCHEMA.json dosyasındaki TABLE tablosunu (dizinleriyle, satırsız) dosyaya ekler;\n"
+     "    dosyada bu adda bir tablo varsa (büyük küçük harf fark etmez) hiçbir şey\n"
+     "    değişmez. Bir hata olursa dosya olduğu gibi kalır."},
     {"compact", "FILE", 1, RunCompact,
      "dosyanın sıkışık bir kopyasını yanına yazar, denetler ve dosyanın yerine koyar.\n"
      "    Kopyada kalanlar: kullanıcı tabloları, sütunları (tür, boyut, özellikler),\n"
@@ -107,6 +111,19 @@ int ReportError(const Status& status) {
                        status.message());
   }
   return ReportError(status.message());
+}
+
+int ReportFailure(const Status& s, const std::string& prefix) {
+  if (prefix.empty()) {
+    ReportError(s);
+  } else {
+    ReportError(prefix + s.message());
+  }
+  bool environment = s.code() == Code::kIoError || s.code() == Code::kBusy ||
+                     s.code() == Code::kCannotLock || s.code() == Code::kInterruptedSave ||
+                     s.code() == Code::kForeignJournal || s.code() == Code::kOutOfMemory ||
+                     s.code() == Code::kFileReplaced || s.code() == Code::kHardLinked;
+  return environment ? kExitError : kExitProblems;
 }
 
 bool WriteOut(const std::string& text) {

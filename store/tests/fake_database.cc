@@ -39,6 +39,10 @@ class FailingTransaction : public jet::Transaction {
     if (db_.failChange) return jet::Status::IoError("disk full");
     return real_->Delete(t, id);
   }
+  jet::Status CreateTable(const jet::TableSchema& t) override {
+    if (db_.failChange) return jet::Status::IoError("disk full");
+    return real_->CreateTable(t);
+  }
   jet::Status Commit() override {
     if (db_.failCommit) {
       real_->Rollback();

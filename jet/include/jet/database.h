@@ -134,6 +134,11 @@ class Transaction {
   virtual Result<RowId> Insert(const std::string& table, const std::vector<Value>& row) = 0;
   virtual Status Update(const std::string& table, RowId id, const std::vector<Value>& row) = 0;
   virtual Status Delete(const std::string& table, RowId id) = 0;
+  // Adds an empty user table with its indexes (laid out and checked as Create does), which
+  // this transaction's later calls can fill; it is in the file from Commit, with the rest.
+  // InvalidArgument when a table or query of that name exists, in any letter case, or the
+  // schema breaks a rule of Create's; a failure leaves the transaction as it was before.
+  virtual Status CreateTable(const TableSchema& table) = 0;
   virtual Status Commit() = 0;
   virtual void Rollback() = 0;
   // After a Commit that wrote: the stamps it found and left. Empty before, after a commit

@@ -7,42 +7,15 @@
 #include "data_page_writer.h"
 #include "database_header_writer.h"
 #include "format.h"
-#include "index_key.h"
 #include "index_leaf_builder.h"
 #include "new_file_pages.h"
 #include "system_rows.h"
 #include "system_tables.h"
 #include "table_def_writer.h"
-#include "table_layout_builder.h"
+#include "user_table_def.h"
 
 namespace jet {
 namespace {
-
-// The indexes of a new user table, one real index each, with the flags Access gives them;
-// their root pages and usage maps are placed later.
-Status AddUserIndexes(TableDef& def, const TableSchema& t) {
-  for (const Index& index : t.indexes) {
-    RealIndexDef r;
-    for (const IndexColumn& key : index.columns) {
-      const ColumnDef* c = def.FindColumn(key.name);
-      if (!c) return Status::InvalidArgument("index " + index.name + ": no column " + key.name);
-      r.keys.push_back({c->number, key.descending});
-    }
-    r.flags = uint8_t(fmt::kIndexFlagAlways |
-                      (index.unique || index.primaryKey ? fmt::kIndexFlagUnique : 0) |
-                      (index.primaryKey || index.required ? fmt::kIndexFlagRequired : 0) |
-                      (index.ignoreNulls ? fmt::kIndexFlagIgnoreNulls : 0));
-    LogicalIndexDef l;
-    l.name = index.name;
-    l.number = l.realIndex = uint32_t(def.realIndexes.size());
-    l.type = index.primaryKey ? fmt::kIndexTypePrimaryKey : 0;
-    def.realIndexes.push_back(std::move(r));
-    def.logicalIndexes.push_back(std::move(l));
-    Status encodable = IndexKeyError(def, def.realIndexes.size() - 1);
-    if (!encodable.ok()) return Status::InvalidArgument(encodable.message());
-  }
-  return Status::Ok();
-}
 
 // Definitions from page 16 on, each on as many pages as it needs.
 Result<std::vector<TableDef>> DefineUserTables(NewFilePages& file,
@@ -50,11 +23,7 @@ Result<std::vector<TableDef>> DefineUserTables(NewFilePages& file,
                                                std::vector<std::vector<uint32_t>>& tdefPages) {
   std::vector<TableDef> user;
   for (const TableSchema& t : tables) {
-    TableDef def;
-    def.name = t.name;
-    def.tableType = fmt::kTableTypeUser;
-    LayOutColumns(def, t.columns, false);
-    JET_RETURN_IF_ERROR(AddUserIndexes(def, t));
+    JET_ASSIGN_OR_RETURN(TableDef def, DefineUserTable(t));
     JET_ASSIGN_OR_RETURN(std::vector<uint8_t> probe, EncodeTableDef({def, {}}));
     std::vector<uint32_t> numbers;
     for (size_t i = 0; i < TableDefPageCount(probe.size()); ++i) numbers.push_back(file.Allocate());

@@ -15,14 +15,19 @@ constexpr int32_t kDatabasesId = fmt::kDatabasesContainerId;
 constexpr int32_t kRelationshipsId = fmt::kRelationshipsContainerId;
 constexpr int32_t kMSysDbId = fmt::kMSysDbId;
 constexpr int64_t kSystemFlag = int32_t(fmt::kObjectFlagSystemObject);  // as the Long stores it
-const Bytes kOwner = {0xA6, 0x33};  // the creator's SID Jet writes into every catalog row
+constexpr int32_t kFullRights = 1048575;
 
-struct CatalogObject {
-  int32_t id, parent;
-  std::string name;
-  int16_t type;
-  int64_t flags;
-};
+// A row of `def` holding the named values, null elsewhere.
+Result<std::vector<Value>> RowByName(const TableDef& def,
+                                     std::initializer_list<std::pair<const char*, Value>> values) {
+  std::vector<Value> row(def.columns.size(), Null{});
+  for (const auto& [name, value] : values) {
+    const ColumnDef* c = def.FindColumn(name);
+    if (!c) return Status::Corruption(def.name + " lacks its column " + name);
+    row[size_t(c - def.columns.data())] = value;
+  }
+  return row;
+}
 
 // Catalog rows in the order Jet writes them, then one per user table.
 std::vector<CatalogObject> CatalogObjects(const std::vector<TableDef>& user) {
@@ -37,7 +42,7 @@ std::vector<CatalogObject> CatalogObjects(const std::vector<TableDef>& user) {
       {kAcesPage, kTablesId, "MSysACEs", kTable, kSystemFlag},
       {kQueriesPage, kTablesId, "MSysQueries", kTable, kSystemFlag},
       {kRelationsPage, kTablesId, "MSysRelationships", kTable, kSystemFlag}};
-  for (const TableDef& t : user) objects.push_back({int32_t(t.page), kTablesId, t.name, kTable, 0});
+  for (const TableDef& t : user) objects.push_back(UserTableObject(t));
   return objects;
 }
 
@@ -48,9 +53,8 @@ struct Ace {
   bool inheritable;
 };
 
-// Jet's own permission rows, then full rights on each user table for every account that
-// holds rights on the Tables container.
-std::vector<Ace> AceRows(const std::vector<TableDef>& user) {
+// Jet's own permission rows.
+std::vector<Ace> JetAceRows() {
   std::vector<Ace> rows = {{2, 0x648B, 393216, false},
                            {3, 0x648B, 393216, false},
                            {4, 0x648B, 393216, false},
@@ -66,11 +70,7 @@ std::vector<Ace> AceRows(const std::vector<TableDef>& user) {
                            {5, 0x658B, 20, false},
                            {2, 0x658B, 20, false},
                            {kTablesId, 0x658B, 1048319, true},
-                           {kRelationshipsId, 0x658B, 1048575, true}};
-  for (const TableDef& t : user) {
-    for (uint16_t sid : {0x658E, 0x648B, 0x658B})
-      rows.push_back({int32_t(t.page), sid, 1048575, false});
-  }
+                           {kRelationshipsId, 0x658B, kFullRights, true}};
   return rows;
 }
 
@@ -79,15 +79,7 @@ Status WriteCatalogRows(NewFilePages& file, TableDef& catalog, const std::vector
   DataPageWriter::Init(file.At(kCatalogData), kCatalogPage);
   std::vector<CatalogObject> objects = CatalogObjects(user);
   for (const CatalogObject& o : objects) {
-    std::vector<Value> row(catalog.columns.size(), Null{});  // columns in MSysObjects' order
-    row[0] = int64_t(o.id);
-    row[1] = int64_t(o.parent);
-    row[2] = o.name;
-    row[3] = int64_t(o.type);
-    row[4] = DateTime{created};
-    row[5] = DateTime{created};
-    row[6] = kOwner;
-    row[7] = o.flags;
+    JET_ASSIGN_OR_RETURN(std::vector<Value> row, CatalogRow(catalog, o, created, kCreatorSid));
     JET_ASSIGN_OR_RETURN(uint8_t slot, file.AddRow(kCatalogData, catalog, row));
     JET_ASSIGN_OR_RETURN(std::u16string name, Utf8ToUtf16(o.name));
     JET_ASSIGN_OR_RETURN(std::vector<uint8_t> nameKey, GeneralLegacyTextKey(name, false));
@@ -104,18 +96,71 @@ Status WriteCatalogRows(NewFilePages& file, TableDef& catalog, const std::vector
 Status WritePermissionRows(NewFilePages& file, TableDef& aces, const std::vector<TableDef>& user,
                            SystemIndexEntries& entries) {
   DataPageWriter::Init(file.At(kAcesData), kAcesPage);
-  std::vector<Ace> rows = AceRows(user);
-  for (const Ace& a : rows) {
-    std::vector<Value> row = {int64_t(a.object), Bytes{uint8_t(a.sid >> 8), uint8_t(a.sid)},
-                              int64_t(a.acm), a.inheritable};
+  std::vector<std::vector<Value>> rows;
+  std::vector<Bytes> holders;
+  for (const Ace& a : JetAceRows()) {
+    Bytes sid = {uint8_t(a.sid >> 8), uint8_t(a.sid)};
+    NoteTableRightHolder(holders, a.object, sid);
+    JET_ASSIGN_OR_RETURN(std::vector<Value> row,
+                         RowByName(aces, {{"ObjectId", int64_t(a.object)},
+                                          {"SID", sid},
+                                          {"ACM", int64_t(a.acm)},
+                                          {"FInheritable", a.inheritable}}));
+    rows.push_back(std::move(row));
+  }
+  for (const TableDef& t : user) {
+    JET_ASSIGN_OR_RETURN(std::vector<std::vector<Value>> granted,
+                         UserTableAceRows(aces, int32_t(t.page), holders));
+    for (std::vector<Value>& row : granted) rows.push_back(std::move(row));
+  }
+  for (const std::vector<Value>& row : rows) {
     JET_ASSIGN_OR_RETURN(uint8_t slot, file.AddRow(kAcesData, aces, row));
-    entries.acesByObject.push_back({IntegerKey(a.object, 4), kAcesData, slot});
+    entries.acesByObject.push_back({IntegerKey(std::get<int64_t>(row[0]), 4), kAcesData, slot});
   }
   aces.rowCount = uint32_t(rows.size());
   return Status::Ok();
 }
 
 }  // namespace
+
+const Bytes kCreatorSid = {0xA6, 0x33};
+
+Result<std::vector<Value>> CatalogRow(const TableDef& catalog, const CatalogObject& o,
+                                      double created, const Bytes& owner) {
+  return RowByName(catalog, {{"Id", int64_t(o.id)},
+                             {"ParentId", int64_t(o.parent)},
+                             {"Name", o.name},
+                             {"Type", int64_t(o.type)},
+                             {"DateCreate", DateTime{created}},
+                             {"DateUpdate", DateTime{created}},
+                             {"Owner", owner},
+                             {"Flags", o.flags}});
+}
+
+CatalogObject UserTableObject(const TableDef& table) {
+  return {int32_t(table.page), kTablesId, table.name, fmt::kObjectTypeTable, 0};
+}
+
+void NoteTableRightHolder(std::vector<Bytes>& holders, int64_t object, const Bytes& sid) {
+  if (object != kTablesId) return;
+  for (const Bytes& h : holders) {
+    if (h == sid) return;
+  }
+  holders.push_back(sid);
+}
+
+Result<std::vector<std::vector<Value>>> UserTableAceRows(const TableDef& aces, int32_t id,
+                                                         const std::vector<Bytes>& holders) {
+  std::vector<std::vector<Value>> rows;
+  for (const Bytes& sid : holders) {
+    JET_ASSIGN_OR_RETURN(std::vector<Value> row, RowByName(aces, {{"ObjectId", int64_t(id)},
+                                                                  {"SID", sid},
+                                                                  {"ACM", int64_t(kFullRights)},
+                                                                  {"FInheritable", false}}));
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
 
 Result<SystemIndexEntries> WriteSystemRows(NewFilePages& file, SystemTables& system,
                                            const std::vector<TableDef>& user, double created) {

@@ -2,12 +2,14 @@
 
 #include <map>
 
+#include "access_time.h"
 #include "catalog.h"
 #include "file_lock.h"
 #include "index_maintainer.h"
 #include "index_value_lookup.h"
 #include "out_of_memory.h"
 #include "pager.h"
+#include "table_adder.h"
 #include "table_def_reader.h"
 #include "table_reader.h"
 #include "table_writer.h"
@@ -51,6 +53,11 @@ class WriteTransaction final : public Transaction {
   }
   Status Delete(const std::string& table, RowId id) override {
     return Apply(table, [&](TableWriter& w) { return w.Delete(id); });
+  }
+  Status CreateTable(const TableSchema& table) override {
+    JET_RETURN_IF_ERROR(Start());
+    return CatchOutOfMemory(
+        [&] { return Guarded([&] { return AddUserTable(pager_, table, NowAsAccessDate()); }); });
   }
 
   Result<std::shared_ptr<const TableSnapshot>> Read(const std::string& table) override {
@@ -207,15 +214,20 @@ class WriteTransaction final : public Transaction {
   }
   template <class Op>
   Status ApplyStarted(const std::string& table, Op& op) {
-    Pager::Savepoint mark = pager_.Mark();
-    std::map<std::string, TableDef> defsBefore = defs_;
-    Status s = CatchOutOfMemory([&]() -> Status {
+    return Guarded([&]() -> Status {
       JET_ASSIGN_OR_RETURN(TableDef * def, Table(table));
       JET_RETURN_IF_ERROR(Writable(*def));
       IndexMaintainer indexes(pager_, *def);
       TableWriter writer(pager_, *def, def->realIndexes.empty() ? nullptr : &indexes);
       return op(writer);
     });
+  }
+  // Runs one operation all-or-nothing within the transaction.
+  template <class Op>
+  Status Guarded(const Op& op) {
+    Pager::Savepoint mark = pager_.Mark();
+    std::map<std::string, TableDef> defsBefore = defs_;
+    Status s = CatchOutOfMemory(op);
     if (!s.ok()) {  // undo this operation only; earlier ones stay pending
       pager_.RestoreTo(std::move(mark));
       defs_ = std::move(defsBefore);
