@@ -6,6 +6,7 @@
 // before the rename.
 #include "jet/compact.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -267,7 +268,7 @@ void RemoveCopy(FileSystem* fs, const std::string& copy) {
   for (const std::string& name : {copy + "-journal", copy}) {
     if (fs->Exists(name)) any = fs->Remove(name).ok() || any;
   }
-  if (any) (void)fs->SyncDirectory(FolderOf(copy));
+  if (any) (void)fs->SyncDirectory(std::filesystem::path(copy).parent_path().string());
 }
 
 // Every open handle shares the file's kOpen lock for its life: a program holding the file
@@ -307,7 +308,7 @@ Status Compact(const std::string& given, FileSystem* fs) {
     (void)file->Lock(LockMode::kUnlocked);
     return s;
   }
-  s = fs->SyncDirectory(FolderOf(path));
+  s = fs->SyncDirectory(std::filesystem::path(path).parent_path().string());
   // Once the rename is durable, a writer that opened the replaced file before it and waits
   // for its lock must not save into a file nobody reads: it finds an empty file and fails.
   if (s.ok()) (void)file->Truncate(0);
