@@ -1,6 +1,7 @@
-// A small JSON reader for the tool's input (schema files, apply lines): the whole of
-// RFC 8259, objects keeping their key order, numbers kept as their source text too so
-// integers beyond 2^53 are not rounded. Errors say where the text went wrong.
+// A small JSON reader for the schema texts and the tool's input (apply lines): the whole of
+// RFC 8259 and nothing beyond it (a member named twice is refused), objects keeping their key
+// order, numbers kept as their source text too so integers beyond 2^53 are not rounded. Errors say
+// where the text went wrong.
 #pragma once
 
 #include <memory>
@@ -11,7 +12,7 @@
 
 #include "jet/status.h"
 
-namespace jet::tool {
+namespace jet {
 
 struct JsonValue {
   enum class Kind { kNull, kBool, kNumber, kString, kArray, kObject };
@@ -28,4 +29,4 @@ struct JsonValue {
 
 Result<JsonValue> ParseJson(std::string_view text);
 
-}  // namespace jet::tool
+}  // namespace jet
