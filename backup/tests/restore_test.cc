@@ -20,7 +20,7 @@
 #include "jet/check.h"
 #include "jet/database.h"
 #include "jet/fault_file_system.h"
-#include "schema_json.h"
+#include "jet/schema_json.h"
 #include "test_files.h"
 
 namespace backup {
@@ -50,7 +50,7 @@ const QStringList kFiles = {"DataCari.Mdb", "DataStok.Mdb", "StokHarGrid.Dat", "
 std::vector<jet::TableSchema> Schema(const char* name) {
   QFile file(QStringLiteral(PELVORA_SCHEMAS "/%1.json").arg(name));
   EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-  auto tables = jet::tool::TablesFromSchemaJson(file.readAll().toStdString());
+  auto tables = jet::TablesFromSchemaJson(file.readAll().toStdString());
   EXPECT_TRUE(tables.ok());
   return tables.ok() ? *tables : std::vector<jet::TableSchema>{};
 }

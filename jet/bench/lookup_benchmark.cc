@@ -16,7 +16,7 @@
 #include <string>
 
 #include "jet/database.h"
-#include "schema_json.h"
+#include "jet/schema_json.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ bool Fail(const std::string& what) {
 bool MakeFile(const std::string& path) {
   std::ifstream in(std::string(PELVORA_SCHEMA_DIR) + "/DataStok.json", std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto tables = jet::tool::TablesFromSchemaJson(text);
+  auto tables = jet::TablesFromSchemaJson(text);
   if (!tables.ok()) return Fail(tables.status().ToString());
   const std::string building = path + ".building";
   std::filesystem::remove(building);

@@ -18,7 +18,7 @@
 #include "jet/database.h"
 #include "oracle.h"
 #include "sample_copy.h"
-#include "schema_json.h"
+#include "jet/schema_json.h"
 #include "write_test_support.h"
 
 namespace jet::testing {
@@ -37,7 +37,7 @@ size_t RowsWithCode(const std::string& code, int rows) {
 void MakeProgramsCariFile(const std::string& path) {
   std::ifstream file(std::string(PELVORA_SCHEMA_DIR) + "/DataCari.json", std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  auto tables = tool::TablesFromSchemaJson(text);
+  auto tables = TablesFromSchemaJson(text);
   ASSERT_TRUE(tables.ok()) << tables.status().ToString();
   auto db = Database::Create(path, *tables);
   ASSERT_TRUE(db.ok()) << db.status().ToString();

@@ -17,7 +17,7 @@
 #include "jet/database.h"
 #include "oracle.h"
 #include "sample_copy.h"
-#include "schema_json.h"
+#include "jet/schema_json.h"
 #include "test_names.h"
 #include "write_test_support.h"
 
@@ -200,7 +200,7 @@ TEST(IndexedCreateTest, ANewFileWithIndexesKeepsThemAsRowsGoIn) {
 TEST(IndexedCreateTest, TheProgramsStockFileTakesRepeatedCodesUnderItsIndex) {
   std::ifstream file(std::string(PELVORA_SCHEMA_DIR) + "/DataStok.json", std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  auto tables = tool::TablesFromSchemaJson(text);
+  auto tables = TablesFromSchemaJson(text);
   ASSERT_TRUE(tables.ok()) << tables.status().ToString();
   TempDir dir;
   const std::string path = dir.File("DataStok.Mdb");

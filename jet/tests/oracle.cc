@@ -175,27 +175,27 @@ std::string HexGuidAsText(const std::string& s) {
 std::vector<std::string> Loosely(const std::vector<std::string>& rows) {
   std::vector<std::string> out;
   for (const std::string& row : rows) {
-    auto parsed = tool::ParseJson(row);
-    if (!parsed.ok() || parsed->kind != tool::JsonValue::Kind::kArray) {
+    auto parsed = ParseJson(row);
+    if (!parsed.ok() || parsed->kind != JsonValue::Kind::kArray) {
       out.push_back(row);
       continue;
     }
     std::string line = "[";
-    for (const tool::JsonValue& cell : parsed->items) {
+    for (const JsonValue& cell : parsed->items) {
       if (line.size() > 1) line += ",";
       char buf[40];
       switch (cell.kind) {
-        case tool::JsonValue::Kind::kNumber:
+        case JsonValue::Kind::kNumber:
           std::snprintf(buf, sizeof buf, "%.12g", cell.number);
           line += buf;
           break;
-        case tool::JsonValue::Kind::kString:
+        case JsonValue::Kind::kString:
           if (cell.text.empty())
             line += "null";
           else
             tool::AppendJsonString(HexGuidAsText(cell.text), line);
           break;
-        case tool::JsonValue::Kind::kBool:
+        case JsonValue::Kind::kBool:
           line += cell.boolean ? "true" : "false";
           break;
         default:

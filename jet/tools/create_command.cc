@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "command.h"
-#include "schema_json.h"
+#include "jet/schema_json.h"
 
 namespace jet::tool {
 

@@ -182,21 +182,6 @@ Result<Value> GuidFrom(const JsonValue& j, const Column& c) {
 
 }  // namespace
 
-std::optional<ColumnType> ColumnTypeFromName(const std::string& name) {
-  static const std::pair<const char*, ColumnType> kNames[] = {
-      {"boolean", ColumnType::kBoolean},   {"byte", ColumnType::kByte},
-      {"integer", ColumnType::kInteger},   {"long", ColumnType::kLong},
-      {"currency", ColumnType::kCurrency}, {"float", ColumnType::kSingle},
-      {"double", ColumnType::kDouble},     {"datetime", ColumnType::kDateTime},
-      {"binary", ColumnType::kBinary},     {"text", ColumnType::kText},
-      {"ole", ColumnType::kOle},           {"memo", ColumnType::kMemo},
-      {"repid", ColumnType::kGuid},        {"numeric", ColumnType::kNumeric}};
-  for (const auto& [n, t] : kNames) {
-    if (name == n) return t;
-  }
-  return std::nullopt;
-}
-
 // Not zero as written, yet zero or below the smallest normal number once read.
 static bool TooSmall(const std::string& written, double v, bool single) {
   const std::string mantissa = written.substr(0, written.find_first_of("eE"));

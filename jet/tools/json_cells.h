@@ -13,8 +13,6 @@
 
 namespace jet::tool {
 
-std::optional<ColumnType> ColumnTypeFromName(const std::string& name);
-
 // The value for `column`; InvalidArgument names the column and says what was wrong.
 Result<Value> CellFromJson(const JsonValue& json, const Column& column);
 

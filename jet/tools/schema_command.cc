@@ -2,45 +2,12 @@
 // the layout of JSON.stringify(x, null, 2)). Foreign-key index entries are left out.
 #include <string>
 
+#include "column_type_names.h"
 #include "command.h"
 #include "json_format.h"
 
 namespace jet::tool {
 namespace {
-
-const char* TypeName(ColumnType type) {
-  switch (type) {
-    case ColumnType::kBoolean:
-      return "boolean";
-    case ColumnType::kByte:
-      return "byte";
-    case ColumnType::kInteger:
-      return "integer";
-    case ColumnType::kLong:
-      return "long";
-    case ColumnType::kCurrency:
-      return "currency";
-    case ColumnType::kSingle:
-      return "float";
-    case ColumnType::kDouble:
-      return "double";
-    case ColumnType::kDateTime:
-      return "datetime";
-    case ColumnType::kBinary:
-      return "binary";
-    case ColumnType::kText:
-      return "text";
-    case ColumnType::kOle:
-      return "ole";
-    case ColumnType::kMemo:
-      return "memo";
-    case ColumnType::kGuid:
-      return "repid";
-    case ColumnType::kNumeric:
-      return "numeric";
-  }
-  return "unknown";
-}
 
 // Appends "key": value lines of one object at `indent`, with commas between them.
 class ObjectWriter {
@@ -82,7 +49,7 @@ std::string ColumnJson(const Column& c, int indent) {
   std::string out;
   ObjectWriter o(out, indent);
   o.Field("name", Json(c.name));
-  o.Field("type", Json(std::string(TypeName(c.type))));
+  o.Field("type", Json(std::string(ColumnTypeName(c.type))));
   // A Yes/No column stores size 1, but its value lives in the null mask: no bytes.
   o.Field("size", std::to_string(c.type == ColumnType::kBoolean ? 0 : c.size));
   if (c.type == ColumnType::kNumeric) {

@@ -1,5 +1,7 @@
 // ReplaceDataFile: the lock a save takes, the journal settled as Begin settles it, one
 // rename.
+#include <filesystem>
+
 #include "io/file_lock.h"
 #include "io/rollback_journal.h"
 #include "jet/replace.h"
@@ -9,7 +11,7 @@ namespace {
 
 Status PutInPlace(FileSystem* fs, const std::string& path, const std::string& replacement) {
   JET_RETURN_IF_ERROR(fs->Rename(replacement, path));
-  return fs->SyncDirectory(FolderOf(path));
+  return fs->SyncDirectory(std::filesystem::path(path).parent_path().string());
 }
 
 }  // namespace

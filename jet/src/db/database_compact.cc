@@ -6,6 +6,7 @@
 // before the rename.
 #include "jet/compact.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,6 +24,7 @@
 #include "out_of_memory.h"
 #include "pager.h"
 #include "rollback_journal.h"
+#include "table_def_editor.h"
 #include "table_def_reader.h"
 #include "table_reader.h"
 #include "table_writer.h"
@@ -32,27 +34,25 @@ namespace {
 
 // Rows copied between two commits of the copy: a few MB of pages.
 constexpr size_t kRowsPerCommit = 20000;
-// A column's AutoNumber marks: a long counted up, a GUID made at random.
-constexpr uint8_t kNumberingFlags = 0x04 | 0x40;
 
 // What a catalog object of this MSysObjects type is called, when a copy of the tables
 // would lose it; null for the rest.
 const char* LostInACopy(int64_t type) {
   switch (type) {
-    case 4:
-    case 6:
+    case fmt::kObjectTypeLinkedTable:
+    case fmt::kObjectTypeLinkedOdbc:
       return "the linked table";
-    case 5:
+    case fmt::kObjectTypeQuery:
       return "the query";
-    case 8:
+    case fmt::kObjectTypeRelationship:
       return "the relationship";
-    case -32768:
+    case fmt::kObjectTypeForm:
       return "the form";
-    case -32766:
+    case fmt::kObjectTypeMacro:
       return "the macro";
-    case -32764:
+    case fmt::kObjectTypeReport:
       return "the report";
-    case -32761:
+    case fmt::kObjectTypeModule:
       return "the module";
     default:
       return nullptr;
@@ -145,34 +145,9 @@ class CopyWriter {
 
   Status BuildIndexes(const TableDef& def) { return BuildTableIndexes(pager_, def); }
 
-  // What Create leaves to the engine's defaults and the file keeps per column: the
-  // AutoNumber marks (Access numbers new rows by them, this engine numbers none itself),
-  // and whether a text is stored compressed (Access's "Unicode compression"); and the
-  // table's next AutoNumber. Set before the rows go in, so they are stored as the file
-  // stored them.
+  // Set before the rows go in, so that they are stored as the file stored them.
   Status KeepColumnMarks(const TableDef& from, TableDef& to) {
-    Page page;
-    JET_RETURN_IF_ERROR(pager_.ReadPage(to.page, page));
-    Put32(&page[fmt::kTdefAutoNumber], from.autoNumber);
-    to.autoNumber = from.autoNumber;
-    const size_t blocks = fmt::kTdefHeaderEnd + to.realIndexes.size() * fmt::kRealIndexCountBlock;
-    for (size_t i = 0; i < to.columns.size(); ++i) {
-      const size_t at = blocks + i * fmt::kColumnBlock;
-      if (at + fmt::kColumnBlock > page.size()) break;  // a definition Create spread over pages
-      const uint16_t number = Get16(&page[at + fmt::kColNumber]);
-      for (size_t k = 0; k < to.columns.size(); ++k) {
-        if (to.columns[k].number != number || k >= from.columns.size()) continue;
-        ColumnDef& column = to.columns[k];
-        const uint8_t numbering = from.columns[k].column.flags & kNumberingFlags;
-        column.column.flags = uint8_t((column.column.flags & ~kNumberingFlags) | numbering);
-        page[at + fmt::kColFlags] = column.column.flags;
-        const uint8_t compressed = from.columns[k].extraFlags & fmt::kExtraFlagCompressedText;
-        column.extraFlags =
-            uint8_t((column.extraFlags & ~fmt::kExtraFlagCompressedText) | compressed);
-        page[at + fmt::kColExtraFlags] = column.extraFlags;
-      }
-    }
-    return pager_.WritePage(to.page, page);
+    return CopyColumnMarks(pager_, from, to);
   }
 
   // What the catalog records of the database and of each table besides its rows: their
@@ -293,7 +268,7 @@ void RemoveCopy(FileSystem* fs, const std::string& copy) {
   for (const std::string& name : {copy + "-journal", copy}) {
     if (fs->Exists(name)) any = fs->Remove(name).ok() || any;
   }
-  if (any) (void)fs->SyncDirectory(FolderOf(copy));
+  if (any) (void)fs->SyncDirectory(std::filesystem::path(copy).parent_path().string());
 }
 
 // Every open handle shares the file's kOpen lock for its life: a program holding the file
@@ -333,7 +308,7 @@ Status Compact(const std::string& given, FileSystem* fs) {
     (void)file->Lock(LockMode::kUnlocked);
     return s;
   }
-  s = fs->SyncDirectory(FolderOf(path));
+  s = fs->SyncDirectory(std::filesystem::path(path).parent_path().string());
   // Once the rename is durable, a writer that opened the replaced file before it and waits
   // for its lock must not save into a file nobody reads: it finds an empty file and fails.
   if (s.ok()) (void)file->Truncate(0);

@@ -1,5 +1,7 @@
 // Database::Create: checks the requested tables, generates the file's pages and writes
 // them to a file that did not exist before; a failure removes the half-written file.
+#include <filesystem>
+
 #include "access_time.h"
 #include "jet/database.h"
 #include "new_database_builder.h"
@@ -18,7 +20,7 @@ Status WriteNewFile(const std::string& path, const std::vector<Page>& pages, Fil
   Status s = CatchOutOfMemory([&] { return file->Write(0, bytes); });  // the file is removed
   if (s.ok()) s = file->Sync();
   file.reset();
-  if (s.ok()) s = fs->SyncDirectory(FolderOf(path));
+  if (s.ok()) s = fs->SyncDirectory(std::filesystem::path(path).parent_path().string());
   if (!s.ok()) (void)fs->Remove(path);
   return s;
 }

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "byte_writer.h"
 #include "format.h"
 #include "index_key.h"
 #include "index_tree_reader.h"
 #include "index_tree_writer.h"
+#include "table_def_editor.h"
 #include "table_reader.h"
 
 namespace jet {
@@ -48,11 +48,7 @@ Status BuildOne(Pager& pager, const TableDef& def, size_t real) {
   IndexTree tree = ReadIndexTree(pager, index.rootPage, def.page, what);
   if (!tree.problems.empty()) return Status::Corruption(tree.problems.front());
   JET_RETURN_IF_ERROR(WriteIndexTree(pager, def, index, entries, tree.pages));
-  Page page;
-  JET_RETURN_IF_ERROR(pager.ReadPage(def.page, page));
-  Put32(&page[fmt::kTdefHeaderEnd + real * fmt::kRealIndexCountBlock + fmt::kRealIndexUniqueCount],
-        distinct);
-  return pager.WritePage(def.page, page);
+  return SetUniqueEntries(pager, def, real, distinct);
 }
 
 }  // namespace

@@ -78,7 +78,11 @@ constexpr uint32_t kMapInlineBitmap = 5;
 constexpr uint32_t kInlineMapRowLength = 69;
 constexpr uint32_t kInlineMapPages = (kInlineMapRowLength - kMapInlineBitmap) * 8;
 constexpr uint32_t kMapBitmapPagePointers = 1;  // pointer i at 1 + 4i
-constexpr uint32_t kMapBitmapPageHeader = 4;    // type-0x05 page: 05 01 00 00, then bits
+constexpr uint32_t kMapBitmapPagePointerSize = 4;
+constexpr uint32_t MapBitmapPagePointer(uint32_t i) {
+  return kMapBitmapPagePointers + kMapBitmapPagePointerSize * i;
+}
+constexpr uint32_t kMapBitmapPageHeader = 4;  // type-0x05 page: 05 01 00 00, then bits
 constexpr uint32_t kMapPagesPerBitmapPage = (kPageSize - kMapBitmapPageHeader) * 8;
 
 // §5.1 TDEF pages: the logical buffer is the first page whole, then each continuation page
@@ -96,6 +100,7 @@ constexpr uint32_t kMagicTable = 1625;  // also at §5.4 offset 1 and §5.6 offs
 constexpr uint32_t kTdefRowCount = 16;
 constexpr uint32_t kTdefAutoNumber = 20;
 constexpr uint32_t kTdefAutoNumberMark = 24;  // usually 1; Access wants it for AutoNumber
+constexpr uint8_t kAutoNumberMarkSet = 0x01;
 constexpr uint32_t kTdefTableType = 40;
 constexpr uint8_t kTableTypeUser = 0x4E;
 constexpr uint8_t kTableTypeSystem = 0x53;
@@ -129,6 +134,8 @@ constexpr uint32_t kColFixedOffset = 21;
 constexpr uint32_t kColLength = 23;
 constexpr uint8_t kColFlagFixed = 0x01;
 constexpr uint8_t kColFlagUpdatable = 0x02;  // on every column
+constexpr uint8_t kColFlagAutoLong = 0x04;   // AutoNumber: a long counted up
+constexpr uint8_t kColFlagAutoGuid = 0x40;   // AutoNumber: a GUID (Replication ID) made at random
 constexpr uint8_t kColFlagSystem = 0x10;     // on every column of Jet's own tables
 constexpr uint8_t kColFlagOwnerSid = 0x20;   // meaning unknown; MSysObjects.Owner, MSysACEs.SID
 constexpr uint8_t kExtraFlagCompressedText = 0x01;
@@ -228,6 +235,14 @@ constexpr uint32_t kObjectIdPageMask = 0x00FFFFFF;  // a table's Id is its TDEF 
 constexpr int16_t kObjectTypeTable = 1;
 constexpr int16_t kObjectTypeDatabase = 2;
 constexpr int16_t kObjectTypeContainer = 3;
+constexpr int16_t kObjectTypeLinkedTable = 4;  // a table of another Access file
+constexpr int16_t kObjectTypeQuery = 5;
+constexpr int16_t kObjectTypeLinkedOdbc = 6;  // a table reached through ODBC
+constexpr int16_t kObjectTypeRelationship = 8;
+constexpr int16_t kObjectTypeForm = -32768;
+constexpr int16_t kObjectTypeMacro = -32766;
+constexpr int16_t kObjectTypeReport = -32764;
+constexpr int16_t kObjectTypeModule = -32761;
 constexpr uint32_t kObjectFlagSystemObject = 0x80000000;
 constexpr uint32_t kObjectFlagsSystem = 0x80000002;  // either bit: not a user table
 

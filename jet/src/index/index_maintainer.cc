@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "byte_writer.h"
 #include "format.h"
 #include "index_key.h"
 #include "index_tree_editor.h"
+#include "table_def_editor.h"
 
 namespace jet {
 namespace {
@@ -113,15 +113,7 @@ Status IndexMaintainer::ChangeOne(size_t real, RowId id,
     fresh = !place.equalBefore && !place.equalAfter;
     JET_RETURN_IF_ERROR(tree.Insert(std::move(place), std::move(*newEntry)));
   }
-  return fresh ? BumpUniqueCount(real) : Status::Ok();
-}
-
-Status IndexMaintainer::BumpUniqueCount(size_t real) {
-  Page page;
-  JET_RETURN_IF_ERROR(pager_.ReadPage(def_.page, page));
-  size_t at = fmt::kTdefHeaderEnd + real * fmt::kRealIndexCountBlock + fmt::kRealIndexUniqueCount;
-  Put32(&page[at], Get32(&page[at]) + 1);
-  return pager_.WritePage(def_.page, page);
+  return fresh ? AddUniqueEntry(pager_, def_, real) : Status::Ok();
 }
 
 }  // namespace jet

@@ -35,7 +35,6 @@ class IndexMaintainer final : public RowChangeObserver {
  private:
   Status ChangeOne(size_t real, RowId id, const std::optional<std::vector<Value>>& before,
                    const std::optional<std::vector<Value>>& after);
-  Status BumpUniqueCount(size_t real);
 
   Pager& pager_;
   const TableDef& def_;

@@ -1,6 +1,7 @@
 #include "index_tree_editor.h"
 
 #include <algorithm>
+#include <cassert>
 #include <iterator>
 
 #include "format.h"
@@ -15,6 +16,16 @@ IndexPageEntry AsLeafEntry(IndexPageEntry e) {
 }
 
 bool Overfull(const IndexPage& page) { return IndexEntriesSize(page) > fmt::kIndexPageCapacity; }
+
+// A path as PathTo reads it: the index's root first, nodes down to one leaf, each child in its
+// parent's range of children.
+[[maybe_unused]] bool WholePath(const std::vector<IndexPathStep>& path, uint32_t root) {
+  if (path.empty() || path.front().number != root || !path.back().page.leaf) return false;
+  for (size_t level = 0; level + 1 < path.size(); ++level) {
+    if (path[level].page.leaf || path[level + 1].slot >= ChildCount(path[level].page)) return false;
+  }
+  return true;
+}
 
 // Bytes of the stored entries [from, to) if they made a page of their own (index_page's
 // prefix compression: the shared prefix of the first and last entry).
@@ -46,6 +57,8 @@ class RunSizes {
 // entries (the last of them becomes the new page's tail) and keeps an entry beside its tail.
 size_t SplitPoint(const IndexPage& page, bool appending) {
   const size_t n = page.entries.size();
+  // Keys are at most half a page long, so a page over capacity holds two entries or more.
+  assert(n >= 2 && Overfull(page));
   RunSizes run(page.entries, page.leaf);
   size_t best = 1, bestSize = SIZE_MAX;
   for (size_t k = 1; k < n; ++k) {  // a leaf keeps an entry, a node one beside its tail
@@ -85,7 +98,12 @@ Result<IndexTreeEditor::Place> IndexTreeEditor::Find(const IndexPageEntry& entry
 }
 
 Status IndexTreeEditor::Insert(Place place, IndexPageEntry entry) {
+  assert(WholePath(place.path, index_.rootPage));
   IndexPage& leaf = place.path.back().page;
+  // The place Find gave for this entry, nothing changed since.
+  assert(place.at <= leaf.entries.size());
+  assert(place.at == 0 || !(entry < leaf.entries[place.at - 1]));
+  assert(place.at == leaf.entries.size() || !(leaf.entries[place.at] < entry));
   entry.child = 0;
   const bool atEnd = place.at == leaf.entries.size();
   Change change;
@@ -119,6 +137,7 @@ Status IndexTreeEditor::RemoveRow(IndexRowId row, const std::string& lacking) {
 }
 
 Status IndexTreeEditor::Rewrite(std::vector<IndexPathStep>& path, Change change, bool appending) {
+  assert(WholePath(path, index_.rootPage));
   const size_t leaf = path.size() - 1;
   JET_RETURN_IF_ERROR(Settle(path, leaf, change, appending));
   for (size_t level = leaf; level-- > 0;) {
@@ -138,6 +157,7 @@ Status IndexTreeEditor::Rewrite(std::vector<IndexPathStep>& path, Change change,
 Result<bool> IndexTreeEditor::Absorb(IndexPathStep& step, size_t slot, const Change& child,
                                      Change& out) {
   IndexPage& node = step.page;
+  assert(!node.leaf && slot < ChildCount(node));
   const bool wasLast = slot + 1 == ChildCount(node);
   std::optional<IndexPageEntry> tailLast;
   if (node.childTail != 0) tailLast = step.last;
@@ -195,6 +215,7 @@ Result<bool> IndexTreeEditor::Absorb(IndexPathStep& step, size_t slot, const Cha
 
 Status IndexTreeEditor::Settle(std::vector<IndexPathStep>& path, size_t level, Change& out,
                                bool appending) {
+  assert(level < path.size());
   IndexPathStep& step = path[level];
   IndexPage& page = step.page;
   const bool empty = page.leaf ? page.entries.empty() : ChildCount(page) == 0;
@@ -230,6 +251,7 @@ Status IndexTreeEditor::Settle(std::vector<IndexPathStep>& path, size_t level, C
 
 Status IndexTreeEditor::Split(std::vector<IndexPathStep>& path, size_t level, Change& out,
                               bool appending) {
+  assert(level > 0 && level < path.size());  // the root's page never splits: it nests first
   IndexPathStep& step = path[level];
   IndexPage& page = step.page;
   // Leaves chain across the whole level, node pages only among one parent's children.
@@ -264,6 +286,7 @@ Status IndexTreeEditor::Split(std::vector<IndexPathStep>& path, size_t level, Ch
 }
 
 Status IndexTreeEditor::NestRoot(std::vector<IndexPathStep>& path) {
+  assert(!path.empty() && path[0].number == index_.rootPage && Overfull(path[0].page));
   JET_ASSIGN_OR_RETURN(IndexPageEntry last, LastOf(path[0]));
   JET_ASSIGN_OR_RETURN(uint32_t number, NewPage());
   IndexPathStep below;
@@ -296,6 +319,7 @@ Status IndexTreeEditor::CollapseRoot(IndexPage& root) {
 
 Result<IndexPageEntry> IndexTreeEditor::LastOf(const IndexPathStep& step) {
   const IndexPage& page = step.page;
+  assert(!page.entries.empty() || (!page.leaf && page.childTail != 0));
   if (!page.leaf && page.childTail != 0) {
     if (step.last) return *step.last;
     return paths_.LastEntryBelow(page.childTail);

@@ -33,6 +33,10 @@ class IndexTreeEditor {
     bool equalAfter = false;
   };
   Result<Place> Find(const IndexPageEntry& entry);
+  // `place` is what Find gave for this entry, with the tree unchanged since: a path from the
+  // root to a leaf, and a position in that leaf where the entry sorts. Debug builds assert
+  // these preconditions, and those of the steps below (a split page holds two entries or more,
+  // the root's page is never split but nested).
   Status Insert(Place place, IndexPageEntry entry);
 
   // Corruption with `lacking` as its message when the tree does not hold the entry.

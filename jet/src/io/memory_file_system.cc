@@ -3,6 +3,7 @@
 // durable only when its folder is synced.
 #include "jet/memory_file_system.h"
 
+#include <filesystem>
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -20,10 +21,8 @@ struct MemoryFileSystem::Node {
 
 namespace {
 
-std::string Parent(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
+// The folder a name lies in, as the engine names it when it syncs a folder ("" for a bare name).
+std::string Parent(const std::string& path) { return std::filesystem::path(path).parent_path(); }
 
 class MemoryFile final : public File {
  public:

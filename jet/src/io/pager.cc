@@ -1,6 +1,7 @@
 #include "pager.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "file_lock.h"
 #include "out_of_memory.h"
@@ -64,14 +65,18 @@ Result<bool> Pager::HasHotJournal(FileSystem* fs, const std::string& path) {
 
 Status Pager::RollBackHotJournal() {
   Status s = RollbackJournal::RollBackIfPresent(fs_, path_, *file_);
-  broken_ = !s.ok() && s.code() != Code::kForeignJournal;  // set aside: the file is whole
+  if (s.ok() || s.code() == Code::kForeignJournal) {  // set aside: the file is whole
+    Enter(State::kOpen);
+  } else if (state_ != State::kUnknown) {  // a save whose outcome is unknown stays so
+    Enter(State::kBroken);
+  }
   return s;
 }
 
 Status Pager::Begin() {
   clean_.clear();
   cacheOrder_.clear();
-  ForgetChanges();
+  Rollback();
   // The journal beside the name is this file's only while the name leads to the file
   // locked: a file renamed over it meanwhile has its own writer, whose live journal is not
   // ours to judge.
@@ -137,6 +142,7 @@ Status Pager::WritePage(uint32_t number, const Page& page) {
   }
   JET_RETURN_IF_ERROR(RememberForMark(number));
   Hold(number, page);
+  Enter(State::kWriting);
   return SpillBeyondBound();
 }
 
@@ -144,6 +150,7 @@ uint32_t Pager::AppendPage() {
   uint32_t number = pageCount_++;
   (void)RememberForMark(number);  // a new page: nothing to read back, so nothing can fail
   Hold(number, Page{});
+  Enter(State::kWriting);
   return number;
 }
 
@@ -215,10 +222,13 @@ void Pager::RestoreTo(Savepoint mark) {
   beforeMark_.clear();
   marked_ = false;
   pageCount_ = mark.pageCount;
+  if (changed_.empty() && state_ == State::kWriting) Enter(State::kOpen);
 }
 
 Status Pager::Commit() {
-  if (broken_) return Status::IoError(path_ + ": an earlier save failed and is not undone yet");
+  if (state_ == State::kBroken || state_ == State::kUnknown) {
+    return Status::IoError(path_ + ": an earlier save failed and is not undone yet");
+  }
   if (changed_.empty()) return Status::Ok();
   auto journal = CatchOutOfMemory([&]() -> Result<RollbackJournal> {
     std::vector<uint32_t> overwritten;
@@ -243,9 +253,9 @@ Status Pager::Commit() {
   s = journal->Invalidate();  // the commit point
   if (!s.ok()) {
     if (!journal->Revalidate().ok()) {
-      Rollback();
-      broken_ = true;
-      unknown_ = true;
+      ForgetChanges();
+      pageCount_ = filePages_;
+      Enter(State::kUnknown);
       return Status::IoError(path_ + ": the disk failed at the moment of saving (" + s.message() +
                              "); whether this save is in the file shows when "
                              "the file is next opened");
@@ -262,6 +272,7 @@ Status Pager::Commit() {
   }
   ForgetChanges();
   filePages_ = pageCount_;
+  Enter(State::kOpen);
   return Status::Ok();
 }
 
@@ -273,22 +284,23 @@ Result<bool> Pager::SettleUnknownCommit() {
     // The zeroed header was read back: the file was synced before it, so the save stands
     // once the journal is gone for good.
     JET_RETURN_IF_ERROR(RollbackJournal::Remove(fs_, path_));
-    broken_ = false;
+    Enter(State::kOpen);
   }
-  unknown_ = false;
   return !hot;
 }
 
 Status Pager::UndoCommit(RollbackJournal& journal, Status cause) {
   Status s = journal.PutBack(*file_);
-  Rollback();
+  ForgetChanges();
+  pageCount_ = filePages_;
   if (s.ok()) s = file_->Truncate(uint64_t(filePages_) * kPageSize);
   if (s.ok()) s = file_->Sync();
   if (s.ok()) s = journal.Invalidate();
   if (!s.ok()) {
-    broken_ = true;  // the journal is still hot: Begin plays it back
+    Enter(State::kBroken);  // the journal is still hot: Begin plays it back
     return cause;
   }
+  Enter(State::kOpen);
   (void)CatchOutOfMemory([&] { return RollbackJournal::Remove(fs_, path_); });
   return cause;
 }
@@ -332,6 +344,25 @@ void Pager::ForgetChanges() {
 void Pager::Rollback() {
   ForgetChanges();
   pageCount_ = filePages_;
+  if (state_ == State::kWriting) Enter(State::kOpen);  // BROKEN and UNKNOWN wait for Begin
+}
+
+void Pager::Enter(State next) {
+  [[maybe_unused]] const State from = state_;
+  assert(from == next ||  // the arrows of the drawing in pager.h
+         (from == State::kOpen && (next == State::kWriting || next == State::kBroken)) ||
+         (from == State::kWriting && next != State::kWriting) ||
+         (from == State::kBroken && next == State::kOpen) ||
+         (from == State::kUnknown && (next == State::kOpen || next == State::kBroken)));
+  state_ = next;
+  AssertState();
+}
+
+void Pager::AssertState() const {
+  assert(pageCount_ >= filePages_);
+  assert((state_ == State::kWriting) == !changed_.empty());
+  assert(state_ == State::kWriting || (heldOrder_.empty() && pageCount_ == filePages_));
+  assert(heldOrder_.size() <= changed_.size());
 }
 
 }  // namespace jet

@@ -2,14 +2,19 @@
 // changes over the file), new pages appended at the end, and an atomic Commit. The pager
 // is also the one place a hot journal (a save cut short) is rolled back.
 //
-// States (the caller holds the file's exclusive lock from Begin to Commit or Rollback):
+// States (the caller holds the file's exclusive lock from Begin to Commit or Rollback),
+// held in `state_` and checked on every transition in debug builds:
 //
-//                   WritePage, AppendPage            Commit done, or Rollback
-//     Begin ──▶ OPEN ─────────────────────▶ WRITING ─────────────────────────▶ OPEN
+//                                                   Commit done, Rollback, or RestoreTo
+//                   WritePage, AppendPage           a mark taken before any change
+//     Begin ──▶ OPEN ─────────────────────▶ WRITING ───────────────────────────────▶ OPEN
 //       ▲                                     │ Commit failed, originals put back ──▶ OPEN
 //       │                                     │ Commit failed, and so did the undo
 //       │                                     ▼
-//       └───── Begin rolls the journal back ─ BROKEN (Commit refused)
+//       ├───── Begin rolls the journal back ─ BROKEN (Commit refused; no writes)
+//       │                                     ▲ SettleUnknownCommit failed to play it back
+//       │                                     │
+//       └─ Begin, SettleUnknownCommit ─────── UNKNOWN ◀── Commit failed at its commit point
 //
 //   OPEN     no changes held; pages are read from the file.
 //   WRITING  changes held by the pager only; the file is not touched before Commit. Pages
@@ -19,6 +24,10 @@
 //            are not held: the file still holds them until Commit, which reads them back.
 //   BROKEN   a failed commit left a hot journal it could not play back: the file may be
 //            half written, so every Commit is refused until Begin has rolled it back.
+//   UNKNOWN  BROKEN at the commit point itself: the journal's header could be neither
+//            zeroed nor written back, so whether the save is in the file is not known
+//            until the journal is judged again (SettleUnknownCommit, or the next Begin).
+//   OPEN, BROKEN and UNKNOWN hold no changed page and no appended one.
 //
 // Invariants of a commit, in this order, each step finished before the next starts:
 //   1. The journal gets the original bytes of every page about to be overwritten (read
@@ -96,7 +105,7 @@ class Pager final : public PageSource {
   void Rollback();  // forgets every change
   // A Commit failed at its commit point and could not make the journal hot again: whether
   // the save is in the file is not known yet.
-  bool outcomeUnknown() const { return unknown_; }
+  bool outcomeUnknown() const { return state_ == State::kUnknown; }
   // After such a Commit, the caller still holding the exclusive lock: judges the journal
   // again, as the next opening would. True when the save stands (the journal is cold; its
   // removal is made durable), false when the originals went back; an error when even that
@@ -114,6 +123,8 @@ class Pager final : public PageSource {
   void RestoreTo(Savepoint mark);
 
  private:
+  enum class State { kOpen, kWriting, kBroken, kUnknown };  // as drawn above
+
   // Puts the originals in a hot journal back, if there is one; BROKEN when that fails.
   Status RollBackHotJournal();
   // After a commit failed with `cause` while its journal was hot: puts the originals
@@ -138,6 +149,10 @@ class Pager final : public PageSource {
   // Keeps page `number` as the file holds it, forgetting the longest-held page when full.
   void Cache(uint32_t number, const Page& page);
   void ForgetChanges();
+  // Moves to `next`; debug builds assert that the drawing has that arrow and that the
+  // pager's contents agree with the state it arrives in.
+  void Enter(State next);
+  void AssertState() const;
 
   FileSystem* fs_;
   std::string path_;
@@ -159,9 +174,8 @@ class Pager final : public PageSource {
   std::list<uint32_t> heldOrder_;  // held pages, longest unchanged first
   size_t heldPages_;
   SpillFile spill_;
-  bool broken_ = false;   // BROKEN: a failed commit left a hot journal
-  bool unknown_ = false;  // BROKEN at the commit point itself
-  bool marked_ = false;   // a savepoint is set
+  State state_ = State::kOpen;
+  bool marked_ = false;  // a savepoint is set
   // Since the mark: each changed page's earlier change (none: the page was clean), with a
   // node of the held order ready, so that returning to the mark allocates nothing.
   struct Before {

@@ -10,6 +10,7 @@
 // than the length they restore.
 #include "rollback_journal.h"
 
+#include <filesystem>
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -158,7 +159,9 @@ Status SetAside(FileSystem* fs, const std::string& dbPath) {
     return Status::IoError(dbPath + ": the journal beside it was made for another file, and " +
                            "it cannot be set aside: " + s.message());
   }
-  (void)fs->SyncDirectory(FolderOf(dbPath));  // should the rename be lost, it is done again
+  (void)fs->SyncDirectory(std::filesystem::path(dbPath)
+                              .parent_path()
+                              .string());  // should the rename be lost, it is done again
   return Status::ForeignJournal(dbPath + ": the journal beside it (" + journal +
                                 ") was made for another file or another copy of this one; "
                                 "it was not applied and is kept as " +
@@ -166,12 +169,6 @@ Status SetAside(FileSystem* fs, const std::string& dbPath) {
 }
 
 }  // namespace
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return std::string();
-  return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
 
 std::string RollbackJournal::AsideName(FileSystem* fs, const std::string& dbPath) {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -232,7 +229,7 @@ Result<RollbackJournal> RollbackJournal::Write(FileSystem* fs, const std::string
     JET_RETURN_IF_ERROR(gather());
   }
   JET_RETURN_IF_ERROR(file->Sync());
-  JET_RETURN_IF_ERROR(fs->SyncDirectory(FolderOf(dbPath)));
+  JET_RETURN_IF_ERROR(fs->SyncDirectory(std::filesystem::path(dbPath).parent_path().string()));
   return RollbackJournal(std::move(file), std::move(header), uint32_t(pages.size()));
 }
 
@@ -294,7 +291,7 @@ Status RollbackJournal::RollBackIfPresent(FileSystem* fs, const std::string& dbP
 
 Status RollbackJournal::Remove(FileSystem* fs, const std::string& dbPath) {
   JET_RETURN_IF_ERROR(fs->Remove(PathFor(dbPath)));
-  return fs->SyncDirectory(FolderOf(dbPath));
+  return fs->SyncDirectory(std::filesystem::path(dbPath).parent_path().string());
 }
 
 Status RollbackJournal::Discard(FileSystem* fs, const std::string& dbPath) {

@@ -82,7 +82,4 @@ class RollbackJournal {
   std::vector<uint8_t> record_;  // PutBack's buffer
 };
 
-// The folder part of a path ("" for a bare name), for folder syncs.
-std::string FolderOf(const std::string& path);
-
 }  // namespace jet

@@ -59,17 +59,17 @@ Status SetRangeBit(Pager& pager, uint32_t page, bool free) {
     return Status::NotSupported(pager.path() + ": page " + std::to_string(page) +
                                 " lies beyond what the global usage map can describe");
   }
-  uint32_t bitmapPage = Get32(&row[1 + 4 * range]);
+  uint32_t bitmapPage = Get32(&row[fmt::MapBitmapPagePointer(range)]);
   if (bitmapPage == 0) {
     if (free) return Status::Ok();
     bitmapPage = pager.AppendPage();
-    Put32(&row[1 + 4 * range], bitmapPage);
+    Put32(&row[fmt::MapBitmapPagePointer(range)], bitmapPage);
     JET_RETURN_IF_ERROR(pager.WritePage(fmt::kGlobalUsageMapPage, host));
     Page fresh;
     fresh.fill(0xFF);
     std::fill(fresh.begin(), fresh.begin() + fmt::kMapBitmapPageHeader, 0);
-    fresh[0] = fmt::kPageUsageBitmap;
-    fresh[1] = 0x01;
+    fresh[fmt::kPageType] = fmt::kPageUsageBitmap;
+    fresh[fmt::kPageMarkerOffset] = fmt::kPageMarker;
     JET_RETURN_IF_ERROR(pager.WritePage(bitmapPage, fresh));
     JET_RETURN_IF_ERROR(SetRangeBit(pager, bitmapPage, false));
   }
@@ -108,8 +108,8 @@ Status BecomeReference(Pager& pager, Page& host, const std::vector<bool>& free) 
   const uint32_t count = pager.PageCount();
   for (uint32_t i = 0; i < ranges; ++i) {
     Page bits{};
-    bits[0] = fmt::kPageUsageBitmap;
-    bits[1] = 0x01;
+    bits[fmt::kPageType] = fmt::kPageUsageBitmap;
+    bits[fmt::kPageMarkerOffset] = fmt::kPageMarker;
     auto bitmap = std::span<uint8_t>(bits).subspan(fmt::kMapBitmapPageHeader);
     for (uint32_t k = 0; k < kRangePages; ++k) {
       uint64_t page = uint64_t(i) * kRangePages + k;
@@ -171,7 +171,7 @@ Result<std::optional<uint32_t>> FirstFreePage(Pager& pager) {
   for (size_t range = 0; 1 + 4 * (range + 1) <= row.size(); ++range) {
     const uint64_t first = uint64_t(range) * kRangePages;
     if (first >= count) break;
-    uint32_t bitmapPage = Get32(&row[1 + 4 * range]);
+    uint32_t bitmapPage = Get32(&row[fmt::MapBitmapPagePointer(range)]);
     if (bitmapPage == 0) continue;  // a range without a bitmap page is not described
     if (bitmapPage >= count) {
       return Damaged(pager, "the global usage map points past the end of the file");

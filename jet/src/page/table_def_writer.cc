@@ -41,7 +41,7 @@ Result<std::vector<uint8_t>> EncodeTableDef(const TableDefSpec& spec) {
   out[fmt::kPageMarkerOffset] = fmt::kPageMarker;
   Put32(&out[fmt::kTdefMagic], fmt::kMagicTable);
   Put32(&out[fmt::kTdefRowCount], t.rowCount);
-  out[fmt::kTdefAutoNumberMark] = 0x01;
+  out[fmt::kTdefAutoNumberMark] = fmt::kAutoNumberMarkSet;
   out[fmt::kTdefTableType] = t.tableType;
   Put16(&out[fmt::kTdefMaxColumns], t.maxColumns);
   Put16(&out[fmt::kTdefVarColumns], t.varColumns);

@@ -51,8 +51,9 @@ Status WalkUsageMap(PageSource& src, uint32_t pointer, UsageMap& map,
   map.reference = true;
   Page bitmap;
   bool more = true;
-  for (size_t i = 0; r.Has(fmt::kMapBitmapPagePointers + 4 * i, 4); ++i) {
-    uint32_t bitmapPage = r.U32(fmt::kMapBitmapPagePointers + 4 * i);
+  for (size_t i = 0; r.Has(fmt::MapBitmapPagePointer(uint32_t(i)), fmt::kMapBitmapPagePointerSize);
+       ++i) {
+    uint32_t bitmapPage = r.U32(fmt::MapBitmapPagePointer(uint32_t(i)));
     map.bitmapPages.push_back(bitmapPage);
     if (bitmapPage == 0 || !more) continue;
     if (bitmapPage >= src.PageCount()) {

@@ -43,8 +43,8 @@ Result<MapRow> LoadMapRow(Pager& pager, uint32_t pointer) {
 // Sets or clears one page's bit in a reference map, creating its bitmap page if needed.
 Status SetReferenceBit(Pager& pager, MapRow& m, uint32_t page, bool on) {
   uint32_t index = page / kBitsPerBitmapPage;
-  const size_t pointer = fmt::kMapBitmapPagePointers + 4 * size_t(index);
-  if (pointer + 4 > m.Bytes().size()) {
+  const size_t pointer = fmt::MapBitmapPagePointer(index);
+  if (pointer + fmt::kMapBitmapPagePointerSize > m.Bytes().size()) {
     return Status::NotSupported(pager.path() + ": page " + std::to_string(page) +
                                 " lies beyond what the usage map can describe");
   }

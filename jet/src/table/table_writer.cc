@@ -10,6 +10,7 @@
 #include "row_encoder.h"
 #include "row_fields.h"
 #include "row_rules.h"
+#include "table_def_editor.h"
 #include "table_reader.h"
 #include "usage_map_reader.h"
 #include "usage_map_writer.h"
@@ -132,25 +133,11 @@ Status TableWriter::FreeLongValues(RowId id) {
   return Status::Ok();
 }
 
-Status TableWriter::AdjustRowCount(int delta) {
-  Page page;
-  JET_RETURN_IF_ERROR(pager_.ReadPage(def_.page, page));
-  if (page[fmt::kPageType] != fmt::kPageTdef) {
-    return Status::Corruption(pager_.path() + ", page " + std::to_string(def_.page) +
-                              ": not a table definition");
-  }
-  uint32_t count = Get32(&page[fmt::kTdefRowCount]);
-  count = delta < 0 && count == 0 ? 0 : uint32_t(int64_t(count) + delta);
-  Put32(&page[fmt::kTdefRowCount], count);
-  def_.rowCount = count;
-  return pager_.WritePage(def_.page, page);
-}
-
 Result<RowId> TableWriter::Insert(const std::vector<Value>& row) {
   JET_RETURN_IF_ERROR(CheckNewRow(def_, row, nullptr));
   JET_ASSIGN_OR_RETURN(std::vector<uint8_t> bytes, Encode(row));
   JET_ASSIGN_OR_RETURN(RowId id, Place(bytes, 0));
-  JET_RETURN_IF_ERROR(AdjustRowCount(+1));
+  JET_RETURN_IF_ERROR(AdjustRowCount(pager_, def_, +1));
   JET_RETURN_IF_ERROR(TellObserver(id, std::nullopt, true));
   return id;
 }
@@ -216,7 +203,7 @@ Status TableWriter::Delete(RowId id) {
     JET_RETURN_IF_ERROR(FreeSlot(MovedBody(slot)));
   }
   JET_RETURN_IF_ERROR(FreeSlot(id));
-  JET_RETURN_IF_ERROR(AdjustRowCount(-1));
+  JET_RETURN_IF_ERROR(AdjustRowCount(pager_, def_, -1));
   return TellObserver(id, std::move(before), false);
 }
 

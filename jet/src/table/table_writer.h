@@ -57,7 +57,6 @@ class TableWriter {
   Status FreeSlot(RowId at);
   // Takes the long values live row `id` refers to off their pages.
   Status FreeLongValues(RowId id);
-  Status AdjustRowCount(int delta);
   Result<std::vector<uint8_t>> Encode(const std::vector<Value>& row);
   Status Store(RowId id, const std::vector<Value>& row);
   // The row's stored values when an observer will want them, else none.

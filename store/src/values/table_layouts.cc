@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "schema_json.h"
+#include "jet/schema_json.h"
 #include "schema_texts.h"
 #include "store/folder_files.h"
 
@@ -16,7 +16,7 @@ struct FileTables {
 };
 
 FileTables Read(std::string_view schemaJson) {
-  auto tables = jet::tool::TablesFromSchemaJson(schemaJson);
+  auto tables = jet::TablesFromSchemaJson(schemaJson);
   if (!tables.ok()) return {tables.status(), {}};
   return {jet::Status::Ok(), std::move(*tables)};
 }

@@ -1,6 +1,9 @@
-// A small JSON reader for the tool's input (schema files, apply lines): the whole of
-// RFC 8259, objects keeping their key order, numbers kept as their source text too so
-// integers beyond 2^53 are not rounded. Errors say where the text went wrong.
+// A small JSON reader for the schema texts and the tool's input (apply lines): the whole of
+// RFC 8259 and nothing beyond it (a member named twice is refused), objects keeping their key
+// order, numbers kept as their source text too so integers beyond 2^53 are not rounded. Errors say
+// where the text went wrong. Kept rather than a JSON library's parser: those refuse a number
+// beyond a double's range (1e400) as bad JSON, where `apply` names the column that cannot hold
+// it, and read "-0" as the integer 0, losing the sign a Double column keeps.
 #pragma once
 
 #include <memory>
@@ -11,7 +14,7 @@
 
 #include "jet/status.h"
 
-namespace jet::tool {
+namespace jet {
 
 struct JsonValue {
   enum class Kind { kNull, kBool, kNumber, kString, kArray, kObject };
@@ -28,4 +31,4 @@ struct JsonValue {
 
 Result<JsonValue> ParseJson(std::string_view text);
 
-}  // namespace jet::tool
+}  // namespace jet

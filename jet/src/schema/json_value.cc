@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace jet::tool {
+namespace jet {
 namespace {
 
 void AppendUtf8(uint32_t cp, std::string& out) {
@@ -234,4 +234,4 @@ bool JsonValue::IsInteger() const {
 
 Result<JsonValue> ParseJson(std::string_view text) { return Parser(text).Document(); }
 
-}  // namespace jet::tool
+}  // namespace jet

@@ -1,9 +1,9 @@
-#include "schema_json.h"
+#include "jet/schema_json.h"
 
-#include "json_cells.h"
+#include "column_type_names.h"
 #include "json_value.h"
 
-namespace jet::tool {
+namespace jet {
 namespace {
 
 Result<uint16_t> SmallNumber(const JsonValue* v, const std::string& what, uint32_t max) {
@@ -121,4 +121,4 @@ Result<std::vector<TableSchema>> TablesFromSchemaJson(std::string_view text) {
   return TablesFrom(doc);
 }
 
-}  // namespace jet::tool
+}  // namespace jet
