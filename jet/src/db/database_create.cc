@@ -5,10 +5,10 @@
 #include <set>
 
 #include "jet/database.h"
-#include "new_database_builder.h"
-#include "out_of_memory.h"
-#include "rollback_journal.h"
-#include "text_encoder.h"
+#include "db/new_database_builder.h"
+#include "io/out_of_memory.h"
+#include "io/rollback_journal.h"
+#include "format/text_encoder.h"
 
 namespace jet {
 namespace {
