@@ -7,16 +7,16 @@
 #include <functional>
 #include <random>
 
-#include "byte_writer.h"
-#include "catalog.h"
-#include "file_page_source.h"
-#include "format.h"
+#include "format/byte_writer.h"
+#include "table/catalog.h"
+#include "io/file_page_source.h"
+#include "format/format.h"
 #include "jet/check.h"
 #include "jet/database.h"
 #include "sample_copy.h"
-#include "table_def_reader.h"
+#include "page/table_def_reader.h"
 #include "test_names.h"
-#include "usage_map_reader.h"
+#include "page/usage_map_reader.h"
 
 namespace jet {
 namespace {

@@ -15,8 +15,8 @@
 #include "jet/fault_file_system.h"
 #include "jet/memory_file_system.h"
 #include "oracle.h"
-#include "pager.h"
-#include "rollback_journal.h"
+#include "io/pager.h"
+#include "io/rollback_journal.h"
 #include "write_test_support.h"
 
 namespace jet::testing {

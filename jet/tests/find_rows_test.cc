@@ -11,7 +11,7 @@
 #include <map>
 #include <random>
 
-#include "general_sort_key.h"
+#include "index/general_sort_key.h"
 #include "jet/database.h"
 #include "sample_copy.h"
 #include "test_names.h"

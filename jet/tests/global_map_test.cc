@@ -12,16 +12,16 @@
 #include <filesystem>
 #include <functional>
 
-#include "byte_writer.h"
-#include "file_page_source.h"
-#include "format.h"
+#include "format/byte_writer.h"
+#include "io/file_page_source.h"
+#include "format/format.h"
 #include "jet/check.h"
 #include "jet/database.h"
 #include "oracle.h"
-#include "data_page_writer.h"
+#include "page/data_page_writer.h"
 #include "sample_copy.h"
-#include "table_def_reader.h"
-#include "usage_map_reader.h"
+#include "page/table_def_reader.h"
+#include "page/usage_map_reader.h"
 #include "write_test_support.h"
 
 namespace jet::testing {

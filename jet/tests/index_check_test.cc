@@ -3,7 +3,7 @@
 // index; the sound file gives none.
 #include <gtest/gtest.h>
 
-#include "format.h"
+#include "format/format.h"
 #include "jet/check.h"
 #include "sample_copy.h"
 

@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <iostream>
 
-#include "catalog.h"
-#include "file_page_source.h"
-#include "general_sort_key.h"
-#include "index_checker.h"
-#include "index_key.h"
+#include "table/catalog.h"
+#include "io/file_page_source.h"
+#include "index/general_sort_key.h"
+#include "index/index_checker.h"
+#include "index/index_key.h"
 #include "sample_copy.h"
-#include "table_def_reader.h"
+#include "page/table_def_reader.h"
 
 namespace jet {
 namespace {

@@ -5,14 +5,14 @@
 
 #include <algorithm>
 
-#include "catalog.h"
-#include "file_page_source.h"
-#include "format.h"
-#include "index_lookup.h"
+#include "table/catalog.h"
+#include "io/file_page_source.h"
+#include "format/format.h"
+#include "index/index_lookup.h"
 #include "jet/database.h"
 #include "sample_copy.h"
-#include "table_def_reader.h"
-#include "table_reader.h"
+#include "page/table_def_reader.h"
+#include "table/table_reader.h"
 
 namespace jet {
 namespace {

@@ -6,15 +6,15 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "byte_writer.h"
-#include "catalog.h"
-#include "file_page_source.h"
+#include "format/byte_writer.h"
+#include "table/catalog.h"
+#include "io/file_page_source.h"
 #include "index_test_support.h"
 #include "jet/check.h"
 #include "jet/database.h"
 #include "oracle.h"
 #include "sample_copy.h"
-#include "table_def_reader.h"
+#include "page/table_def_reader.h"
 #include "write_test_support.h"
 
 namespace jet::testing {

@@ -10,15 +10,15 @@
 #include <random>
 #include <set>
 
-#include "catalog.h"
-#include "file_page_source.h"
-#include "index_path.h"
+#include "table/catalog.h"
+#include "io/file_page_source.h"
+#include "index/index_path.h"
 #include "index_test_support.h"
-#include "index_tree_reader.h"
+#include "index/index_tree_reader.h"
 #include "jet/check.h"
 #include "jet/database.h"
 #include "oracle.h"
-#include "table_def_reader.h"
+#include "page/table_def_reader.h"
 #include "write_test_support.h"
 
 namespace jet::testing {

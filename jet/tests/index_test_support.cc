@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "catalog.h"
-#include "file_page_source.h"
-#include "index_key.h"
-#include "index_lookup.h"
-#include "table_def_reader.h"
-#include "table_reader.h"
+#include "table/catalog.h"
+#include "io/file_page_source.h"
+#include "index/index_key.h"
+#include "index/index_lookup.h"
+#include "page/table_def_reader.h"
+#include "table/table_reader.h"
 
 namespace jet::testing {
 

@@ -11,7 +11,7 @@
 #include <sys/wait.h>
 
 #include "json_format.h"
-#include "json_value.h"
+#include "schema/json_value.h"
 
 namespace jet::testing {
 namespace {

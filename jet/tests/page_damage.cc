@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "catalog.h"
-#include "pager.h"
-#include "table_def_reader.h"
-#include "usage_map_reader.h"
-#include "usage_map_writer.h"
+#include "table/catalog.h"
+#include "io/pager.h"
+#include "page/table_def_reader.h"
+#include "page/usage_map_reader.h"
+#include "page/usage_map_writer.h"
 
 namespace jet::testing {
 

@@ -3,15 +3,15 @@
 // naming the page and its two owners, or naming it owned by nothing.
 #include <gtest/gtest.h>
 
-#include "byte_reader.h"
-#include "catalog.h"
-#include "data_page_reader.h"
-#include "file_page_source.h"
-#include "format.h"
+#include "format/byte_reader.h"
+#include "table/catalog.h"
+#include "page/data_page_reader.h"
+#include "io/file_page_source.h"
+#include "format/format.h"
 #include "jet/check.h"
 #include "sample_copy.h"
-#include "table_def_reader.h"
-#include "usage_map_reader.h"
+#include "page/table_def_reader.h"
+#include "page/usage_map_reader.h"
 
 namespace jet {
 namespace {

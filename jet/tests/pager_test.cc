@@ -12,7 +12,7 @@
 
 #include "jet/fault_file_system.h"
 #include "jet/memory_file_system.h"
-#include "pager.h"
+#include "io/pager.h"
 
 namespace jet {
 namespace {

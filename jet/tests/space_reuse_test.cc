@@ -9,14 +9,14 @@
 #include <filesystem>
 #include <functional>
 
-#include "file_page_source.h"
-#include "format.h"
+#include "io/file_page_source.h"
+#include "format/format.h"
 #include "jet/check.h"
 #include "jet/database.h"
 #include "oracle.h"
 #include "sample_copy.h"
 #include "test_names.h"
-#include "usage_map_reader.h"
+#include "page/usage_map_reader.h"
 #include "write_test_support.h"
 
 namespace jet::testing {

@@ -1,5 +1,5 @@
 // Text as stored: UTF-16LE, and the compressed form with its one-/two-byte mode switch.
-#include "text_decoder.h"
+#include "format/text_decoder.h"
 
 #include <gtest/gtest.h>
 

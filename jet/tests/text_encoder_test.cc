@@ -2,7 +2,7 @@
 // Ğ İ Ş ğ ı ş force UTF-16), and malformed UTF-8 refused rather than guessed.
 #include <gtest/gtest.h>
 
-#include "text_encoder.h"
+#include "format/text_encoder.h"
 
 namespace jet {
 namespace {

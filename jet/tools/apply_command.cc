@@ -16,7 +16,7 @@
 #include "command.h"
 #include "json_cells.h"
 #include "json_format.h"
-#include "json_value.h"
+#include "schema/json_value.h"
 
 namespace jet::tool {
 namespace {

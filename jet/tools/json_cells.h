@@ -9,7 +9,7 @@
 
 #include "jet/schema.h"
 #include "jet/value.h"
-#include "json_value.h"
+#include "schema/json_value.h"
 
 namespace jet::tool {
 

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "catalog.h"
-#include "file_page_source.h"
-#include "index_tree_reader.h"
-#include "table_def_reader.h"
-#include "table_reader.h"
-#include "text_encoder.h"
+#include "table/catalog.h"
+#include "io/file_page_source.h"
+#include "index/index_tree_reader.h"
+#include "page/table_def_reader.h"
+#include "table/table_reader.h"
+#include "format/text_encoder.h"
 
 namespace jet {
 namespace {

@@ -2,7 +2,7 @@
 // the layout of JSON.stringify(x, null, 2)). Foreign-key index entries are left out.
 #include <string>
 
-#include "column_type_names.h"
+#include "schema/column_type_names.h"
 #include "command.h"
 #include "json_format.h"
 

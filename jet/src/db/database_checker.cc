@@ -6,19 +6,19 @@
 #include <map>
 #include <set>
 
-#include "out_of_memory.h"
-#include "byte_reader.h"
-#include "catalog.h"
-#include "database_header_reader.h"
-#include "read_section.h"
-#include "file_page_source.h"
-#include "format.h"
-#include "database_checker.h"
+#include "io/out_of_memory.h"
+#include "format/byte_reader.h"
+#include "table/catalog.h"
+#include "page/database_header_reader.h"
+#include "db/read_section.h"
+#include "io/file_page_source.h"
+#include "format/format.h"
+#include "db/database_checker.h"
 #include "jet/check.h"
-#include "page_error.h"
-#include "table_checker.h"
-#include "table_def_reader.h"
-#include "usage_map_reader.h"
+#include "io/page_error.h"
+#include "db/table_checker.h"
+#include "page/table_def_reader.h"
+#include "page/usage_map_reader.h"
 
 namespace jet {
 namespace {

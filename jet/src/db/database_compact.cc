@@ -12,22 +12,22 @@
 #include <optional>
 #include <utility>
 
-#include "byte_writer.h"
-#include "catalog.h"
-#include "database_checker.h"
-#include "file_lock.h"
-#include "format.h"
-#include "index_bulk_builder.h"
-#include "index_maintainer.h"
+#include "format/byte_writer.h"
+#include "table/catalog.h"
+#include "db/database_checker.h"
+#include "io/file_lock.h"
+#include "format/format.h"
+#include "db/index_bulk_builder.h"
+#include "index/index_maintainer.h"
 #include "jet/check.h"
 #include "jet/database.h"
-#include "out_of_memory.h"
-#include "pager.h"
-#include "rollback_journal.h"
-#include "table_def_editor.h"
-#include "table_def_reader.h"
-#include "table_reader.h"
-#include "table_writer.h"
+#include "io/out_of_memory.h"
+#include "io/pager.h"
+#include "io/rollback_journal.h"
+#include "page/table_def_editor.h"
+#include "page/table_def_reader.h"
+#include "table/table_reader.h"
+#include "table/table_writer.h"
 
 namespace jet {
 namespace {

@@ -2,12 +2,12 @@
 // them to a file that did not exist before; a failure removes the half-written file.
 #include <filesystem>
 
-#include "access_time.h"
+#include "db/access_time.h"
 #include "jet/database.h"
-#include "new_database_builder.h"
-#include "table_schema_rules.h"
-#include "out_of_memory.h"
-#include "rollback_journal.h"
+#include "db/new_database_builder.h"
+#include "db/table_schema_rules.h"
+#include "io/out_of_memory.h"
+#include "io/rollback_journal.h"
 
 namespace jet {
 namespace {

@@ -1,17 +1,17 @@
-#include "file_database.h"
+#include "db/file_database.h"
 
 #include <algorithm>
 
-#include "database_header_reader.h"
-#include "file_page_source.h"
-#include "index_value_lookup.h"
-#include "out_of_memory.h"
-#include "pager.h"
-#include "read_section.h"
-#include "table_def_reader.h"
-#include "usage_map_reader.h"
-#include "table_reader.h"
-#include "write_transaction.h"
+#include "page/database_header_reader.h"
+#include "io/file_page_source.h"
+#include "index/index_value_lookup.h"
+#include "io/out_of_memory.h"
+#include "io/pager.h"
+#include "db/read_section.h"
+#include "page/table_def_reader.h"
+#include "page/usage_map_reader.h"
+#include "table/table_reader.h"
+#include "db/write_transaction.h"
 
 namespace jet {
 namespace {

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "catalog.h"
-#include "file_lock.h"
+#include "table/catalog.h"
+#include "io/file_lock.h"
 #include "jet/database.h"
-#include "file_page_source.h"
-#include "table_def.h"
+#include "io/file_page_source.h"
+#include "page/table_def.h"
 
 namespace jet {
 

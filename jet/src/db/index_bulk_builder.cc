@@ -1,13 +1,13 @@
-#include "index_bulk_builder.h"
+#include "db/index_bulk_builder.h"
 
 #include <algorithm>
 
-#include "format.h"
-#include "index_key.h"
-#include "index_tree_reader.h"
-#include "index_tree_writer.h"
-#include "table_def_editor.h"
-#include "table_reader.h"
+#include "format/format.h"
+#include "index/index_key.h"
+#include "index/index_tree_reader.h"
+#include "index/index_tree_writer.h"
+#include "page/table_def_editor.h"
+#include "table/table_reader.h"
 
 namespace jet {
 namespace {

@@ -5,8 +5,8 @@
 // Constraint error, as it would have been row by row.
 #pragma once
 
-#include "pager.h"
-#include "table_def.h"
+#include "io/pager.h"
+#include "page/table_def.h"
 
 namespace jet {
 

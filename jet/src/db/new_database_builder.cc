@@ -2,17 +2,17 @@
 //   0 header  1 global map  2-5 system TDEFs  6 system usage maps  7-13 system index leaves
 //   14 catalog rows  15 permission rows  16.. user TDEFs, their usage-map pages and index
 //   root leaves
-#include "new_database_builder.h"
+#include "db/new_database_builder.h"
 
-#include "data_page_writer.h"
-#include "database_header_writer.h"
-#include "format.h"
-#include "index_leaf_builder.h"
-#include "new_file_pages.h"
-#include "system_rows.h"
-#include "system_tables.h"
-#include "table_def_writer.h"
-#include "user_table_def.h"
+#include "page/data_page_writer.h"
+#include "page/database_header_writer.h"
+#include "format/format.h"
+#include "index/index_leaf_builder.h"
+#include "db/new_file_pages.h"
+#include "db/system_rows.h"
+#include "db/system_tables.h"
+#include "page/table_def_writer.h"
+#include "db/user_table_def.h"
 
 namespace jet {
 namespace {

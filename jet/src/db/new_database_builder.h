@@ -9,7 +9,7 @@
 
 #include "jet/schema.h"
 #include "jet/status.h"
-#include "page_source.h"
+#include "io/page_source.h"
 
 namespace jet {
 

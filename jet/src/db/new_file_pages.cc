@@ -1,9 +1,9 @@
-#include "new_file_pages.h"
+#include "db/new_file_pages.h"
 
-#include "data_page_writer.h"
-#include "format.h"
-#include "row_encoder.h"
-#include "table_def_writer.h"
+#include "page/data_page_writer.h"
+#include "format/format.h"
+#include "row/row_encoder.h"
+#include "page/table_def_writer.h"
 
 namespace jet {
 namespace {

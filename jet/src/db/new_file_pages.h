@@ -8,8 +8,8 @@
 
 #include "jet/status.h"
 #include "jet/value.h"
-#include "page_source.h"
-#include "table_def.h"
+#include "io/page_source.h"
+#include "page/table_def.h"
 
 namespace jet {
 

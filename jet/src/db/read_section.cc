@@ -1,7 +1,7 @@
-#include "read_section.h"
+#include "db/read_section.h"
 
-#include "out_of_memory.h"
-#include "pager.h"
+#include "io/out_of_memory.h"
+#include "io/pager.h"
 
 namespace jet {
 

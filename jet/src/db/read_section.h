@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "file_lock.h"
+#include "io/file_lock.h"
 
 namespace jet {
 

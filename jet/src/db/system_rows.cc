@@ -1,11 +1,11 @@
-#include "system_rows.h"
+#include "db/system_rows.h"
 
 #include <string>
 
-#include "data_page_writer.h"
-#include "format.h"
-#include "general_sort_key.h"
-#include "text_encoder.h"
+#include "page/data_page_writer.h"
+#include "format/format.h"
+#include "index/general_sort_key.h"
+#include "format/text_encoder.h"
 
 namespace jet {
 namespace {

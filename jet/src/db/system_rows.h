@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "jet/status.h"
-#include "new_file_pages.h"
-#include "system_tables.h"
-#include "table_def.h"
+#include "db/new_file_pages.h"
+#include "db/system_tables.h"
+#include "page/table_def.h"
 
 namespace jet {
 

@@ -1,8 +1,8 @@
-#include "system_tables.h"
+#include "db/system_tables.h"
 
-#include "data_page_writer.h"
-#include "format.h"
-#include "table_layout_builder.h"
+#include "page/data_page_writer.h"
+#include "format/format.h"
+#include "page/table_layout_builder.h"
 
 namespace jet {
 namespace {

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "index_leaf_builder.h"
-#include "new_file_pages.h"
-#include "table_def.h"
+#include "index/index_leaf_builder.h"
+#include "db/new_file_pages.h"
+#include "page/table_def.h"
 
 namespace jet {
 

@@ -1,25 +1,25 @@
-#include "table_adder.h"
+#include "db/table_adder.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "catalog.h"
-#include "data_page_writer.h"
-#include "format.h"
-#include "general_sort_key.h"
-#include "index_leaf_builder.h"
-#include "index_maintainer.h"
-#include "new_file_pages.h"
-#include "system_rows.h"
-#include "table_def_reader.h"
-#include "table_def_writer.h"
-#include "table_reader.h"
-#include "table_schema_rules.h"
-#include "table_writer.h"
-#include "text_encoder.h"
-#include "usage_map_writer.h"
-#include "user_table_def.h"
+#include "table/catalog.h"
+#include "page/data_page_writer.h"
+#include "format/format.h"
+#include "index/general_sort_key.h"
+#include "index/index_leaf_builder.h"
+#include "index/index_maintainer.h"
+#include "db/new_file_pages.h"
+#include "db/system_rows.h"
+#include "page/table_def_reader.h"
+#include "page/table_def_writer.h"
+#include "table/table_reader.h"
+#include "db/table_schema_rules.h"
+#include "table/table_writer.h"
+#include "format/text_encoder.h"
+#include "page/usage_map_writer.h"
+#include "db/user_table_def.h"
 
 namespace jet {
 namespace {

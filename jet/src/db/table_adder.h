@@ -13,7 +13,7 @@
 
 #include "jet/schema.h"
 #include "jet/status.h"
-#include "pager.h"
+#include "io/pager.h"
 
 namespace jet {
 

@@ -1,13 +1,13 @@
-#include "table_checker.h"
+#include "db/table_checker.h"
 
-#include "byte_reader.h"
-#include "data_page_reader.h"
-#include "format.h"
-#include "index_checker.h"
-#include "page_error.h"
-#include "row_decoder.h"
-#include "table_reader.h"
-#include "usage_map_reader.h"
+#include "format/byte_reader.h"
+#include "page/data_page_reader.h"
+#include "format/format.h"
+#include "index/index_checker.h"
+#include "io/page_error.h"
+#include "row/row_decoder.h"
+#include "table/table_reader.h"
+#include "page/usage_map_reader.h"
 
 namespace jet {
 namespace {

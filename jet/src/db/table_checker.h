@@ -11,10 +11,10 @@
 #include <set>
 #include <string>
 
-#include "page_source.h"
-#include "table_def.h"
-#include "usage_map_reader.h"
-#include "value_budget.h"
+#include "io/page_source.h"
+#include "page/table_def.h"
+#include "page/usage_map_reader.h"
+#include "row/value_budget.h"
 
 namespace jet {
 

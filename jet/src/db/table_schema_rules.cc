@@ -1,9 +1,9 @@
-#include "table_schema_rules.h"
+#include "db/table_schema_rules.h"
 
 #include <set>
 #include <string>
 
-#include "text_encoder.h"
+#include "format/text_encoder.h"
 
 namespace jet {
 namespace {

@@ -1,8 +1,8 @@
-#include "user_table_def.h"
+#include "db/user_table_def.h"
 
-#include "format.h"
-#include "index_key.h"
-#include "table_layout_builder.h"
+#include "format/format.h"
+#include "index/index_key.h"
+#include "page/table_layout_builder.h"
 
 namespace jet {
 namespace {

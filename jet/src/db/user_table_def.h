@@ -5,7 +5,7 @@
 
 #include "jet/schema.h"
 #include "jet/status.h"
-#include "table_def.h"
+#include "page/table_def.h"
 
 namespace jet {
 

@@ -1,18 +1,18 @@
-#include "write_transaction.h"
+#include "db/write_transaction.h"
 
 #include <map>
 
-#include "access_time.h"
-#include "catalog.h"
-#include "file_lock.h"
-#include "index_maintainer.h"
-#include "index_value_lookup.h"
-#include "out_of_memory.h"
-#include "pager.h"
-#include "table_adder.h"
-#include "table_def_reader.h"
-#include "table_reader.h"
-#include "table_writer.h"
+#include "db/access_time.h"
+#include "table/catalog.h"
+#include "io/file_lock.h"
+#include "index/index_maintainer.h"
+#include "index/index_value_lookup.h"
+#include "io/out_of_memory.h"
+#include "io/pager.h"
+#include "db/table_adder.h"
+#include "page/table_def_reader.h"
+#include "table/table_reader.h"
+#include "table/table_writer.h"
 
 namespace jet {
 namespace {

@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-#include "file_lock.h"
+#include "io/file_lock.h"
 #include "jet/database.h"
 
 namespace jet {

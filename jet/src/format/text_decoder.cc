@@ -1,6 +1,6 @@
-#include "text_decoder.h"
+#include "format/text_decoder.h"
 
-#include "format.h"
+#include "format/format.h"
 
 namespace jet {
 namespace {

@@ -1,8 +1,8 @@
-#include "text_encoder.h"
+#include "format/text_encoder.h"
 
 #include <algorithm>
 
-#include "format.h"
+#include "format/format.h"
 
 namespace jet {
 

@@ -1,4 +1,4 @@
-#include "general_sort_key.h"
+#include "index/general_sort_key.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -38,7 +38,7 @@ struct WeightRun {
 };
 
 constexpr WeightRun kRuns[] = {
-#include "general_sort_weights.inc"
+#include "index/general_sort_weights.inc"
 };
 
 struct Weight {

@@ -1,16 +1,16 @@
-#include "index_checker.h"
+#include "index/index_checker.h"
 
 #include <algorithm>
 #include <map>
 #include <set>
 
-#include "byte_writer.h"
-#include "format.h"
-#include "index_key.h"
-#include "index_tree_reader.h"
-#include "page_error.h"
-#include "table_reader.h"
-#include "usage_map_reader.h"
+#include "format/byte_writer.h"
+#include "format/format.h"
+#include "index/index_key.h"
+#include "index/index_tree_reader.h"
+#include "io/page_error.h"
+#include "table/table_reader.h"
+#include "page/usage_map_reader.h"
 
 namespace jet {
 namespace {

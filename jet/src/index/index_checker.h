@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "page_source.h"
-#include "table_def.h"
+#include "io/page_source.h"
+#include "page/table_def.h"
 
 namespace jet {
 

@@ -1,12 +1,12 @@
-#include "index_key.h"
+#include "index/index_key.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
-#include "format.h"
-#include "general_sort_key.h"
-#include "text_encoder.h"
+#include "format/format.h"
+#include "index/general_sort_key.h"
+#include "format/text_encoder.h"
 
 namespace jet {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "jet/status.h"
 #include "jet/value.h"
-#include "table_def.h"
+#include "page/table_def.h"
 
 namespace jet {
 

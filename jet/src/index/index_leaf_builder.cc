@@ -1,10 +1,10 @@
-#include "index_leaf_builder.h"
+#include "index/index_leaf_builder.h"
 
 #include <algorithm>
 #include <tuple>
 
-#include "byte_writer.h"
-#include "format.h"
+#include "format/byte_writer.h"
+#include "format/format.h"
 
 namespace jet {
 

@@ -1,6 +1,6 @@
-#include "index_lookup.h"
+#include "index/index_lookup.h"
 
-#include "page_error.h"
+#include "io/page_error.h"
 
 namespace jet {
 

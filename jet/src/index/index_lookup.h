@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "index_key.h"
-#include "index_page.h"
-#include "page_source.h"
-#include "table_def.h"
+#include "index/index_key.h"
+#include "index/index_page.h"
+#include "io/page_source.h"
+#include "page/table_def.h"
 
 namespace jet {
 

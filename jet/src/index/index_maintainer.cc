@@ -1,11 +1,11 @@
-#include "index_maintainer.h"
+#include "index/index_maintainer.h"
 
 #include <algorithm>
 
-#include "format.h"
-#include "index_key.h"
-#include "index_tree_editor.h"
-#include "table_def_editor.h"
+#include "format/format.h"
+#include "index/index_key.h"
+#include "index/index_tree_editor.h"
+#include "page/table_def_editor.h"
 
 namespace jet {
 namespace {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "jet/row_id.h"
-#include "pager.h"
-#include "table_def.h"
-#include "table_writer.h"
+#include "io/pager.h"
+#include "page/table_def.h"
+#include "table/table_writer.h"
 
 namespace jet {
 

@@ -1,11 +1,11 @@
-#include "index_page.h"
+#include "index/index_page.h"
 
 #include <algorithm>
 #include <bit>
 
-#include "byte_writer.h"
-#include "format.h"
-#include "page_error.h"
+#include "format/byte_writer.h"
+#include "format/format.h"
+#include "io/page_error.h"
 
 namespace jet {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "jet/status.h"
-#include "format.h"
-#include "page_source.h"
+#include "format/format.h"
+#include "io/page_source.h"
 
 namespace jet {
 

@@ -1,8 +1,8 @@
-#include "index_path.h"
+#include "index/index_path.h"
 
 #include <algorithm>
 
-#include "page_error.h"
+#include "io/page_error.h"
 
 namespace jet {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "index_page.h"
-#include "page_source.h"
-#include "table_def.h"
+#include "index/index_page.h"
+#include "io/page_source.h"
+#include "page/table_def.h"
 
 namespace jet {
 

@@ -1,11 +1,11 @@
-#include "index_tree_editor.h"
+#include "index/index_tree_editor.h"
 
 #include <algorithm>
 #include <cassert>
 #include <iterator>
 
-#include "format.h"
-#include "usage_map_writer.h"
+#include "format/format.h"
+#include "page/usage_map_writer.h"
 
 namespace jet {
 namespace {

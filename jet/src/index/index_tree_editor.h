@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "index_path.h"
-#include "pager.h"
-#include "table_def.h"
+#include "index/index_path.h"
+#include "io/pager.h"
+#include "page/table_def.h"
 
 namespace jet {
 

@@ -1,9 +1,9 @@
-#include "index_tree_reader.h"
+#include "index/index_tree_reader.h"
 
 #include <optional>
 #include <set>
 
-#include "page_error.h"
+#include "io/page_error.h"
 
 namespace jet {
 namespace {

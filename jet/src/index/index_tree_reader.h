@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "index_page.h"
-#include "page_source.h"
+#include "index/index_page.h"
+#include "io/page_source.h"
 
 namespace jet {
 

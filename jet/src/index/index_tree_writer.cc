@@ -1,9 +1,9 @@
-#include "index_tree_writer.h"
+#include "index/index_tree_writer.h"
 
 #include <algorithm>
 
-#include "format.h"
-#include "usage_map_writer.h"
+#include "format/format.h"
+#include "page/usage_map_writer.h"
 
 namespace jet {
 namespace {

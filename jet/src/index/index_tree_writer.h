@@ -10,9 +10,9 @@
 
 #include <vector>
 
-#include "index_page.h"
-#include "pager.h"
-#include "table_def.h"
+#include "index/index_page.h"
+#include "io/pager.h"
+#include "page/table_def.h"
 
 namespace jet {
 

@@ -1,11 +1,11 @@
-#include "index_value_lookup.h"
+#include "index/index_value_lookup.h"
 
 #include <algorithm>
 
-#include "format.h"
-#include "index_key.h"
-#include "index_lookup.h"
-#include "table_reader.h"
+#include "format/format.h"
+#include "index/index_key.h"
+#include "index/index_lookup.h"
+#include "table/table_reader.h"
 
 namespace jet {
 namespace {

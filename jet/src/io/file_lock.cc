@@ -1,8 +1,8 @@
-#include "file_lock.h"
+#include "io/file_lock.h"
 
 #include <thread>
 
-#include "out_of_memory.h"
+#include "io/out_of_memory.h"
 
 namespace jet {
 

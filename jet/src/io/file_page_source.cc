@@ -1,8 +1,8 @@
-#include "file_page_source.h"
+#include "io/file_page_source.h"
 
 #include <algorithm>
 
-#include "page_error.h"
+#include "io/page_error.h"
 
 namespace jet {
 

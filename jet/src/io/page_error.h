@@ -6,7 +6,7 @@
 #include <string>
 
 #include "jet/status.h"
-#include "page_source.h"
+#include "io/page_source.h"
 
 namespace jet {
 

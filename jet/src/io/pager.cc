@@ -1,11 +1,11 @@
-#include "pager.h"
+#include "io/pager.h"
 
 #include <algorithm>
 #include <cassert>
 
-#include "file_lock.h"
-#include "out_of_memory.h"
-#include "rollback_journal.h"
+#include "io/file_lock.h"
+#include "io/out_of_memory.h"
+#include "io/rollback_journal.h"
 
 namespace jet {
 

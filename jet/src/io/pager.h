@@ -60,9 +60,9 @@
 #include <unordered_map>
 
 #include "jet/file_system.h"
-#include "page_source.h"
-#include "rollback_journal.h"
-#include "spill_file.h"
+#include "io/page_source.h"
+#include "io/rollback_journal.h"
+#include "io/spill_file.h"
 
 namespace jet {
 

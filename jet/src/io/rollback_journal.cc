@@ -8,7 +8,7 @@
 // after the commit, records without the commit's bytes) may still lie beside a file when
 // the program is updated; they are played back as before, but only over a file no shorter
 // than the length they restore.
-#include "rollback_journal.h"
+#include "io/rollback_journal.h"
 
 #include <filesystem>
 #include <algorithm>
@@ -19,7 +19,7 @@
 #include <optional>
 #include <vector>
 
-#include "byte_writer.h"
+#include "format/byte_writer.h"
 
 namespace jet {
 namespace {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "jet/file_system.h"
-#include "page_source.h"
+#include "io/page_source.h"
 
 namespace jet {
 

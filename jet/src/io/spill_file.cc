@@ -1,4 +1,4 @@
-#include "spill_file.h"
+#include "io/spill_file.h"
 
 namespace jet {
 

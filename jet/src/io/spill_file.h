@@ -10,7 +10,7 @@
 #include <unordered_map>
 
 #include "jet/file_system.h"
-#include "page_source.h"
+#include "io/page_source.h"
 
 namespace jet {
 

@@ -1,8 +1,8 @@
-#include "column_storage.h"
+#include "page/column_storage.h"
 
 #include <algorithm>
 
-#include "format.h"
+#include "format/format.h"
 
 namespace jet {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "jet/value.h"
-#include "table_def.h"
+#include "page/table_def.h"
 
 namespace jet {
 

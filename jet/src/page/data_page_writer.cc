@@ -1,9 +1,9 @@
-#include "data_page_writer.h"
+#include "page/data_page_writer.h"
 
 #include <cstring>
 
-#include "byte_writer.h"
-#include "format.h"
+#include "format/byte_writer.h"
+#include "format/format.h"
 
 namespace jet {
 

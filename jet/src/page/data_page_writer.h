@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <span>
 
-#include "format.h"
-#include "page_source.h"
+#include "format/format.h"
+#include "io/page_source.h"
 
 namespace jet {
 

@@ -1,11 +1,11 @@
-#include "database_header_reader.h"
+#include "page/database_header_reader.h"
 
 #include <array>
 #include <cstring>
 
-#include "byte_reader.h"
-#include "format.h"
-#include "page_error.h"
+#include "format/byte_reader.h"
+#include "format/format.h"
+#include "io/page_error.h"
 
 namespace jet {
 namespace {

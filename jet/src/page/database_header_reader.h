@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "jet/status.h"
-#include "page_source.h"
+#include "io/page_source.h"
 
 namespace jet {
 

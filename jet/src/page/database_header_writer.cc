@@ -1,10 +1,10 @@
-#include "database_header_writer.h"
+#include "page/database_header_writer.h"
 
 #include <cstring>
 
-#include "byte_writer.h"
-#include "database_header_reader.h"
-#include "format.h"
+#include "format/byte_writer.h"
+#include "page/database_header_reader.h"
+#include "format/format.h"
 
 namespace jet {
 

@@ -3,7 +3,7 @@
 // masked like every stored header (database_header_reader undoes the same mask).
 #pragma once
 
-#include "page_source.h"
+#include "io/page_source.h"
 
 namespace jet {
 

@@ -1,13 +1,13 @@
-#include "free_page_check.h"
+#include "page/free_page_check.h"
 
 #include <algorithm>
 #include <optional>
 #include <string>
 
-#include "byte_reader.h"
-#include "format.h"
-#include "table_def_reader.h"
-#include "usage_map_reader.h"
+#include "format/byte_reader.h"
+#include "format/format.h"
+#include "page/table_def_reader.h"
+#include "page/usage_map_reader.h"
 
 namespace jet {
 namespace {

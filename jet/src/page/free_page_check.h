@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "pager.h"
+#include "io/pager.h"
 
 namespace jet {
 

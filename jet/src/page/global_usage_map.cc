@@ -1,14 +1,14 @@
-#include "global_usage_map.h"
+#include "page/global_usage_map.h"
 
 #include <algorithm>
 #include <span>
 #include <vector>
 
-#include "byte_writer.h"
-#include "data_page_reader.h"
-#include "format.h"
-#include "data_page_writer.h"
-#include "usage_map_reader.h"
+#include "format/byte_writer.h"
+#include "page/data_page_reader.h"
+#include "format/format.h"
+#include "page/data_page_writer.h"
+#include "page/usage_map_reader.h"
 
 namespace jet {
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "pager.h"
+#include "io/pager.h"
 
 namespace jet {
 

@@ -1,8 +1,8 @@
-#include "table_def.h"
+#include "page/table_def.h"
 
 #include <algorithm>
 
-#include "format.h"
+#include "format/format.h"
 
 namespace jet {
 

@@ -1,9 +1,9 @@
-#include "table_def_editor.h"
+#include "page/table_def_editor.h"
 
 #include <string>
 
-#include "byte_writer.h"
-#include "format.h"
+#include "format/byte_writer.h"
+#include "format/format.h"
 
 namespace jet {
 namespace {

@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "pager.h"
-#include "table_def.h"
+#include "io/pager.h"
+#include "page/table_def.h"
 
 namespace jet {
 

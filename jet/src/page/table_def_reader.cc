@@ -1,12 +1,12 @@
-#include "table_def_reader.h"
+#include "page/table_def_reader.h"
 
 #include <algorithm>
 #include <unordered_set>
 
-#include "byte_reader.h"
-#include "format.h"
-#include "page_error.h"
-#include "text_decoder.h"
+#include "format/byte_reader.h"
+#include "format/format.h"
+#include "io/page_error.h"
+#include "format/text_decoder.h"
 
 namespace jet {
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "jet/status.h"
-#include "page_source.h"
-#include "table_def.h"
+#include "io/page_source.h"
+#include "page/table_def.h"
 
 namespace jet {
 

@@ -1,9 +1,9 @@
-#include "table_def_writer.h"
+#include "page/table_def_writer.h"
 
-#include "byte_writer.h"
-#include "column_storage.h"
-#include "format.h"
-#include "text_encoder.h"
+#include "format/byte_writer.h"
+#include "page/column_storage.h"
+#include "format/format.h"
+#include "format/text_encoder.h"
 
 namespace jet {
 namespace {

@@ -1,7 +1,7 @@
-#include "table_layout_builder.h"
+#include "page/table_layout_builder.h"
 
-#include "column_storage.h"
-#include "format.h"
+#include "page/column_storage.h"
+#include "format/format.h"
 
 namespace jet {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "jet/schema.h"
-#include "table_def.h"
+#include "page/table_def.h"
 
 namespace jet {
 

@@ -1,9 +1,9 @@
-#include "usage_map_reader.h"
+#include "page/usage_map_reader.h"
 
-#include "byte_reader.h"
-#include "data_page_reader.h"
-#include "format.h"
-#include "page_error.h"
+#include "format/byte_reader.h"
+#include "page/data_page_reader.h"
+#include "format/format.h"
+#include "io/page_error.h"
 
 namespace jet {
 namespace {

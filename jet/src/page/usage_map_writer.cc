@@ -1,16 +1,16 @@
-#include "usage_map_writer.h"
+#include "page/usage_map_writer.h"
 
 #include <algorithm>
 #include <optional>
 #include <vector>
 
-#include "byte_writer.h"
-#include "data_page_reader.h"
-#include "data_page_writer.h"
-#include "format.h"
-#include "free_page_check.h"
-#include "usage_map_reader.h"
-#include "global_usage_map.h"
+#include "format/byte_writer.h"
+#include "page/data_page_reader.h"
+#include "page/data_page_writer.h"
+#include "format/format.h"
+#include "page/free_page_check.h"
+#include "page/usage_map_reader.h"
+#include "page/global_usage_map.h"
 
 namespace jet {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "pager.h"
+#include "io/pager.h"
 
 namespace jet {
 

@@ -1,11 +1,11 @@
-#include "long_value_reader.h"
+#include "row/long_value_reader.h"
 
 #include <unordered_set>
 
-#include "byte_reader.h"
-#include "data_page_reader.h"
-#include "format.h"
-#include "page_error.h"
+#include "format/byte_reader.h"
+#include "page/data_page_reader.h"
+#include "format/format.h"
+#include "io/page_error.h"
 
 namespace jet {
 

@@ -8,7 +8,7 @@
 
 #include "jet/status.h"
 #include "jet/value.h"
-#include "page_source.h"
+#include "io/page_source.h"
 
 namespace jet {
 

@@ -1,15 +1,15 @@
-#include "long_value_writer.h"
+#include "row/long_value_writer.h"
 
 #include <algorithm>
 #include <unordered_set>
 
-#include "byte_reader.h"
-#include "byte_writer.h"
-#include "data_page_reader.h"
-#include "data_page_writer.h"
-#include "format.h"
-#include "usage_map_reader.h"
-#include "usage_map_writer.h"
+#include "format/byte_reader.h"
+#include "format/byte_writer.h"
+#include "page/data_page_reader.h"
+#include "page/data_page_writer.h"
+#include "format/format.h"
+#include "page/usage_map_reader.h"
+#include "page/usage_map_writer.h"
 
 namespace jet {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <span>
 
-#include "pager.h"
-#include "row_encoder.h"
+#include "io/pager.h"
+#include "row/row_encoder.h"
 
 namespace jet {
 

@@ -1,7 +1,7 @@
-#include "row_decoder.h"
+#include "row/row_decoder.h"
 
-#include "row_fields.h"
-#include "value_decoder.h"
+#include "row/row_fields.h"
+#include "row/value_decoder.h"
 
 namespace jet {
 

@@ -1,9 +1,9 @@
-#include "row_encoder.h"
+#include "row/row_encoder.h"
 
-#include "byte_writer.h"
-#include "column_storage.h"
-#include "format.h"
-#include "value_encoder.h"
+#include "format/byte_writer.h"
+#include "page/column_storage.h"
+#include "format/format.h"
+#include "row/value_encoder.h"
 
 namespace jet {
 namespace {

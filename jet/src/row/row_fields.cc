@@ -1,9 +1,9 @@
-#include "row_fields.h"
+#include "row/row_fields.h"
 
-#include "byte_reader.h"
-#include "column_storage.h"
-#include "format.h"
-#include "page_error.h"
+#include "format/byte_reader.h"
+#include "page/column_storage.h"
+#include "format/format.h"
+#include "io/page_error.h"
 
 namespace jet {
 

@@ -1,9 +1,9 @@
-#include "row_rules.h"
+#include "row/row_rules.h"
 
 #include <optional>
 
 #include "jet/value_rules.h"
-#include "value_encoder.h"
+#include "row/value_encoder.h"
 
 namespace jet {
 namespace {

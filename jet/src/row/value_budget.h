@@ -9,8 +9,8 @@
 
 #include "jet/status.h"
 #include "jet/value.h"
-#include "page_error.h"
-#include "page_source.h"
+#include "io/page_error.h"
+#include "io/page_source.h"
 
 namespace jet {
 

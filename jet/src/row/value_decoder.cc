@@ -1,13 +1,13 @@
-#include "value_decoder.h"
+#include "row/value_decoder.h"
 
 #include <cstring>
 
-#include "byte_reader.h"
-#include "column_storage.h"
-#include "format.h"
-#include "long_value_reader.h"
-#include "page_error.h"
-#include "text_decoder.h"
+#include "format/byte_reader.h"
+#include "page/column_storage.h"
+#include "format/format.h"
+#include "row/long_value_reader.h"
+#include "io/page_error.h"
+#include "format/text_decoder.h"
 
 namespace jet {
 namespace {

@@ -1,4 +1,4 @@
-#include "value_encoder.h"
+#include "row/value_encoder.h"
 
 #include "jet/value_rules.h"
 
@@ -6,9 +6,9 @@
 #include <cstring>
 #include <limits>
 
-#include "byte_writer.h"
-#include "format.h"
-#include "text_encoder.h"
+#include "format/byte_writer.h"
+#include "format/format.h"
+#include "format/text_encoder.h"
 
 namespace jet {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "jet/status.h"
 #include "jet/value.h"
-#include "table_def.h"
+#include "page/table_def.h"
 
 namespace jet {
 

@@ -1,4 +1,4 @@
-#include "column_type_names.h"
+#include "schema/column_type_names.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #include "jet/schema_json.h"
 
-#include "column_type_names.h"
-#include "json_value.h"
+#include "schema/column_type_names.h"
+#include "schema/json_value.h"
 
 namespace jet {
 namespace {

@@ -1,9 +1,9 @@
-#include "catalog.h"
+#include "table/catalog.h"
 
-#include "format.h"
-#include "page_error.h"
-#include "table_def_reader.h"
-#include "table_reader.h"
+#include "format/format.h"
+#include "io/page_error.h"
+#include "page/table_def_reader.h"
+#include "table/table_reader.h"
 
 namespace jet {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "jet/status.h"
-#include "page_source.h"
+#include "io/page_source.h"
 
 namespace jet {
 

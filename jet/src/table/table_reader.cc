@@ -1,12 +1,12 @@
-#include "table_reader.h"
+#include "table/table_reader.h"
 
-#include "byte_reader.h"
-#include "data_page_reader.h"
-#include "format.h"
-#include "page_error.h"
-#include "row_decoder.h"
-#include "usage_map_reader.h"
-#include "value_budget.h"
+#include "format/byte_reader.h"
+#include "page/data_page_reader.h"
+#include "format/format.h"
+#include "io/page_error.h"
+#include "row/row_decoder.h"
+#include "page/usage_map_reader.h"
+#include "row/value_budget.h"
 
 namespace jet {
 

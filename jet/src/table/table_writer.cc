@@ -1,19 +1,19 @@
-#include "table_writer.h"
+#include "table/table_writer.h"
 
 #include <algorithm>
 
-#include "byte_writer.h"
-#include "data_page_reader.h"
-#include "data_page_writer.h"
-#include "format.h"
-#include "long_value_writer.h"
-#include "row_encoder.h"
-#include "row_fields.h"
-#include "row_rules.h"
-#include "table_def_editor.h"
-#include "table_reader.h"
-#include "usage_map_reader.h"
-#include "usage_map_writer.h"
+#include "format/byte_writer.h"
+#include "page/data_page_reader.h"
+#include "page/data_page_writer.h"
+#include "format/format.h"
+#include "row/long_value_writer.h"
+#include "row/row_encoder.h"
+#include "row/row_fields.h"
+#include "row/row_rules.h"
+#include "page/table_def_editor.h"
+#include "table/table_reader.h"
+#include "page/usage_map_reader.h"
+#include "page/usage_map_writer.h"
 
 namespace jet {
 namespace {

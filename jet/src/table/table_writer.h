@@ -15,8 +15,8 @@
 
 #include "jet/row_id.h"
 #include "jet/value.h"
-#include "pager.h"
-#include "table_def.h"
+#include "io/pager.h"
+#include "page/table_def.h"
 
 namespace jet {
 
