@@ -144,6 +144,8 @@ void MovementScreen::fillFromTake(const screens::Take& take) {
   item_.hold(take.records, take.position, store::stok::kStokAd);
   panel_.box[kCostBox]->setText(records.TextAt(take.position, store::stok::kMaliyet));
   panel_.box[kPriceBox]->setText(records.TextAt(take.position, store::stok::kFiyat));
+  // A scanned item: the quantity is what the cashier enters next.
+  if (take.byEnter) toolkit::RequestFocus(panel_.box[kQuantityBox]);
 }
 
 // The save button follows the amount.

@@ -573,5 +573,35 @@ TEST_F(MovementScreenTest, ASaveAfterTheFileWasReplacedIsRefusedAndTouchesNoOthe
   EXPECT_TRUE(problems->empty()) << problems->front();
 }
 
+// A barcode scanner at the sale screen: the account's code and Return take the account; with
+// the item selector chosen, the item's code and Return take the item with the quantity box
+// ready for the keys, and the line is saved as one entered by touch.
+TEST(MovementScreenScanner, AScannedItemIsTakenWithTheQuantityBoxReady) {
+  DataFiles files;
+  files.accounts = {shoptest::Account("1001", "Ali Bakkal")};
+  files.items = {shoptest::Item("8690001", T("Şeker 1 kg"), 28, 35)};
+  MovementScreensDriver form(files);
+  form.Open(kScreen);
+  const auto scan = [&](const char* code) {
+    QTest::keyClicks(form.searchBox(kScreen), QString::fromUtf8(code), Qt::NoModifier, 3);
+    QTest::keyClick(form.searchBox(kScreen), Qt::Key_Return);
+  };
+  scan("1001");
+  EXPECT_EQ(form.Text(names::Box(kAccountBox)), "Ali Bakkal");
+  QTest::mouseClick(form.control(names::Label(kItemSelector)), Qt::LeftButton);
+  scan("8690001");
+  EXPECT_EQ(form.Text(names::Box(kItemBox)), "Şeker 1 kg");
+  EXPECT_EQ(form.state().keyTarget, form.Box(names::Box(kQuantityBox)));
+  EXPECT_TRUE(form.Shown("PeronKlv"));
+  form.Type("3");
+  EXPECT_EQ(form.Text(names::Box(kQuantityBox)), "3");
+  qobject_cast<QPushButton*>(form.control(names::kSave))->click();
+  EXPECT_TRUE(form.messages.isEmpty()) << form.messages.join("\n").toStdString();
+  TableReader lines(form.applicationFolder() + "/DataStok.Mdb", "StokHareket");
+  ASSERT_EQ(lines.set().RecordCount(), 1);
+  EXPECT_DOUBLE_EQ(lines.set().Field("Miktar").toDouble(), 3);
+  EXPECT_EQ(lines.set().Field("StokKod").toString(), "8690001");
+}
+
 }  // namespace
 }  // namespace movements

@@ -1,6 +1,7 @@
 #include "record_search.h"
 
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 
 #include "screens/run_handler.h"
 #include "stock_screen.h"
@@ -81,7 +82,8 @@ RecordSearch::RecordSearch(screens::ScreenHost& host, SearchScreen& customer, St
   });
   // The arrow keys of a hardware keyboard, typed into the search box, step the list as the
   // step buttons do.
-  for (screens::Screen screen : {screens::Screen::kCustomers, screens::Screen::kStockItems})
+  for (screens::Screen screen : {screens::Screen::kCustomers, screens::Screen::kStockItems,
+                                 screens::Screen::kStockMovements})
     host.searchBox(screen)->installEventFilter(this);
   for (ListConfig* cfg : {&accounts_, &stock_}) {
     connect(cfg->list, &screens::PickList::touched, this, [this, cfg] { locate(*cfg); });
@@ -249,7 +251,7 @@ void RecordSearch::take(ListConfig& cfg) {
         else if (cfg.stock && screen == screens::Screen::kStockItems)
           stockScreen_.Take(set);
         else if (screen == screens::Screen::kStockMovements)
-          host_.announceTake({screen, cfg.kind, set, set->AbsolutePosition()});
+          host_.announceTake({screen, cfg.kind, set, set->AbsolutePosition(), takingByEnter_});
       }
     }
     if (state.keyTarget) state.keyTarget->setText(QString());
@@ -259,11 +261,32 @@ void RecordSearch::take(ListConfig& cfg) {
 bool RecordSearch::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return false;
   const int key = static_cast<QKeyEvent*>(event)->key();
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    const screens::Screen screen = host_.state().currentScreen;
+    if (watched == host_.searchBox(screen)) enter(screen);
+    return true;
+  }
   if (key != Qt::Key_Up && key != Qt::Key_Down) return false;
+  if (watched == host_.searchBox(screens::Screen::kStockMovements)) return false;
   ListConfig& cfg = watched == host_.searchBox(screens::Screen::kStockItems) ? stock_ : accounts_;
   if (cfg.list->isHidden()) return false;
   step(cfg, key == Qt::Key_Down ? screens::Step::kNext : screens::Step::kPrevious);
   return true;
+}
+
+void RecordSearch::enter(screens::Screen screen) {
+  ListConfig* cfg = &accounts_;
+  if (screen == screens::Screen::kStockItems ||
+      (screen == screens::Screen::kStockMovements &&
+       host_.state().searchedList == screens::ListKind::kStockItems)) {
+    cfg = &stock_;
+  }
+  if (!cfg->list->isHidden()) {
+    const QScopedValueRollback byEnter(takingByEnter_, true);
+    take(*cfg);
+  } else if (screen == screens::Screen::kStockItems) {
+    stockScreen_.takeSearchTextAsCode();
+  }
 }
 
 void RecordSearch::step(ListConfig& cfg, screens::Step step) {

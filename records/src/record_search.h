@@ -48,9 +48,10 @@ class RecordSearch : public QObject {
   RecordSearch(screens::ScreenHost& host, SearchScreen& customer, StockScreen& stock,
                toolkit::TextBox* takenItemName);
 
-  void search(screens::Screen box);  // change of KlvTxt(box)
-  void locate(ListConfig& cfg);      // touch on a list
-  void take(ListConfig& cfg);        // double touch on a list
+  void search(screens::Screen box);    // change of KlvTxt(box)
+  void locate(ListConfig& cfg);        // touch on a list
+  void take(ListConfig& cfg);          // double touch on a list
+  void enter(screens::Screen screen);  // Enter typed into the screen's search box
   void step(ListConfig& cfg, screens::Step step);
 
   ListConfig& accounts() { return accounts_; }
@@ -58,9 +59,13 @@ class RecordSearch : public QObject {
 
  protected:
   // ↑ and ↓ typed into the customer or stock search box: a step of its list, when shown.
+  // Enter typed into a search box (a barcode scanner ends each code with it) takes the
+  // entry the list has selected, as a double touch would; on the stock screen a code that
+  // found nothing goes into the code box for a new item.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  bool takingByEnter_ = false;
   // Finds the typed text on one list and shows or hides the list; `outcome`, the screen
   // that reacts to a hit or a miss, is null on the movement screen.
   void searchList(ListConfig& cfg, SearchScreen* outcome);

@@ -167,6 +167,10 @@ void StockScreen::Close(bool ownScreen) {
 
 void StockScreen::ShowPictureBox() { picture_->show(); }
 
+void StockScreen::takeSearchTextAsCode() {
+  if (newItem_->isEnabled()) toolkit::RequestFocus(boxes_[stok::kStokKod]);
+}
+
 void StockScreen::Forget() {
   shown_.forget();
   edits_.Forget();

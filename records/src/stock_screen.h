@@ -36,6 +36,9 @@ class StockScreen : public QObject, public SearchScreen, public camera::PictureT
   void Close(bool ownScreen);
   // A take from the stock list, on any screen, shows the picture box again.
   void ShowPictureBox();
+  // After a search that found nothing, the search box's text goes into the code box of the
+  // new item, as a touch on that box would put it (a scanned code of a new item).
+  void takeSearchTextAsCode();
 
   // The camera window's door: it acts on the item the screen shows.
   bool hasItem() const override { return shown_.held(); }

@@ -19,6 +19,9 @@ struct Take {
   ListKind list;                              // the pick list the entry was taken from
   std::shared_ptr<store::RecordSet> records;  // the set the list showed
   int position = -1;                          // the taken record's position in it
+  // Taken by Enter in the search box, as a barcode scanner ends the code it types: the
+  // screen gets ready for what follows a scan (the line's quantity).
+  bool byEnter = false;
 };
 
 }  // namespace screens
