@@ -2,21 +2,14 @@
 // form create reads), with its indexes and no rows, to FILE in one save
 // (Transaction::CreateTable); silent with exit 0 when done. A table of that name in FILE,
 // in any letter case, or a table SCHEMA.json lacks is refused with exit 1, FILE untouched.
-#include <fstream>
-#include <sstream>
-
 #include "command.h"
-#include "jet/schema_json.h"
 
 namespace jet::tool {
 
 int RunAddTable(const std::vector<std::string>& args) {
-  std::ifstream in(args[1], std::ios::binary);
-  if (!in) return ReportError("cannot read " + args[1]);
-  std::stringstream text;
-  text << in.rdbuf();
-  auto tables = TablesFromSchemaJson(text.str());
-  if (!tables.ok()) return ReportError(args[1] + ": " + tables.status().message()), kExitProblems;
+  int exitCode = kExitOk;
+  const auto tables = ReadSchemaOrReport(args[1], exitCode);
+  if (!tables) return exitCode;
   const TableSchema* wanted = nullptr;
   for (const TableSchema& t : *tables) {
     if (t.name == args[2]) wanted = &t;

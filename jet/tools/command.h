@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,5 +46,8 @@ int ReportFailure(const Status& status, const std::string& prefix = "");
 bool WriteOut(const std::string& text);
 // Opens FILE read-only; on failure reports it and leaves `db` empty.
 std::shared_ptr<Database> OpenOrReport(const std::string& path);
+// The tables of a schema file (the form create reads); on failure reports it and sets
+// `exitCode` (2: unreadable, 1: not a schema).
+std::optional<std::vector<TableSchema>> ReadSchemaOrReport(const std::string& path, int& exitCode);
 
 }  // namespace jet::tool

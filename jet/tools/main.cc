@@ -5,12 +5,15 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <sstream>
+#include <fstream>
 #include <cstring>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "command.h"
+#include "jet/schema_json.h"
 
 namespace jet::tool {
 namespace {
@@ -128,6 +131,23 @@ int ReportFailure(const Status& s, const std::string& prefix) {
 
 bool WriteOut(const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+}
+
+std::optional<std::vector<TableSchema>> ReadSchemaOrReport(const std::string& path, int& exitCode) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    exitCode = ReportError("cannot read " + path);
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  auto tables = TablesFromSchemaJson(text.str());
+  if (!tables.ok()) {
+    ReportError(path + ": " + tables.status().message());
+    exitCode = kExitProblems;
+    return std::nullopt;
+  }
+  return std::move(*tables);
 }
 
 std::shared_ptr<Database> OpenOrReport(const std::string& path) {

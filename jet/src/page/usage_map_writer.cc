@@ -16,7 +16,6 @@ namespace jet {
 namespace {
 
 constexpr uint32_t kBitsPerBitmapPage = fmt::kMapPagesPerBitmapPage;
-constexpr uint32_t kGlobalMap = fmt::MakeRowPointer(fmt::kGlobalUsageMapPage, 0);
 
 struct MapRow {
   uint32_t number = 0;  // the host page
