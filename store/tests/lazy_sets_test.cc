@@ -273,6 +273,27 @@ TEST_P(LazySetsTest, ARowDeletedElsewhereBeforeItWasReadIsNoOtherRowAndStartsThe
   ours_.FailReadAt(-1);
 }
 
+TEST_P(LazySetsTest, ASetEmptiedByAFailedReadTakesNothingBackWhenItsScopeRollsBack) {
+  constexpr int kRows = kItems * kPerItem;
+  movements_->Refresh();
+  auto set = movements_->Recordset();
+  ASSERT_FALSE(set->TextAt(10, stokhareket::kTarih).isEmpty());
+  set->SetAbsolutePosition(10);
+  {
+    TransactionScope scope({set.get()});
+    set->Delete();
+    ours_.FailReadAt(ours_.readCount() + 1);
+    EXPECT_THROW(set->TextAt(kRows - 2, stokhareket::kTarih), StoreError);
+    ours_.FailReadAt(-1);
+    EXPECT_EQ(set->RecordCount(), 0);
+  }  // rolled back: the delete's row has no place to come back to
+  EXPECT_EQ(set->RecordCount(), 0);
+  EXPECT_TRUE(set->AtEOF());
+  EXPECT_THROW(set->TextAt(0, stokhareket::kTarih), StoreError);
+  EXPECT_THROW(set->AddNew(), StoreError);
+  EXPECT_EQ(ReadTable(StokFile(), "StokHareket")->rows.size(), static_cast<size_t>(kRows));
+}
+
 TEST_P(LazySetsTest, OneItemsMovementsAreFoundWithoutHoldingTheTable) {
   for (const std::string code : {"S7", "S0", "S19"}) {
     movements_->setRecordSource(RecordSource::Movements(QString::fromStdString(code)));
