@@ -365,6 +365,54 @@ void JetRecordSet::SetField(const QString& name, const QVariant& value) {
   SetField(CheckedOrdinal(name), value);
 }
 
+jet::Transaction* JetRecordSet::JoinedTransaction() const {
+  if (cache_->transactions.FindOnOtherHandle(db_.get()))
+    throw StoreError(msg::FileReplaced(QString::fromStdString(db_->path())));
+  OpenTransaction* open = cache_->transactions.Find(db_.get());
+  if (!open) return nullptr;
+  if (!open->Joins(this)) throw StoreError(msg::TransactionOpen());
+  return open->transaction;
+}
+
+void JetRecordSet::RereadCurrent() {
+  RequireChangeable();
+  if (pending_) throw StoreError(msg::NotEditing());
+  const uint32_t index = CurrentIndex();
+  const jet::RowId id = RowIdOf(index);
+  jet::Transaction* scope = JoinedTransaction();
+  auto stored = scope ? scope->ReadRow(table_, id) : db_->ReadRow(table_, id);
+  if (!stored.ok() && stored.status().code() == jet::Code::kNotFound)
+    throw StoreError(msg::ChangedElsewhere());
+  if (!stored.ok())
+    throw StoreError(msg::Unreadable(QString::fromStdString(db_->path()), stored.status()));
+  // Shown as a row this set saved: the shared views stay as the file was read, and a
+  // rolled-back scope leaves the row as the file still stores it.
+  changed_[index] = std::move(*stored);
+  if (observer_) observer_->RowChanged(PositionOf(index));
+}
+
+bool JetRecordSet::TableHolds(const QString& column, const QVariant& value) {
+  RequireChangeable();
+  const int ordinal = CheckedOrdinal(column);
+  const jet::Value wanted = ToColumnValue(value, Columns()[ordinal]);
+  const std::string name = Columns()[ordinal].name;
+  jet::Transaction* scope = JoinedTransaction();
+  auto found = scope ? scope->FindRows(table_, name, wanted) : db_->FindRows(table_, name, wanted);
+  const QString path = QString::fromStdString(db_->path());
+  if (!found.ok()) throw StoreError(msg::Unreadable(path, found.status()));
+  if (*found) return !(*found)->empty();
+  // No index answers: every row is looked at until one holds the value.
+  bool holds = false;
+  const jet::RowScanVisitor visit = [&](jet::RowId,
+                                        std::vector<jet::Value>& row) -> jet::Result<bool> {
+    holds = row[ordinal] == wanted;
+    return !holds;
+  };
+  const jet::Status scanned = scope ? scope->Scan(table_, visit) : db_->Scan(table_, visit);
+  if (!scanned.ok()) throw StoreError(msg::Unreadable(path, scanned));
+  return holds;
+}
+
 JetRecordSet::SaveResult JetRecordSet::Failed(Change change, const jet::Status& why) {
   if (why.code() == jet::Code::kFileReplaced) {
     // The set's row ids are not that file's: it is read again once this save has unwound.

@@ -104,6 +104,8 @@ class JetRecordSet final : public RecordSet, public std::enable_shared_from_this
   void SetField(int ordinal, const QVariant& value) override;
   void SetField(const QString& name, const QVariant& value) override;
   void AddToField(int ordinal, double amount) override;
+  void RereadCurrent() override;
+  bool TableHolds(const QString& column, const QVariant& value) override;
   int FieldCount() const override;
   QString FieldName(int ordinal) const override;
   int FieldOrdinal(const QString& name) const override;
@@ -169,6 +171,10 @@ class JetRecordSet final : public RecordSet, public std::enable_shared_from_this
   // rows if the scope is rolled back later.
   SaveResult Save(Change change, const RowWriter& write, std::function<void()> undo);
   SaveResult Failed(Change change, const jet::Status& why);
+  // The transaction of the scope that names this set, or none when no scope is open on the
+  // set's file; throws when a scope is open there that did not name it, or on another
+  // handle of the file's name.
+  jet::Transaction* JoinedTransaction() const;
   // The StoreError of a save that did not save.
   static StoreError Refusal(const SaveResult& result);
   // The pending edit written over the row as stored now (read under the file's lock):
