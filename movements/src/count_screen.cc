@@ -55,8 +55,8 @@ CountScreen::CountScreen(screens::ScreenHost& host, Clock now, QObject* parent)
   count_->onGotFocus([this] { countFocused(); });
   count_->onChange([this] { countChanged(); });
   count_->onLostFocus([this] { count_->setBackColor(toolkit::colour::kWhite); });
-  for (QObject* box : {static_cast<QObject*>(code_), static_cast<QObject*>(count_),
-                       static_cast<QObject*>(host.searchBox(kScreen))})
+  // A tap on any of its boxes brings the keyboard back over the grid.
+  for (QObject* box : std::initializer_list<QObject*>{code_, count_, host.searchBox(kScreen)})
     box->installEventFilter(this);
   connect(save_, &QPushButton::clicked, this, &CountScreen::save);
   host_.addTakeHook([this](const screens::Take& take) {
