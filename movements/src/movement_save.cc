@@ -63,32 +63,47 @@ SaveOutcome Refused(const QString& message) {
 void StoreLine(store::RecordSet& movements, store::RecordSet& stock, const MovementLine& line,
                double quantity, const QDateTime& now) {
   store::TransactionScope transaction({&movements, &stock});
-  movements.AddNew();
-  // The row's first columns, in the order of the panel's boxes.
-  static_assert(stokhareket::kCariUnvan == 0 && stokhareket::kStokAd == 1 &&
-                stokhareket::kMiktar == 2 && stokhareket::kFiyat == 3 && stokhareket::kGFiyat == 4);
-  const QString* texts[] = {&line.account, &line.item, &line.quantity, &line.price, &line.cost};
-  for (int i = 0; i < 5; ++i) movements.SetField(i, Stored(*texts[i]));
-  movements.SetField(stokhareket::kTutar, Stored(line.amount));
-  movements.SetField(stokhareket::kTarih, now.addMSecs(-now.time().msec()));
-  movements.SetField(stokhareket::kSatis, line.sale ? 1 : 0);
-  SetStockCode(movements, store::ValueText(stock.Field(stok::kStokKod)));
-  movements.Update();
-
+  AppendMovementRow(movements, stock,
+                    {Stored(line.account), Stored(line.item), Stored(line.quantity),
+                     Stored(line.price), Stored(line.cost), Stored(line.amount)},
+                    line.sale, now);
   stock.Edit();
   stock.SetField(stok::kMaliyet, Stored(line.cost));
   stock.SetField(stok::kFiyat, Stored(line.price));
-  // The totals and the quantity on hand grow from the row as stored inside the transaction,
-  // so a sale saved meanwhile by another program is added to, never overwritten, and a
-  // quantity on hand counted before this program (opening stock) is kept: a sale lowers it,
-  // a purchase raises it, and an item sold beyond its stock shows a negative quantity.
-  stock.AddToField(line.sale ? stok::kSatisMiktar : stok::kAlisMiktar, quantity);
+  AddLineToTotal(stock, quantity, line.sale);
+  // The quantity on hand grows from the row as stored inside the transaction, as the
+  // totals do, so a sale saved meanwhile by another program is added to, never
+  // overwritten, and a quantity on hand counted before this program (opening stock) is
+  // kept: a sale lowers it, a purchase raises it, and an item sold beyond its stock shows a
+  // negative quantity.
   stock.AddToField(stok::kAdet, line.sale ? -quantity : quantity);
   stock.Update();
   transaction.Commit();
 }
 
 }  // namespace
+
+void AppendMovementRow(store::RecordSet& movements, store::RecordSet& stock,
+                       const MovementRowValues& values, bool sale, const QDateTime& now) {
+  movements.AddNew();
+  // The row's first columns, in the order of the panel's boxes.
+  static_assert(stokhareket::kCariUnvan == 0 && stokhareket::kStokAd == 1 &&
+                stokhareket::kMiktar == 2 && stokhareket::kFiyat == 3 && stokhareket::kGFiyat == 4);
+  const QVariant* texts[] = {&values.account, &values.item, &values.quantity, &values.price,
+                             &values.cost};
+  for (int i = 0; i < 5; ++i) movements.SetField(i, *texts[i]);
+  movements.SetField(stokhareket::kTutar, values.amount);
+  movements.SetField(stokhareket::kTarih, now.addMSecs(-now.time().msec()));
+  movements.SetField(stokhareket::kSatis, sale ? 1 : 0);
+  SetStockCode(movements, store::ValueText(stock.Field(stok::kStokKod)));
+  movements.Update();
+}
+
+void AddLineToTotal(store::RecordSet& stock, double quantity, bool sale) {
+  // Added to the total as stored inside the transaction: another program's line saved
+  // meanwhile is counted too.
+  stock.AddToField(sale ? stok::kSatisMiktar : stok::kAlisMiktar, quantity);
+}
 
 SaveOutcome SaveMovementLine(store::DataSource& dataStokHar, const MovementLine& line,
                              const screens::HeldRecord& item, const QDateTime& now) {
@@ -134,7 +149,7 @@ DeleteOutcome DeleteMovementRow(screens::ScreenHost& host) {
   if (reversed) {
     items->MoveFirst();
     items->Edit();
-    items->AddToField(line.sale ? stok::kSatisMiktar : stok::kAlisMiktar, -line.quantity);
+    AddLineToTotal(*items, -line.quantity, line.sale);
     items->AddToField(stok::kAdet, line.sale ? line.quantity : -line.quantity);
     items->Update();
   }

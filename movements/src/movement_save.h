@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <optional>
 
 #include "store/store_error.h"
@@ -20,6 +21,7 @@ class ScreenHost;
 
 namespace store {
 class DataSource;
+class RecordSet;
 }  // namespace store
 
 namespace movements {
@@ -31,11 +33,12 @@ struct MovementLine {
   bool sale = true;
 };
 
-// What saving a line came to. Refused: nothing was tried, `message` says what the line
-// lacks. Failed: the store refused, nothing of the line is stored and its pending changes
+// What saving a line or a count came to. Refused: nothing was tried, `message` says what the
+// line lacks. Unchanged: a count equal to the quantity on hand, nothing stored, `message`
+// says so. Failed: the store refused, nothing of the line is stored and its pending changes
 // are dropped; `error` carries the store's sentence.
 struct SaveOutcome {
-  enum class Kind { kSaved, kRefused, kFailed };
+  enum class Kind { kSaved, kRefused, kUnchanged, kFailed };
   Kind kind = Kind::kSaved;
   QString message;
   std::optional<store::StoreError> error;
@@ -47,6 +50,20 @@ struct SaveOutcome {
 // in one store::TransactionScope.
 SaveOutcome SaveMovementLine(store::DataSource& movements, const MovementLine& line,
                              const screens::HeldRecord& item, const QDateTime& now);
+
+// A StokHareket row's values before its time, kind and item code: texts read the Turkish
+// way, or values.
+struct MovementRowValues {
+  QVariant account, item, quantity, price, cost, amount;
+};
+
+// The steps every movement save shares, inside the store::TransactionScope that names both
+// sets: appends the row (Tarih `now` to the whole second, as the grid shows it; `sale` the
+// kind; the item's StokKod from `stock`'s current record), and adds a line's quantity to the
+// item's bought or sold total as stored at that moment. Failures throw store::StoreError.
+void AppendMovementRow(store::RecordSet& movements, store::RecordSet& stock,
+                       const MovementRowValues& values, bool sale, const QDateTime& now);
+void AddLineToTotal(store::RecordSet& stock, double quantity, bool sale);
 
 enum class DeleteOutcome {
   kNothing,           // no current row, or the row's code names several items: nothing done

@@ -108,21 +108,9 @@ void MovementScreen::boxChanged(int i) {
   for (int n : {kQuantityBox, kPriceBox, kCostBox}) panel_.box[n]->setEnabled(account);
 }
 
-// Each step goes on when the one before failed; nested runs for the same box end because
-// re-formatting a formatted text changes nothing.
+// The number rule, then the amount from price and quantity.
 void MovementScreen::keepNumber(toolkit::TextBox* box) {
-  store::IgnoreErrors([&] {
-    if (box->text().isEmpty()) {
-      box->setText(QStringLiteral("0"));
-      box->setSelection(1, -1);  // "0" selected, caret at 0: the next key replaces it
-    } else {
-      FormatNumberBox(box);
-    }
-  });
-  store::IgnoreErrors([&] {
-    if (!box->text().isEmpty() && !store::ReadTurkishNumber(box->text(), kBoxNumber))
-      box->setText(box->text().chopped(1));
-  });
+  KeepNumberInBox(box);
   store::IgnoreErrors([&] {
     const auto price = store::ReadTurkishNumber(panel_.box[kPriceBox]->text(), kBoxNumber);
     const auto quantity = store::ReadTurkishNumber(panel_.box[kQuantityBox]->text(), kBoxNumber);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "store/store_error.h"
 #include "toolkit/text_box.h"
 
 namespace movements {
@@ -27,6 +28,21 @@ void FormatNumberBox(toolkit::TextBox* box) {
   // A value too long for the box stays as typed rather than being cut into another value.
   if (formatted.size() > box->maxLength()) return;
   box->setText(formatted);
+}
+
+void KeepNumberInBox(toolkit::TextBox* box) {
+  store::IgnoreErrors([&] {
+    if (box->text().isEmpty()) {
+      box->setText(QStringLiteral("0"));
+      box->setSelection(1, -1);  // "0" selected, caret at 0: the next key replaces it
+    } else {
+      FormatNumberBox(box);
+    }
+  });
+  store::IgnoreErrors([&] {
+    if (!box->text().isEmpty() && !store::ReadTurkishNumber(box->text(), kBoxNumber))
+      box->setText(box->text().chopped(1));
+  });
 }
 
 }  // namespace movements

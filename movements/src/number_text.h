@@ -28,4 +28,10 @@ QString FormatNumberText(const QString& text);
 // Applies FormatNumberText to a box (its change handlers run when the text changes).
 void FormatNumberBox(toolkit::TextBox* box);
 
+// The rule of a number box the user types into, run on each change: an emptied box becomes
+// "0", selected so the next key replaces it; a number is re-formatted; a character that
+// makes the text no number is taken off its end. Each step goes on when the one before
+// failed; nested runs end because re-formatting a formatted text changes nothing.
+void KeepNumberInBox(toolkit::TextBox* box);
+
 }  // namespace movements

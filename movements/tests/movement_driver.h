@@ -35,13 +35,14 @@
 
 namespace movements {
 
-// The movement screen takes its account and item from the pick lists the records' search
-// drives.
+// The movement and count screens take their account and item from the pick lists the
+// records' search drives; all are installed, as the main window installs them.
 class MovementScreensDriver : public shoptest::ScreenDriver {
  public:
   explicit MovementScreensDriver(const shoptest::DataFiles& files, Clock now = {})
       : ScreenDriver(files, {records::InstallRecordScreens, [now](screens::ScreenHost& host) {
                                InstallMovementScreen(host, now);
+                               InstallCountScreen(host, now);
                              }}) {}
 };
 

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QTest>
 
 #include "movement_driver.h"
 #include "records/design_names.h"
@@ -96,6 +97,29 @@ TEST_F(ShopFileSaleTest, AnItemSoldShortShowsANegativeQuantityOnTheStockScreen) 
   form_->searchBox(screens::Screen::kStockItems)->setText(code);
   Q_EMIT form_->stokList().chosen();
   EXPECT_EQ(form_->control<QLabel>(records::names::kQuantity)->text(), "-5 ");
+  expectReadersAgree();
+}
+
+// A count on the shop's own file: the difference to the 41 on hand counted in before this
+// program, stored as one row the Access-made index finds, and read back alike by every reader.
+TEST_F(ShopFileSaleTest, ACountBringsTheQuantityOnHandToTheShelf) {
+  const QString code = QStringLiteral("8693507792749");
+  ASSERT_EQ(stored(code), (std::array<double, 3>{41, 0, 0}));
+  const int moved = TableReader(stokFile(), "StokHareket").find("StokKod", code) ? 1 : 0;
+  form_->Open(screens::Screen::kCarriedOverStock);
+  QTest::keyClicks(form_->searchBox(screens::Screen::kCarriedOverStock), code);
+  QTest::keyClick(form_->searchBox(screens::Screen::kCarriedOverStock), Qt::Key_Return);
+  ASSERT_EQ(form_->Text(names::CountBox(0)), code);
+  form_->Type(QStringLiteral("38"));
+  QTest::mouseClick(w<QPushButton>(names::kCountSave), Qt::LeftButton);
+  ASSERT_TRUE(messages().empty()) << messages().join("|").toStdString();
+  EXPECT_EQ(stored(code), (std::array<double, 3>{38, 0, 3}));
+  TableReader rows(stokFile(), "StokHareket");
+  ASSERT_EQ(rows.set().RecordCount(), 19001);
+  ASSERT_TRUE(rows.find("CariUnvan", moved ? QStringLiteral("SAYIM") : QStringLiteral("DEVİR")));
+  EXPECT_EQ(rows.set().Field(2).toDouble(), 3);
+  EXPECT_EQ(rows.set().Field(7).toInt(), 1);
+  EXPECT_EQ(rows.set().Field(8).toString(), code);
   expectReadersAgree();
 }
 

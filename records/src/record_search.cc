@@ -73,8 +73,9 @@ RecordSearch::RecordSearch(screens::ScreenHost& host, SearchScreen& customer, St
     using screens::Screen;
     const bool movements = opened == Screen::kStockMovements;
     for (ListConfig* cfg : {&accounts_, &stock_}) {
-      const bool searched =
-          movements || opened == (cfg == &stock_ ? Screen::kStockItems : Screen::kCustomers);
+      const bool searched = movements ||
+                            opened == (cfg == &stock_ ? Screen::kStockItems : Screen::kCustomers) ||
+                            (cfg == &stock_ && opened == Screen::kCarriedOverStock);
       if (!searched) continue;
       cfg->source->SortAhead(cfg->byName);
       cfg->source->SortAhead(cfg->byCode);
@@ -82,8 +83,9 @@ RecordSearch::RecordSearch(screens::ScreenHost& host, SearchScreen& customer, St
   });
   // The arrow keys of a hardware keyboard, typed into the search box, step the list as the
   // step buttons do.
-  for (screens::Screen screen : {screens::Screen::kCustomers, screens::Screen::kStockItems,
-                                 screens::Screen::kStockMovements})
+  for (screens::Screen screen :
+       {screens::Screen::kCustomers, screens::Screen::kStockItems, screens::Screen::kStockMovements,
+        screens::Screen::kCarriedOverStock})
     host.searchBox(screen)->installEventFilter(this);
   for (ListConfig* cfg : {&accounts_, &stock_}) {
     connect(cfg->list, &screens::PickList::touched, this, [this, cfg] { locate(*cfg); });
@@ -105,6 +107,11 @@ void RecordSearch::search(screens::Screen box) {
       case screens::Screen::kStockMovements:
         host_.announceSearch(state.currentScreen);
         cfg = state.searchedList == screens::ListKind::kStockItems ? &stock_ : &accounts_;
+        searchList(*cfg, nullptr);
+        break;
+      case screens::Screen::kCarriedOverStock:  // the count: a stock item, as on screen 4
+        host_.announceSearch(state.currentScreen);
+        cfg = &stock_;
         searchList(*cfg, nullptr);
         break;
       case screens::Screen::kCustomers:
@@ -250,7 +257,8 @@ void RecordSearch::take(ListConfig& cfg) {
           customer_.Take(set);
         else if (cfg.stock && screen == screens::Screen::kStockItems)
           stockScreen_.Take(set);
-        else if (screen == screens::Screen::kStockMovements)
+        else if (screen == screens::Screen::kStockMovements ||
+                 (cfg.stock && screen == screens::Screen::kCarriedOverStock))
           host_.announceTake({screen, cfg.kind, set, set->AbsolutePosition(), takingByEnter_});
       }
     }
@@ -268,7 +276,9 @@ bool RecordSearch::eventFilter(QObject* watched, QEvent* event) {
   }
   if (key != Qt::Key_Up && key != Qt::Key_Down) return false;
   if (watched == host_.searchBox(screens::Screen::kStockMovements)) return false;
-  ListConfig& cfg = watched == host_.searchBox(screens::Screen::kStockItems) ? stock_ : accounts_;
+  const bool items = watched == host_.searchBox(screens::Screen::kStockItems) ||
+                     watched == host_.searchBox(screens::Screen::kCarriedOverStock);
+  ListConfig& cfg = items ? stock_ : accounts_;
   if (cfg.list->isHidden()) return false;
   step(cfg, key == Qt::Key_Down ? screens::Step::kNext : screens::Step::kPrevious);
   return true;
@@ -276,7 +286,7 @@ bool RecordSearch::eventFilter(QObject* watched, QEvent* event) {
 
 void RecordSearch::enter(screens::Screen screen) {
   ListConfig* cfg = &accounts_;
-  if (screen == screens::Screen::kStockItems ||
+  if (screen == screens::Screen::kStockItems || screen == screens::Screen::kCarriedOverStock ||
       (screen == screens::Screen::kStockMovements &&
        host_.state().searchedList == screens::ListKind::kStockItems)) {
     cfg = &stock_;

@@ -58,7 +58,8 @@ class RecordSearch : public QObject {
   ListConfig& stock() { return stock_; }
 
  protected:
-  // ↑ and ↓ typed into the customer or stock search box: a step of its list, when shown.
+  // ↑ and ↓ typed into the customer, stock or count search box: a step of its list, when
+  // shown.
   // Enter typed into a search box (a barcode scanner ends each code with it) takes the
   // entry the list has selected, as a double touch would; on the stock screen a code that
   // found nothing goes into the code box for a new item.
@@ -67,7 +68,8 @@ class RecordSearch : public QObject {
  private:
   bool takingByEnter_ = false;
   // Finds the typed text on one list and shows or hides the list; `outcome`, the screen
-  // that reacts to a hit or a miss, is null on the movement screen.
+  // that reacts to a hit or a miss, is null on the movement and count screens, which hear
+  // of the search and the take through the host.
   void searchList(ListConfig& cfg, SearchScreen* outcome);
   // The first row, in the set `order` opens, whose `column` begins with `text`.
   static ListFind findIn(const ListConfig& cfg, const store::RecordSource& order,

@@ -151,7 +151,7 @@ void Keyboard::closeListOfEmptyTarget() {
   if (screen == Screen::kCustomers || screen == Screen::kAccountMovements) {
     IgnoreErrors([&] { host_.cariList().hide(); });
     hideSteps(ListKind::kAccounts);
-  } else if (screen == Screen::kStockItems) {
+  } else if (screen == Screen::kStockItems || screen == Screen::kCarriedOverStock) {
     IgnoreErrors([&] { host_.stokList().hide(); });
     hideSteps(ListKind::kStockItems);
     IgnoreErrors([&] {

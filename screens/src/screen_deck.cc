@@ -237,6 +237,7 @@ void ScreenDeck::show(Screen screen) {
       break;
     case Screen::kStockItems:
     case Screen::kStockMovements:
+    case Screen::kCarriedOverStock:
       stokList_->raise();
       break;
     default:

@@ -17,9 +17,7 @@ void AddCodeBox(QWidget* panel, int n) {
 }
 
 void AddControlsWithoutBehaviour(QWidget* panel, Screen screen) {
-  if (screen != Screen::kReports && screen != Screen::kAccountMovements &&
-      screen != Screen::kCarriedOverStock)
-    return;
+  if (screen != Screen::kReports && screen != Screen::kAccountMovements) return;
   AddCodeBox(panel, IndexOf(screen));
   if (screen == Screen::kAccountMovements) {
     toolkit::MakeButton(panel, QStringLiteral("Cmd3(1)"), QStringLiteral("Yeni Kayıt"),

@@ -1,7 +1,7 @@
 // The six screen panels Frame1(0..5), each with its search box KlvTxt(n), its " Arama"
-// label and its close button ExitCmd(n); the panels of the reports, account-movement and
-// carried-over-stock screens also get their code box, label and (account movements) two
-// disabled buttons, which is all they hold. The other screens add their own controls.
+// label and its close button ExitCmd(n); the panels of the reports and account-movement
+// screens also get their code box, label and (account movements) two disabled buttons,
+// which is all they hold. The other screens add their own controls.
 #pragma once
 
 #include <QFrame>

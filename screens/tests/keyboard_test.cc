@@ -144,8 +144,8 @@ TEST_F(KeyboardTest, SilOnAnEmptyBoxClosesTheScreensListAndShowsItsCloseButton) 
       {0, "CariDBList", "StokDBList", "UpCmd0"},
       {3, "CariDBList", "StokDBList", "UpCmd0"},
       {1, "StokDBList", "CariDBList", "UpCmd1"},
+      {5, "StokDBList", "CariDBList", "UpCmd1"},  // the count screen searches the items
       {2, nullptr, nullptr, nullptr},
-      {5, nullptr, nullptr, nullptr},
   };
   for (const Case& c : cases) {
     open(c.screen);
@@ -252,7 +252,7 @@ TEST_F(KeyboardTest, AFieldWithIndexTwoOrMoreTakesTheKeysDirectly) {
 }
 
 TEST_F(KeyboardTest, OnScreensWithoutFieldHandlersKeysAlwaysFillTheSearchBox) {
-  for (int n : {2, 3, 5}) {
+  for (int n : {2, 3}) {
     open(n);
     QTest::mouseClick(find(QStringLiteral("Text%1(0)").arg(n)), Qt::LeftButton);
     tap(kA);

@@ -73,6 +73,7 @@ void AnaMenu::installScreens() {
   // Records first: the movement screen remembers the item that the stock list's take fills in.
   records::InstallRecordScreens(*deck_);
   movements::InstallMovementScreen(*deck_);
+  movements::InstallCountScreen(*deck_);
 }
 
 void AnaMenu::load() {

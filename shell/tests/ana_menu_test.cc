@@ -90,7 +90,9 @@ TEST_F(AnaMenuTest, PanelsTwoThreeAndFiveHoldTheirCodeBoxes) {
     ASSERT_NE(box, nullptr) << n;
     EXPECT_EQ(box->parentWidget(), panel(n));
     EXPECT_EQ(box->maxLength(), 50);
-    EXPECT_EQ(find<QLabel>(QStringLiteral("Label%1(0)").arg(n))->text(), " Cari Kod");
+    // The count screen's box holds the item's code.
+    EXPECT_EQ(find<QLabel>(QStringLiteral("Label%1(0)").arg(n))->text(),
+              n == 5 ? " Stok Kod" : " Cari Kod");
   }
   EXPECT_EQ(find<QPushButton>("Cmd3(1)")->text(), "Yeni Kayıt");
   EXPECT_EQ(find<QPushButton>("Cmd3(0)")->text(), "Düzelt");

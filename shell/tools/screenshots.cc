@@ -1,8 +1,8 @@
 // Renders the pictures of Pelvora from the program itself, offscreen: the README's (the
 // menu, the customer screen with the on-screen keyboard after typing "ŞİĞ" on it, and "Geri
 // Yükle" asking about a backup just taken) and the guide's (docs/kullanim.md), which show a
-// small shop worked through the real main window: an account and an item taken, and a sale
-// saved.
+// small shop worked through the real main window: an account and an item taken, a sale
+// saved, and an item's count entered and saved.
 // Usage: pelvora_screenshots <output folder>   (the guide's go into <output folder>/kullanim)
 #include <QApplication>
 #include <QDir>
@@ -77,7 +77,17 @@ bool GuidePictures(const QString& out) {
   window.deck().keyboard().typeText(QStringLiteral("2"));
   if (!Save(window, out + QStringLiteral("/satis-giris.png"))) return false;
   window.findChild<QPushButton*>(movements::names::kSave)->click();
-  return Save(window, out + QStringLiteral("/satis.png"));
+  if (!Save(window, out + QStringLiteral("/satis.png"))) return false;
+
+  // The sugar counted: scanned, 40 on the shelf where 38 are on hand after the sale, saved.
+  window.menuClick(5);
+  toolkit::TextBox* search = window.deck().searchBox(screens::Screen::kCarriedOverStock);
+  QTest::keyClicks(search, QStringLiteral("8690001"));
+  QTest::keyClick(search, Qt::Key_Return);
+  window.deck().keyboard().typeText(QStringLiteral("40"));
+  if (!Save(window, out + QStringLiteral("/sayim-giris.png"))) return false;
+  window.findChild<QPushButton*>(movements::names::kCountSave)->click();
+  return Save(window, out + QStringLiteral("/sayim.png"));
 }
 
 }  // namespace

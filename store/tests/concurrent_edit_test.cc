@@ -131,6 +131,66 @@ TEST_F(ConcurrentEditTest, ASaleAddsToTheTotalsAsStoredAtSaveTime) {
   EXPECT_EQ(ReadTable(StokFile(), "StokHareket")->rows.size(), 1u);
 }
 
+// A count builds on the row as stored under the scope's lock: read again inside the scope,
+// their change is what the edit starts from, so setting the column overwrites nobody's.
+TEST_F(ConcurrentEditTest, ARowReadAgainInsideTheScopeIsWhatTheEditStartsFrom) {
+  auto item = ShownItem();
+  TheyChange({{kAdet, 3.0}, {kSatis, 7.0}});
+  {
+    TransactionScope scope({item.get()});
+    item->RereadCurrent();
+    EXPECT_EQ(item->Field(kAdet).toDouble(), 3.0);
+    item->Edit();
+    item->AddToField(kAlis, 4);
+    item->SetField(kAdet, 7.0);
+    item->Update();
+    scope.Commit();
+  }
+  EXPECT_EQ(Stored(kAdet), jet::Value(7.0));
+  EXPECT_EQ(Stored(kAlis), jet::Value(4.0));
+  EXPECT_EQ(Stored(kSatis), jet::Value(7.0));
+
+  TheyChange({{kAdet, 1.0}});
+  auto movements = har_->Recordset();
+  TransactionScope other({movements.get()});
+  EXPECT_THROW(item->RereadCurrent(), StoreError) << "a scope that did not name the set is open";
+  other.Rollback();
+  {
+    auto db = jet::Database::Open(StokFile().toStdString(), &otherProgram_);
+    ASSERT_TRUE(db.ok());
+    auto t = (*db)->Begin();
+    ASSERT_TRUE(t.ok());
+    ASSERT_TRUE((*t)->Delete("DataStok", (*(*db)->Read("DataStok"))->ids[0]).ok());
+    ASSERT_TRUE((*t)->Commit().ok());
+  }
+  try {
+    item->RereadCurrent();
+    ADD_FAILURE() << "a deleted row was read";
+  } catch (const StoreError& e) {
+    EXPECT_EQ(e.message(), "Bu kayıt başka bir yerde değiştirildi; yeniden seçin.");
+  }
+}
+
+// Whether a table holds a value: through the index on StokHareket.StokKod, by a scan of
+// DataStok (no index), with a scope's own rows and without them once it is rolled back.
+TEST_F(ConcurrentEditTest, ATableHoldsAValueAsStoredNow) {
+  Insert(StokFile(), "StokHareket", {Movement("S1", 45000)});
+  auto movements = har_->Recordset();
+  auto items = stok_->Recordset();
+  EXPECT_TRUE(movements->TableHolds("StokKod", QString("S1")));
+  EXPECT_FALSE(movements->TableHolds("StokKod", QString("s1"))) << "letter case counts";
+  EXPECT_TRUE(items->TableHolds("StokKod", QString("S1")));
+  EXPECT_FALSE(items->TableHolds("StokKod", QString("S2")));
+  {
+    TransactionScope scope({movements.get()});
+    movements->AddNew();
+    movements->SetField("StokKod", QString("S2"));
+    movements->Update();
+    EXPECT_TRUE(movements->TableHolds("StokKod", QString("S2")));
+  }
+  EXPECT_FALSE(movements->TableHolds("StokKod", QString("S2")));
+}
+
 TEST_F(ConcurrentEditTest, AddingToATextColumnIsRefused) {
   auto item = stok_->Recordset();
   item->Edit();

@@ -15,10 +15,17 @@ class ScreenHost;
 
 namespace movements {
 
-// The screen's clock: the saved lines' time and the guard against a double tap on
+// The screens' clock: the saved lines' time and the guard against a double tap on
 // "Satır Sil" read it. Empty: the system's.
 using Clock = std::function<QDateTime()>;
 
 void InstallMovementScreen(screens::ScreenHost& host, Clock now = {});
+
+// The count screen ("Devir Stok Girişi"), installed once onto its panel of `host`: it lays
+// its own controls there (Text5(0) the item's code, Text5(1) the count, "Kaydet", the
+// item's movement grid), takes an item from the stock list its search box drives, and
+// stores a count as one movement that brings the item's quantity on hand to it; `now`
+// times the movement. Every activation applies "StokHarGrid.Dat" to its grid too.
+void InstallCountScreen(screens::ScreenHost& host, Clock now = {});
 
 }  // namespace movements

@@ -60,6 +60,16 @@ class RecordSet {
   // value stored at that moment (read under the file's lock), not to the value this set
   // read, so a running total counts every program's changes. No value counts as 0.
   virtual void AddToField(int ordinal, double amount) = 0;
+  // Reads the current record again as the file stores it now, and shows it so from then
+  // on (a later Edit starts from it). Inside a TransactionScope that names the set the row
+  // is read under the scope's exclusive lock, so it stays so until Commit: a value computed
+  // from it and saved in the scope overwrites no other program's change. Throws when the
+  // row is gone (another program deleted it), cannot be read, or an AddNew/Edit is pending.
+  virtual void RereadCurrent() = 0;
+  // Whether any row of the set's table as the file stores it now (the scope's changes
+  // included, under its lock when a scope names the set), not only a row of this set, holds
+  // `value` in `column`.
+  virtual bool TableHolds(const QString& column, const QVariant& value) = 0;
   virtual int FieldCount() const = 0;
   virtual QString FieldName(int ordinal) const = 0;
   // Ordinal of a column by name, letter case ignored as the database does; -1 when none.

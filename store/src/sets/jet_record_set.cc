@@ -227,6 +227,49 @@ void JetRecordSet::SetField(const QString& name, const QVariant& value) {
   SetField(CheckedOrdinal(name), value);
 }
 
+jet::Transaction* JetRecordSet::JoinedTransaction() {
+  return JoinedScope(*cache_, *db_, this);
+}
+
+void JetRecordSet::RereadCurrent() {
+  RequireChangeable();
+  if (edits_.pending()) throw StoreError(msg::NotEditing());
+  const uint32_t index = CurrentIndex();
+  const jet::RowId id = RowIdOf(index);
+  jet::Transaction* scope = JoinedTransaction();
+  auto stored = scope ? scope->ReadRow(table_, id) : db_->ReadRow(table_, id);
+  if (!stored.ok() && stored.status().code() == jet::Code::kNotFound)
+    throw StoreError(msg::ChangedElsewhere());
+  if (!stored.ok())
+    throw StoreError(msg::Unreadable(QString::fromStdString(db_->path()), stored.status()));
+  // Shown as a row this set saved: the shared views stay as the file was read, and a
+  // rolled-back scope leaves the row as the file still stores it.
+  edits_.Change(index, std::move(*stored));
+  if (observer_) observer_->RowChanged(PositionOf(index));
+}
+
+bool JetRecordSet::TableHolds(const QString& column, const QVariant& value) {
+  RequireChangeable();
+  const int ordinal = CheckedOrdinal(column);
+  const jet::Value wanted = ToColumnValue(value, window_.columns()[ordinal]);
+  const std::string name = window_.columns()[ordinal].name;
+  jet::Transaction* scope = JoinedTransaction();
+  auto found = scope ? scope->FindRows(table_, name, wanted) : db_->FindRows(table_, name, wanted);
+  const QString path = QString::fromStdString(db_->path());
+  if (!found.ok()) throw StoreError(msg::Unreadable(path, found.status()));
+  if (*found) return !(*found)->empty();
+  // No index answers: every row is looked at until one holds the value.
+  bool holds = false;
+  const jet::RowScanVisitor visit = [&](jet::RowId,
+                                        std::vector<jet::Value>& row) -> jet::Result<bool> {
+    holds = row[ordinal] == wanted;
+    return !holds;
+  };
+  const jet::Status scanned = scope ? scope->Scan(table_, visit) : db_->Scan(table_, visit);
+  if (!scanned.ok()) throw StoreError(msg::Unreadable(path, scanned));
+  return holds;
+}
+
 void JetRecordSet::AddToField(int ordinal, double amount) {
   CheckOrdinal(ordinal);
   PendingEdit* pending = edits_.pending();

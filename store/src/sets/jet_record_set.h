@@ -100,6 +100,8 @@ class JetRecordSet final : public RecordSet, public std::enable_shared_from_this
   void SetField(int ordinal, const QVariant& value) override;
   void SetField(const QString& name, const QVariant& value) override;
   void AddToField(int ordinal, double amount) override;
+  void RereadCurrent() override;
+  bool TableHolds(const QString& column, const QVariant& value) override;
   int FieldCount() const override;
   QString FieldName(int ordinal) const override;
   int FieldOrdinal(const QString& name) const override;
@@ -136,6 +138,8 @@ class JetRecordSet final : public RecordSet, public std::enable_shared_from_this
   void RequireChangeable() const;
   // Saves through SaveRow; throws its refusal.
   CommittedRow Save(Change change, const RowWriter& write, std::function<void()> undo);
+  // The transaction of the scope that names this set (JoinedScope).
+  jet::Transaction* JoinedTransaction();
   void AddNewRow();
   void UpdateEditedRow();
   void InsertAt(int pos, uint32_t index);

@@ -58,4 +58,13 @@ SaveResult SaveRow(TableCache::Parts& cache, jet::Database& db, const RecordSet*
   return {SaveOutcome::kSaved, std::move(written.row), std::nullopt};
 }
 
+jet::Transaction* JoinedScope(TableCache::Parts& cache, jet::Database& db, const RecordSet* set) {
+  if (cache.transactions.FindOnOtherHandle(&db))
+    throw StoreError(msg::FileReplaced(QString::fromStdString(db.path())));
+  OpenTransaction* open = cache.transactions.Find(&db);
+  if (!open) return nullptr;
+  if (!open->Joins(set)) throw StoreError(msg::TransactionOpen());
+  return open->transaction;
+}
+
 }  // namespace store

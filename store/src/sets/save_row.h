@@ -40,4 +40,9 @@ using RowWriter = std::function<RowWrite(jet::Transaction&)>;
 SaveResult SaveRow(TableCache::Parts& cache, jet::Database& db, const RecordSet* set,
                    Change change, const RowWriter& write, std::function<void()> undo);
 
+// The transaction of the scope that names `set`, or none when no scope is open on `db`'s
+// file; throws StoreError when a scope is open there that did not name the set, or on another
+// handle of the file's name.
+jet::Transaction* JoinedScope(TableCache::Parts& cache, jet::Database& db, const RecordSet* set);
+
 }  // namespace store
