@@ -227,9 +227,7 @@ void JetRecordSet::SetField(const QString& name, const QVariant& value) {
   SetField(CheckedOrdinal(name), value);
 }
 
-jet::Transaction* JetRecordSet::JoinedTransaction() {
-  return JoinedScope(*cache_, *db_, this);
-}
+jet::Transaction* JetRecordSet::JoinedTransaction() { return JoinedScope(*cache_, *db_, this); }
 
 void JetRecordSet::RereadCurrent() {
   RequireChangeable();

@@ -25,8 +25,7 @@ struct PendingEdit {
 
   // Column `ordinal` takes `value`, converted to the column's type; `stored` (an edit: the
   // row's value now) may be kept even where no box would be allowed to write it.
-  void Set(int ordinal, const QVariant& value, const jet::Column& column,
-           const jet::Value* stored);
+  void Set(int ordinal, const QVariant& value, const jet::Column& column, const jet::Value* stored);
   // Adds `amount` to a number column; throws StoreError for another type.
   void Add(int ordinal, double amount, const jet::Column& column);
   // Puts the edit over `stored`, the row as stored now: the columns the edit changed, and

@@ -27,7 +27,8 @@ jet::Status RowWindow::Read() {
     return read.status();
   }
   if (read->view) {
-    state_ = OnView{read->view, std::move(read->order), static_cast<uint32_t>(read->view->rowCount())};
+    state_ =
+        OnView{read->view, std::move(read->order), static_cast<uint32_t>(read->view->rowCount())};
   } else {
     state_ = ById{std::move(unread->columns), std::move(read->byId), std::move(read->order)};
   }
@@ -90,8 +91,7 @@ bool RowWindow::TakeGone() {
   return byId && byId->rows->TakeGone();
 }
 
-std::optional<int> RowWindow::Find(int column, const Criterion& criterion,
-                                   const QString& folded) {
+std::optional<int> RowWindow::Find(int column, const Criterion& criterion, const QString& folded) {
   const auto* on = std::get_if<OnView>(&state_);
   if (!on) return std::nullopt;
   SnapshotView& view = *on->view;

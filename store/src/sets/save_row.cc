@@ -30,8 +30,8 @@ StoreError SaveResult::Refusal() const {
   return *error;
 }
 
-SaveResult SaveRow(TableCache::Parts& cache, jet::Database& db, const RecordSet* set,
-                   Change change, const RowWriter& write, std::function<void()> undo) {
+SaveResult SaveRow(TableCache::Parts& cache, jet::Database& db, const RecordSet* set, Change change,
+                   const RowWriter& write, std::function<void()> undo) {
   if (OpenTransaction* other = cache.transactions.FindOnOtherHandle(&db)) {
     other->failed = true;  // its other changes belong with this one: none may commit
     return Failed(db, change, jet::Status::FileReplaced(db.path() + " was replaced"));

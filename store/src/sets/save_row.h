@@ -37,8 +37,8 @@ using RowWriter = std::function<RowWrite(jet::Transaction&)>;
 
 // Runs `write` for `set`, whose rows came from `db`. `undo` restores the set's own rows if
 // the scope it went into is rolled back later.
-SaveResult SaveRow(TableCache::Parts& cache, jet::Database& db, const RecordSet* set,
-                   Change change, const RowWriter& write, std::function<void()> undo);
+SaveResult SaveRow(TableCache::Parts& cache, jet::Database& db, const RecordSet* set, Change change,
+                   const RowWriter& write, std::function<void()> undo);
 
 // The transaction of the scope that names `set`, or none when no scope is open on `db`'s
 // file; throws StoreError when a scope is open there that did not name the set, or on another
