@@ -73,8 +73,9 @@ RecordSearch::RecordSearch(screens::ScreenHost& host, SearchScreen& customer, St
     using screens::Screen;
     const bool movements = opened == Screen::kStockMovements;
     for (ListConfig* cfg : {&accounts_, &stock_}) {
-      const bool searched =
-          movements || opened == (cfg == &stock_ ? Screen::kStockItems : Screen::kCustomers);
+      const bool searched = movements ||
+                            opened == (cfg == &stock_ ? Screen::kStockItems : Screen::kCustomers) ||
+                            (cfg == &accounts_ && opened == Screen::kReports);
       if (!searched) continue;
       cfg->source->SortAhead(cfg->byName);
       cfg->source->SortAhead(cfg->byCode);
@@ -111,6 +112,13 @@ void RecordSearch::search(screens::Screen box) {
         host_.announceSearch(state.currentScreen);
         cfg = &accounts_;
         searchList(*cfg, &customer_);
+        break;
+      case screens::Screen::kReports:
+        // The account of a statement: found as on the movement screen, taken by the report
+        // screen from the announcement.
+        host_.announceSearch(state.currentScreen);
+        cfg = &accounts_;
+        searchList(*cfg, nullptr);
         break;
       case screens::Screen::kStockItems:
         cfg = &stock_;
@@ -250,7 +258,7 @@ void RecordSearch::take(ListConfig& cfg) {
           customer_.Take(set);
         else if (cfg.stock && screen == screens::Screen::kStockItems)
           stockScreen_.Take(set);
-        else if (screen == screens::Screen::kStockMovements)
+        else if (screen == screens::Screen::kStockMovements || screen == screens::Screen::kReports)
           host_.announceTake({screen, cfg.kind, set, set->AbsolutePosition(), takingByEnter_});
       }
     }

@@ -17,9 +17,8 @@ void AddCodeBox(QWidget* panel, int n) {
 }
 
 void AddControlsWithoutBehaviour(QWidget* panel, Screen screen) {
-  if (screen != Screen::kReports && screen != Screen::kAccountMovements &&
-      screen != Screen::kCarriedOverStock)
-    return;
+  // The report screen builds its own (reports/).
+  if (screen != Screen::kAccountMovements && screen != Screen::kCarriedOverStock) return;
   AddCodeBox(panel, IndexOf(screen));
   if (screen == Screen::kAccountMovements) {
     toolkit::MakeButton(panel, QStringLiteral("Cmd3(1)"), QStringLiteral("Yeni Kayıt"),

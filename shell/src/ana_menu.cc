@@ -17,6 +17,7 @@
 #include "backup/restore_dialog.h"
 #include "movements/movements.h"
 #include "records/records.h"
+#include "reports/report_screen.h"
 
 namespace shell {
 namespace {
@@ -73,6 +74,7 @@ void AnaMenu::installScreens() {
   // Records first: the movement screen remembers the item that the stock list's take fills in.
   records::InstallRecordScreens(*deck_);
   movements::InstallMovementScreen(*deck_);
+  reports::InstallReportScreen(*deck_);
 }
 
 void AnaMenu::load() {

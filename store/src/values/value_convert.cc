@@ -267,4 +267,10 @@ QDateTime FromJetDate(jet::DateTime d) {
                    QTime::fromMSecsSinceStartOfDay(std::min(ms, 86399999)));
 }
 
+qint64 DayNumber(jet::DateTime d) { return static_cast<qint64>(std::trunc(d.days)); }
+
+qint64 DayNumber(const QDate& date) { return kDayZero.daysTo(date); }
+
+QDate DateOfDay(qint64 day) { return kDayZero.addDays(day); }
+
 }  // namespace store
