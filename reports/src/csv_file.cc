@@ -43,10 +43,11 @@ QString CsvText(const QVariant& value, CellKind kind) {
 }  // namespace
 
 QByteArray CsvOf(const Report& report) {
-  QString out = QStringLiteral("\uFEFF");
+  // Written as UTF-8 line by line: the stock report's 100,000 lines are never held twice.
+  QByteArray out("\xEF\xBB\xBF");
   const auto line = [&](const QStringList& cells) {
-    out += cells.join(QLatin1Char(';'));
-    out += QLatin1String("\r\n");
+    out += cells.join(QLatin1Char(';')).toUtf8();
+    out += "\r\n";
   };
   line({Quoted(Harmless(report.title)), report.rangeText,
         QStringLiteral("Hazırlanma: %1")
@@ -70,7 +71,7 @@ QByteArray CsvOf(const Report& report) {
   }
   if (!report.summary.isEmpty()) line({});
   for (const QString& s : report.summary) line({Quoted(s)});
-  return out.toUtf8();
+  return out;
 }
 
 }  // namespace reports

@@ -24,14 +24,13 @@ jet::Result<DateRange> ReadRange(const QString& from, const QString& to) {
             .toStdString());
   };
   const std::optional<QDate> first = ParseDay(from);
-  if (!first) return notADay(QStringLiteral("Başlangıç"), from);
+  if (!first) return notADay(QStringLiteral("İlk gün"), from);
   const std::optional<QDate> last = ParseDay(to);
-  if (!last) return notADay(QStringLiteral("Bitiş"), to);
+  if (!last) return notADay(QStringLiteral("Son gün"), to);
   if (*first > *last) {
-    return jet::Status::InvalidArgument(
-        QStringLiteral("Başlangıç tarihi (%1) bitiş tarihinden (%2) sonra olamaz.")
-            .arg(DayText(*first), DayText(*last))
-            .toStdString());
+    return jet::Status::InvalidArgument(QStringLiteral("İlk gün (%1) son günden (%2) sonra olamaz.")
+                                            .arg(DayText(*first), DayText(*last))
+                                            .toStdString());
   }
   return DateRange{*first, *last};
 }

@@ -53,6 +53,14 @@ class TableScan {
     return false;
   }
 
+  // The row count the table's definition stores: a size to reserve for, no row read.
+  jet::Result<uint32_t> RowCount() {
+    JET_RETURN_IF_ERROR(Open());
+    auto count = db_->RowCount(table_.toStdString());
+    if (!count.ok()) return Failed(Unreadable(count.status()));
+    return *count;
+  }
+
   // Calls `visit` with each row's cells of `columns`, in that order.
   template <class Visit>
   jet::Status Run(std::initializer_list<const char*> columns, Visit visit) {
@@ -352,7 +360,8 @@ jet::Status AccountStatement(const QString& folder, const QString& code, const D
     if (day < span.first) {
       broughtForward += ledger::OwedChange(kind, amount);
     } else if (day <= span.last) {
-      lines.push_back({store::FromJetDate(*moment), kind, amount, std::move(text)});
+      // Without a time zone: no zone is looked up to make a line's moment or to order it.
+      lines.push_back({store::FromJetDate(*moment, Qt::UTC), kind, amount, std::move(text)});
     }
   };
   const std::string title = account->title.toStdString();
@@ -404,6 +413,9 @@ jet::Status TopSellers(const QString& folder, const DateRange& range, Report& re
   };
   const DaySpan span(range);
   std::unordered_map<std::string, Sold> byCode;
+  // As many items as the shop has, so the map does not grow while the movements are read.
+  JET_ASSIGN_OR_RETURN(const uint32_t items, Items(folder).RowCount());
+  byCode.reserve(items);
   double allSales = 0;
   JET_RETURN_IF_ERROR(Movements(folder).Run(
       {"Tarih", "Satis", "StokKod", "StokAd", "Miktar", "Tutar"}, [&](const Cells& c) {

@@ -62,14 +62,15 @@ ReportPanel BuildReportPanel(QWidget* panel) {
   p.pdf = MakeButton(panel, names::kPdf, QStringLiteral("PDF"), {7680, 150, 2415, 1065});
   p.csv = MakeButton(panel, names::kCsv, QStringLiteral("CSV"), {10170, 150, 2415, 1065});
 
-  toolkit::MakeLabel(panel, QStringLiteral("Label2(1)"), QStringLiteral(" Başlangıç"),
+  toolkit::MakeLabel(panel, QStringLiteral("Label2(1)"), QStringLiteral(" İlk Gün"),
                      {240, 1290, 2055, 660});
   p.from = MakeDateBox(panel, names::kFromBox, {2340, 1290, 2535, 660});
-  toolkit::MakeLabel(panel, QStringLiteral("Label2(2)"), QStringLiteral(" Bitiş"),
+  toolkit::MakeLabel(panel, QStringLiteral("Label2(2)"), QStringLiteral(" Son Gün"),
                      {4965, 1290, 2055, 660});
   p.to = MakeDateBox(panel, names::kToBox, {7065, 1290, 2535, 660});
   p.accountTitle =
       toolkit::MakeLabel(panel, names::kAccountTitle, QString(), {9690, 1290, 5355, 660});
+  p.accountTitle->hide();  // until an account is taken
 
   for (int i = 0; i < 4; ++i) {
     const auto range = static_cast<NamedRange>(i);
@@ -80,6 +81,8 @@ ReportPanel BuildReportPanel(QWidget* panel) {
     const int i = static_cast<int>(info.kind);
     p.reports[size_t(i)] = MakeButton(panel, names::ReportButton(info.kind), info.title,
                                       {240 + i * 2955, 3030, 2880, 1065});
+    // Two-word titles wrap onto two lines, which the screens' font would not fit.
+    p.reports[size_t(i)]->setFont(toolkit::DesignFont(18));
   }
 
   p.view = new QWidget(panel);
@@ -94,10 +97,11 @@ ReportPanel BuildReportPanel(QWidget* panel) {
   p.grid->setObjectName(names::kGrid);
   p.model = new ReportTableModel(p.grid);
   p.grid->setModel(p.model);
-  p.grid->setFont(toolkit::DesignFont(12));
+  p.grid->setFont(toolkit::DesignFont(11));
   p.grid->verticalHeader()->hide();
   p.grid->verticalHeader()->setDefaultSectionSize(toolkit::Px(450));
-  p.grid->horizontalHeader()->setFont(toolkit::DesignFont(12, true));
+  p.grid->horizontalHeader()->setFont(toolkit::DesignFont(11, true));
+  p.grid->horizontalHeader()->setStretchLastSection(true);
   p.grid->setSelectionMode(QAbstractItemView::NoSelection);
   p.grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   p.grid->setFocusPolicy(Qt::NoFocus);
@@ -119,7 +123,7 @@ void ShowReport(ReportPanel& p, std::shared_ptr<const Report> report) {
   p.heading->setText(heading);
 
   const bool chart = !report->chartTitle.isEmpty();
-  const int gridWidth = chart ? kView.width * 3 / 5 : kView.width;
+  const int gridWidth = chart ? kView.width * 2 / 3 : kView.width;
   toolkit::PlaceTwips(p.grid, 0, kHeadingTwips, gridWidth, kView.height - kHeadingTwips);
   toolkit::PlaceTwips(p.chart, gridWidth + 60, kHeadingTwips, kView.width - gridWidth - 60,
                       kView.height - kHeadingTwips);

@@ -1,5 +1,6 @@
 #include "report_screen.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -92,7 +93,10 @@ void ReportScreen::make(ReportKind kind) {
       }
       request.range = *range;
     }
+    // A year of a big shop's movements takes most of a second: the cursor says so meanwhile.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     auto report = MakeReport(host_.applicationFolder(), request, now_());
+    QGuiApplication::restoreOverrideCursor();
     if (!report.ok()) {
       toolkit::ShowMessage(host_.window(), Message(report.status()));
       return;
@@ -120,6 +124,7 @@ void ReportScreen::takeAccount(const screens::Take& take) {
   panel_.accountCode->setText(records.TextAt(take.position, store::cari::kCariKod));
   panel_.accountTitle->setText(QLatin1Char(' ') +
                                records.TextAt(take.position, store::cari::kUnvan));
+  panel_.accountTitle->show();
   host_.keyboardPanel()->hide();
 }
 
@@ -135,6 +140,7 @@ void ReportScreen::closed() {
   panel_.model->setReport(nullptr);
   panel_.chart->setReport(nullptr);
   panel_.accountTitle->clear();
+  panel_.accountTitle->hide();
   panel_.pdf->setEnabled(false);
   panel_.csv->setEnabled(false);
 }

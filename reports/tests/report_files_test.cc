@@ -218,9 +218,9 @@ TEST(DateRange, DaysAreReadAsDayMonthYearAndOthersRefused) {
   }
   EXPECT_EQ(reports::ReadRange("01/12/2026", "18/12/2026")->to, kToday);
   EXPECT_EQ(reports::ReadRange("19/12/2026", "18/12/2026").status().message(),
-            "Başlangıç tarihi (19/12/2026) bitiş tarihinden (18/12/2026) sonra olamaz.");
+            "İlk gün (19/12/2026) son günden (18/12/2026) sonra olamaz.");
   EXPECT_EQ(reports::ReadRange("01/12/2026", "32/12/2026").status().message(),
-            "Bitiş \"32/12/2026\" bir tarih değil; gün/ay/yıl olarak yazın, örneğin 18/12/2026.");
+            "Son gün \"32/12/2026\" bir tarih değil; gün/ay/yıl olarak yazın, örneğin 18/12/2026.");
 }
 
 TEST(DateRange, NamedRangesHoldToday) {

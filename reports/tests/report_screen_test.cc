@@ -107,8 +107,8 @@ TEST_F(ReportScreenTest, ATextThatIsNoDateIsRefusedWithAMessage) {
     const char* said;
   };
   const std::vector<Case> cases = {
-      {"31/02/2026", "18/12/2026", "Başlangıç \"31/02/2026\" bir tarih değil"},
-      {"01/12/2026", "18122026", "Bitiş \"18122026\" bir tarih değil"},
+      {"31/02/2026", "18/12/2026", "İlk gün \"31/02/2026\" bir tarih değil"},
+      {"01/12/2026", "18122026", "Son gün \"18122026\" bir tarih değil"},
       {"18/12/2026", "01/12/2026", "sonra olamaz"},
   };
   for (const Case& c : cases) {

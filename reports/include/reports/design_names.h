@@ -10,8 +10,8 @@
 namespace reports::names {
 
 inline const QString kAccountCode = QStringLiteral("Text2(0)");    // the statement's account
-inline const QString kFromBox = QStringLiteral("Text2(1)");        // "Başlangıç"
-inline const QString kToBox = QStringLiteral("Text2(2)");          // "Bitiş"
+inline const QString kFromBox = QStringLiteral("Text2(1)");        // "İlk Gün"
+inline const QString kToBox = QStringLiteral("Text2(2)");          // "Son Gün"
 inline const QString kAccountTitle = QStringLiteral("Label2(3)");  // the taken account's title
 QString ReportButton(ReportKind kind);                             // "Cmd2(i)"
 QString RangeButton(NamedRange range);                             // "AralikCmd(i)"

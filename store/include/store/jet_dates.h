@@ -12,7 +12,9 @@
 namespace store {
 
 jet::DateTime ToJetDate(const QDateTime& t);
-QDateTime FromJetDate(jet::DateTime d);
+// In local time by default; Qt::UTC gives a moment without a time zone, which costs no zone
+// look-up to make or to compare (the reports order a statement's lines by it).
+QDateTime FromJetDate(jet::DateTime d, Qt::TimeSpec spec = Qt::LocalTime);
 
 // The stored date's day, as a number of days since 1899-12-30, and back.
 qint64 DayNumber(jet::DateTime d);
