@@ -57,7 +57,7 @@ std::vector<double> ColumnWidths(const Report& r, double width) {
         weights.push_back(2);
         break;
       case CellKind::kCount:
-        weights.push_back(1.3);
+        weights.push_back(1.7);
         break;
       case CellKind::kDay:
         weights.push_back(1.6);
