@@ -1,5 +1,6 @@
 #include "report_screen.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -44,6 +45,9 @@ ReportScreen::ReportScreen(screens::ScreenHost& host, Clock now, QObject* parent
     connect(panel_.reports[size_t(info.kind)], &QPushButton::clicked, this,
             [this, kind = info.kind] { make(kind); });
   }
+  for (QWidget* box : {static_cast<QWidget*>(host_.searchBox(kScreen)),
+                       static_cast<QWidget*>(panel_.from), static_cast<QWidget*>(panel_.to)})
+    box->installEventFilter(this);
   connect(panel_.pdf, &QPushButton::clicked, this, [this] { write(FileKind::kPdf); });
   connect(panel_.csv, &QPushButton::clicked, this, [this] { write(FileKind::kCsv); });
   panel_.pdf->setEnabled(false);
@@ -59,12 +63,21 @@ ReportScreen::ReportScreen(screens::ScreenHost& host, Clock now, QObject* parent
   });
 }
 
+bool ReportScreen::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) showKeyboard();
+  return QObject::eventFilter(watched, event);
+}
+
+void ReportScreen::showKeyboard() {
+  host_.keyboardPanel()->show();
+  host_.keyboardPanel()->raise();
+}
+
 void ReportScreen::boxFocused(toolkit::TextBox* box, int field) {
   host_.state().focusedField = field;
   host_.state().keyTarget = box;
   box->setBackColor(toolkit::colour::kCyan);
-  host_.keyboardPanel()->show();
-  host_.keyboardPanel()->raise();
+  showKeyboard();
 }
 
 void ReportScreen::chooseRange(NamedRange range) {

@@ -23,7 +23,12 @@ class ReportScreen : public QObject {
  public:
   ReportScreen(screens::ScreenHost& host, Clock now, QObject* parent);
 
+ protected:
+  // A touch on the search box or a date box brings the keyboard back over the report shown.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void showKeyboard();
   void boxFocused(toolkit::TextBox* box, int field);
   void chooseRange(NamedRange range);
   void make(ReportKind kind);

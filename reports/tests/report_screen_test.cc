@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include "records/records.h"
 #include "report_shop.h"
@@ -98,6 +99,9 @@ TEST_F(ReportScreenTest, ARangeTypedOnTheKeyboardShowsTheDailySalesWithTotalsAnd
       << heading.toStdString();
   EXPECT_TRUE(driver_.Enabled(names::kPdf));
   EXPECT_TRUE(driver_.Enabled(names::kCsv));
+  // A touch on the search box, which kept the focus, brings the keyboard back to search with.
+  QTest::mouseClick(driver_.searchBox(Screen::kReports), Qt::LeftButton);
+  EXPECT_TRUE(driver_.host().keyboardPanel()->isVisible());
 }
 
 TEST_F(ReportScreenTest, ATextThatIsNoDateIsRefusedWithAMessage) {
