@@ -75,7 +75,8 @@ RecordSearch::RecordSearch(screens::ScreenHost& host, SearchScreen& customer, St
     for (ListConfig* cfg : {&accounts_, &stock_}) {
       const bool searched = movements ||
                             opened == (cfg == &stock_ ? Screen::kStockItems : Screen::kCustomers) ||
-                            (cfg == &stock_ && opened == Screen::kCarriedOverStock);
+                            (cfg == &stock_ && opened == Screen::kCarriedOverStock) ||
+                            (cfg == &accounts_ && opened == Screen::kReports);
       if (!searched) continue;
       cfg->source->SortAhead(cfg->byName);
       cfg->source->SortAhead(cfg->byCode);
@@ -118,6 +119,13 @@ void RecordSearch::search(screens::Screen box) {
         host_.announceSearch(state.currentScreen);
         cfg = &accounts_;
         searchList(*cfg, &customer_);
+        break;
+      case screens::Screen::kReports:
+        // The account of a statement: found as on the movement screen, taken by the report
+        // screen from the announcement.
+        host_.announceSearch(state.currentScreen);
+        cfg = &accounts_;
+        searchList(*cfg, nullptr);
         break;
       case screens::Screen::kStockItems:
         cfg = &stock_;
@@ -257,7 +265,7 @@ void RecordSearch::take(ListConfig& cfg) {
           customer_.Take(set);
         else if (cfg.stock && screen == screens::Screen::kStockItems)
           stockScreen_.Take(set);
-        else if (screen == screens::Screen::kStockMovements ||
+        else if (screen == screens::Screen::kStockMovements || screen == screens::Screen::kReports ||
                  (cfg.stock && screen == screens::Screen::kCarriedOverStock))
           host_.announceTake({screen, cfg.kind, set, set->AbsolutePosition(), takingByEnter_});
       }

@@ -152,7 +152,7 @@ TEST(Search, HitOnStockScreenSwitchesToEditButtonsAndHidesPicture) {
 
 TEST(Search, OtherScreensDoNotSearch) {
   RecordScreensDriver form(Accounts({Account("A1", "Ali")}));
-  form.Open(Screen::kReports);
+  form.Open(Screen::kCarriedOverStock);
   form.Type("A");
   EXPECT_FALSE(form.Shown("CariDBList"));
   EXPECT_EQ(form.cariList().displayField(), "Unvan");

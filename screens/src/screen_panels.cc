@@ -17,7 +17,8 @@ void AddCodeBox(QWidget* panel, int n) {
 }
 
 void AddControlsWithoutBehaviour(QWidget* panel, Screen screen) {
-  if (screen != Screen::kReports && screen != Screen::kAccountMovements) return;
+  // The report and count screens build their own (reports/, movements/).
+  if (screen != Screen::kAccountMovements) return;
   AddCodeBox(panel, IndexOf(screen));
   if (screen == Screen::kAccountMovements) {
     toolkit::MakeButton(panel, QStringLiteral("Cmd3(1)"), QStringLiteral("Yeni Kayıt"),

@@ -17,6 +17,7 @@
 #include "backup/restore_dialog.h"
 #include "movements/movements.h"
 #include "records/records.h"
+#include "reports/report_screen.h"
 
 namespace shell {
 namespace {
@@ -74,6 +75,7 @@ void AnaMenu::installScreens() {
   records::InstallRecordScreens(*deck_);
   movements::InstallMovementScreen(*deck_);
   movements::InstallCountScreen(*deck_);
+  reports::InstallReportScreen(*deck_);
 }
 
 void AnaMenu::load() {

@@ -1,8 +1,9 @@
 // Renders the pictures of Pelvora from the program itself, offscreen: the README's (the
-// menu, the customer screen with the on-screen keyboard after typing "ŞİĞ" on it, and "Geri
-// Yükle" asking about a backup just taken) and the guide's (docs/kullanim.md), which show a
-// small shop worked through the real main window: an account and an item taken, a sale
-// saved, and an item's count entered and saved.
+// menu, the customer screen with the on-screen keyboard after typing "ŞİĞ" on it, "Geri
+// Yükle" asking about a backup just taken, and two reports) and the guide's
+// (docs/kullanim.md), which show a small shop worked through the real main window: an account
+// and an item taken, a sale saved, an item's count entered and saved, and a month of trade in
+// the reports.
 // Usage: pelvora_screenshots <output folder>   (the guide's go into <output folder>/kullanim)
 #include <QApplication>
 #include <QDir>
@@ -17,6 +18,9 @@
 #include <cstdlib>
 
 #include "backup/restore_dialog.h"
+#include "jet/database.h"
+#include "reports/design_names.h"
+#include "store/jet_dates.h"
 #include "movements/design_names.h"
 #include "screens/keyboard.h"
 #include "screens/pick_list.h"
@@ -90,6 +94,86 @@ bool GuidePictures(const QString& out) {
   return Save(window, out + QStringLiteral("/sayim.png"));
 }
 
+// A month of trade up to today, and the table of collections and payments with a few lines.
+bool WriteTradingShop(const QString& folder) {
+  using shoptest::Account;
+  using shoptest::Item;
+  using shoptest::L;
+  using shoptest::N;
+  using shoptest::T;
+  const QDate today = QDate::currentDate();
+  shoptest::DataFiles shop;
+  shop.accounts = {Account("C001", "Ahmet Yılmaz Bakkaliyesi"), Account("C002", "Ayşe Kırtasiye"),
+                   Account("C003", "Demir Nalbur"), Account("C004", "Toptan Gıda A.Ş.")};
+  const char* names[] = {"Şeker 1 kg", "Çay 500 g", "Un 5 kg", "Zeytinyağı 1 l"};
+  const double prices[] = {35, 75, 110, 220};
+  shop.items = {
+      Item("8690001", T(names[0]), 28, 35, N(40)), Item("8690002", T(names[1]), 60, 75, N(-2)),
+      Item("8690003", T(names[2]), 90, 110, N(8)), Item("8690004", T(names[3]), 180, 220, N(6))};
+  const char* buyers[] = {"Ahmet Yılmaz Bakkaliyesi", "Ayşe Kırtasiye", "Demir Nalbur"};
+  for (int back = 13; back >= 0; --back) {
+    const QDate day = today.addDays(-back);
+    for (int line = 0; line < 1 + (back * 7) % 5; ++line) {
+      const int item = (back + line) % 4;
+      const double quantity = 1 + (back + 2 * line) % 4;
+      shop.movements.push_back({T(buyers[(back + line) % 3]), T(names[item]), N(quantity),
+                                N(prices[item]), N(prices[item] * 0.8), N(quantity * prices[item]),
+                                store::ToJetDate(QDateTime(day, QTime(9 + line, 15))), L(1),
+                                T(QStringLiteral("869000%1").arg(item + 1).toUtf8().constData())});
+    }
+    if (back % 6 == 0)
+      shop.movements.push_back({T("Toptan Gıda A.Ş."), T(names[1]), N(20), N(60), N(60), N(1200),
+                                store::ToJetDate(QDateTime(day, QTime(8, 0))), L(0), T("8690002")});
+  }
+  shoptest::WriteDataFiles(folder, shop);
+  jet::TableSchema cash;
+  cash.name = "CariHareket";
+  cash.columns = {{"CariKod", jet::ColumnType::kText, 100},
+                  {"Tarih", jet::ColumnType::kDateTime, 8, 0x03},
+                  {"Tutar", jet::ColumnType::kDouble, 8, 0x03},
+                  {"Tahsilat", jet::ColumnType::kLong, 4, 0x03},
+                  {"Aciklama", jet::ColumnType::kText, 200}};
+  auto db =
+      jet::Database::Open(QDir(folder).filePath(QStringLiteral("DataCari.Mdb")).toStdString());
+  if (!db.ok()) return false;
+  auto tx = (*db)->Begin();
+  if (!tx.ok() || !(*tx)->CreateTable(cash).ok()) return false;
+  const auto line = [&](const char* code, int back, double amount, int collection,
+                        const char* text) {
+    return (*tx)
+        ->Insert("CariHareket",
+                 {T(code), store::ToJetDate(QDateTime(today.addDays(-back), QTime(17, 0))),
+                  N(amount), L(collection), T(text)})
+        .ok();
+  };
+  return line("C001", 10, 500, 1, "Nakit") && line("C002", 5, 250, 1, "Havale") &&
+         line("C004", 3, 2000, 0, "Fatura ödemesi") && (*tx)->Commit().ok();
+}
+
+// Screen 2 with the daily sales of this month and its chart, then the accounts' balances.
+bool ReportPictures(const QString& out, const QString& guide) {
+  QTemporaryDir folder;
+  if (!WriteTradingShop(folder.path())) {
+    std::fprintf(stderr, "cannot write the trading shop\n");
+    return false;
+  }
+  shell::AnaMenu window(folder.path());
+  window.show();
+  QApplication::setActiveWindow(&window);
+  window.menuClick(2);
+  window.findChild<QPushButton*>(reports::names::RangeButton(reports::NamedRange::kThisMonth))
+      ->click();
+  window.findChild<QPushButton*>(reports::names::ReportButton(reports::ReportKind::kDailySales))
+      ->click();
+  if (!Save(window, guide + QStringLiteral("/rapor-gunluk.png"))) return false;
+  if (!Save(window, out + QStringLiteral("/pelvora-report-chart.png"))) return false;
+  window
+      .findChild<QPushButton*>(reports::names::ReportButton(reports::ReportKind::kAccountBalances))
+      ->click();
+  if (!Save(window, guide + QStringLiteral("/rapor-bakiye.png"))) return false;
+  return Save(window, out + QStringLiteral("/pelvora-report-balances.png"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,5 +220,5 @@ int main(int argc, char** argv) {
 
   const QString guide = out + QStringLiteral("/kullanim");
   QDir().mkpath(guide);
-  return GuidePictures(guide) ? 0 : 1;
+  return GuidePictures(guide) && ReportPictures(out, guide) ? 0 : 1;
 }

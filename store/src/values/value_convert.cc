@@ -259,12 +259,18 @@ jet::DateTime ToJetDate(const QDateTime& t) {
   return jet::DateTime{days < 0 ? days - frac : days + frac};
 }
 
-QDateTime FromJetDate(jet::DateTime d) {
+QDateTime FromJetDate(jet::DateTime d, Qt::TimeSpec spec) {
   const double whole = std::trunc(d.days);
   const double frac = std::fabs(d.days - whole);
   const auto ms = static_cast<int>(std::llround(frac * 86400000.0));
   return QDateTime(kDayZero.addDays(static_cast<qint64>(whole)),
-                   QTime::fromMSecsSinceStartOfDay(std::min(ms, 86399999)));
+                   QTime::fromMSecsSinceStartOfDay(std::min(ms, 86399999)), spec);
 }
+
+qint64 DayNumber(jet::DateTime d) { return static_cast<qint64>(std::trunc(d.days)); }
+
+qint64 DayNumber(const QDate& date) { return kDayZero.daysTo(date); }
+
+QDate DateOfDay(qint64 day) { return kDayZero.addDays(day); }
 
 }  // namespace store

@@ -9,6 +9,7 @@
 
 #include "jet/schema.h"
 #include "jet/value.h"
+#include "store/jet_dates.h"
 
 namespace store {
 
@@ -20,9 +21,5 @@ QVariant ToVariant(const jet::Value& v);
 // it is `stored`, the column's value as the record holds it, which an edit may keep.
 jet::Value ToColumnValue(const QVariant& v, const jet::Column& column,
                          const jet::Value* stored = nullptr);
-
-// Days since 1899-12-30 with the time as the fraction, as the file keeps dates.
-jet::DateTime ToJetDate(const QDateTime& t);
-QDateTime FromJetDate(jet::DateTime d);
 
 }  // namespace store
