@@ -265,7 +265,8 @@ void RecordSearch::take(ListConfig& cfg) {
           customer_.Take(set);
         else if (cfg.stock && screen == screens::Screen::kStockItems)
           stockScreen_.Take(set);
-        else if (screen == screens::Screen::kStockMovements || screen == screens::Screen::kReports ||
+        else if (screen == screens::Screen::kStockMovements ||
+                 screen == screens::Screen::kReports ||
                  (cfg.stock && screen == screens::Screen::kCarriedOverStock))
           host_.announceTake({screen, cfg.kind, set, set->AbsolutePosition(), takingByEnter_});
       }
