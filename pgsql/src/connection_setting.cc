@@ -1,14 +1,15 @@
 #include "pgsql/connection_setting.h"
 
-#include <dirent.h>
 #include <libpq-fe.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <strings.h>
 #include <memory>
 #include <sstream>
+
+#include "folder_names.h"
 
 namespace pgsql {
 namespace {
@@ -21,23 +22,6 @@ std::string Trim(const std::string& s) {
 
 bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && strncasecmp(a.c_str(), b.c_str(), a.size()) == 0;
-}
-
-// The settings file's path in `folder`, its name in any letter case; "" when none.
-std::string FindSettingsFile(const std::string& folder) {
-  const std::string exact = folder + "/" + kSettingsFile;
-  if (std::ifstream(exact).good()) return exact;
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return {};
-  std::string found;
-  while (const dirent* entry = readdir(dir)) {
-    if (SameIgnoringAsciiCase(entry->d_name, kSettingsFile)) {
-      found = folder + "/" + entry->d_name;
-      break;
-    }
-  }
-  closedir(dir);
-  return found;
 }
 
 // False with errno set when the file cannot be opened or read (a folder, no permission).
@@ -85,7 +69,7 @@ std::optional<std::string> IniValue(const std::string& text, const std::string& 
 }
 
 jet::Result<std::optional<std::string>> ReadConnectionSetting(const std::string& folder) {
-  const std::string path = FindSettingsFile(folder);
+  const std::string path = FindIgnoringCase(folder, kSettingsFile);
   if (path.empty()) return std::optional<std::string>();
   std::string text;
   if (!ReadWholeFile(path, text)) {
@@ -98,25 +82,30 @@ jet::Result<std::optional<std::string>> ReadConnectionSetting(const std::string&
         " bir veritabanı bağlantısı belirtmiyor: [Veritabani] bölümünde Baglanti "
         "anahtarı olmalı.");
   }
+  if (auto s = CheckConnectionText(*value, path + " dosyasındaki Baglanti"); !s.ok()) return s;
+  return std::optional<std::string>(*value);
+}
+
+jet::Status CheckConnectionText(const std::string& conninfo, const std::string& source) {
   char* error = nullptr;
-  std::unique_ptr<PQconninfoOption, FreeOptions> options(PQconninfoParse(value->c_str(), &error));
+  std::unique_ptr<PQconninfoOption, FreeOptions> options(PQconninfoParse(conninfo.c_str(), &error));
   // libpq's own message may quote the text, and with it a password: it is not shown.
   PQfreemem(error);
   if (!options) {
     return jet::Status::InvalidArgument(
-        path +
-        " dosyasındaki Baglanti anlaşılamadı: \"host=… port=… dbname=… user=…\" "
-        "biçiminde ya da postgresql:// ile başlayan bir adres olmalı.");
+        source +
+        " anlaşılamadı: \"host=… port=… dbname=… user=…\" biçiminde ya da "
+        "postgresql:// ile başlayan bir adres olmalı.");
   }
   for (const PQconninfoOption* o = options.get(); o->keyword != nullptr; ++o) {
     if (std::strcmp(o->keyword, "password") == 0 && o->val != nullptr && *o->val != '\0') {
       return jet::Status::InvalidArgument(
-          path +
-          " dosyasındaki Baglanti bir parola içeriyor; parola bu dosyaya yazılmaz, "
-          ".pgpass dosyasıyla ya da PGPASSWORD ile verilir.");
+          source +
+          " bir parola içeriyor; parola oraya yazılmaz, .pgpass dosyasıyla ya da "
+          "PGPASSWORD ile verilir.");
     }
   }
-  return std::optional<std::string>(*value);
+  return jet::Status::Ok();
 }
 
 }  // namespace pgsql

@@ -24,12 +24,21 @@ constexpr const char* kBookkeeping[] = {
     "CREATE TABLE IF NOT EXISTS pelvora_kayit ("
     " kayit text PRIMARY KEY, zaman timestamptz NOT NULL DEFAULT now())",
     // The counter row's lock is held to the commit, so counts are handed out in commit
-    // order: a till that read up to count n has seen every change numbered n or less.
+    // order: a till that read up to count n has seen every change numbered n or less. A
+    // transaction takes one count per table, kept for its other rows (a setting local to
+    // it): a sale counts once, and a migrate of 20,000 rows does not update one row
+    // 20,000 times.
     "CREATE OR REPLACE FUNCTION pelvora_surum_ver() RETURNS trigger LANGUAGE plpgsql AS $$\n"
-    "DECLARE s bigint;\n"
+    "DECLARE\n"
+    "  s bigint;\n"
+    "  held text := 'pelvora.surum_' || TG_RELID::text;\n"
     "BEGIN\n"
-    "  UPDATE pelvora_sayac SET sayac = sayac + 1 WHERE tablo = TG_TABLE_NAME\n"
-    "    RETURNING sayac INTO s;\n"
+    "  s := nullif(current_setting(held, true), '')::bigint;\n"
+    "  IF s IS NULL THEN\n"
+    "    UPDATE pelvora_sayac SET sayac = sayac + 1 WHERE tablo = TG_TABLE_NAME\n"
+    "      RETURNING sayac INTO s;\n"
+    "    PERFORM set_config(held, s::text, true);\n"
+    "  END IF;\n"
     "  IF TG_OP = 'DELETE' THEN\n"
     "    INSERT INTO pelvora_silinen (tablo, pelvora_id, pelvora_surum)\n"
     "      VALUES (TG_TABLE_NAME, OLD.pelvora_id, s);\n"

@@ -70,20 +70,33 @@ jet::RowId RowIdOf(int64_t id) { return {uint32_t(uint64_t(id) >> 16), uint16_t(
 int64_t IdOf(jet::RowId row) { return int64_t(uint64_t(row.page) << 16 | row.slot); }
 
 jet::Result<TableRows> ReadTable(Connection& connection, const jet::TableSchema& table) {
-  TableRows rows;
-  rows.snapshot.schema = table;
+  auto rows = ReadTables(connection, {table});
+  if (!rows.ok()) return rows.status();
+  return std::move(rows->front());
+}
+
+jet::Result<std::vector<TableRows>> ReadTables(Connection& connection,
+                                               const std::vector<jet::TableSchema>& tables) {
+  std::vector<TableRows> all(tables.size());
   const jet::Status status = InSnapshot(connection, [&]() -> jet::Status {
-    auto version = Version(connection, table);
-    if (!version.ok()) return version.status();
-    rows.version = *version;
-    auto result = connection.Exec("SELECT pelvora_id, " + ColumnList(table) + " FROM " +
-                                  QuoteName(table.name) + " ORDER BY pelvora_id");
-    if (!result.ok()) return result.status();
-    return TakeRows(*result, table, rows.snapshot.ids, rows.snapshot.rows);
+    for (size_t t = 0; t < tables.size(); ++t) {
+      TableRows& rows = all[t];
+      rows.snapshot.schema = tables[t];
+      auto version = Version(connection, tables[t]);
+      if (!version.ok()) return version.status();
+      rows.version = *version;
+      auto result = connection.Exec("SELECT pelvora_id, " + ColumnList(tables[t]) + " FROM " +
+                                    QuoteName(tables[t].name) + " ORDER BY pelvora_id");
+      if (!result.ok()) return result.status();
+      if (auto s = TakeRows(*result, tables[t], rows.snapshot.ids, rows.snapshot.rows); !s.ok()) {
+        return s;
+      }
+      rows.snapshot.schema.rowCount = uint32_t(rows.snapshot.rows.size());
+    }
+    return jet::Status::Ok();
   });
   if (!status.ok()) return status;
-  rows.snapshot.schema.rowCount = uint32_t(rows.snapshot.rows.size());
-  return rows;
+  return all;
 }
 
 jet::Result<TableChanges> ChangesSince(Connection& connection, const jet::TableSchema& table,

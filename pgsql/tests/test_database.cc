@@ -51,6 +51,18 @@ void ServerTest::TearDown() {
   EXPECT_TRUE(dropped.ok()) << dropped.message();
 }
 
+std::string ServerTest::Uri() const {
+  // The fixture writes "host=<folder> port=<port> user=<user> dbname=postgres".
+  auto part = [&](const std::string& key) {
+    const auto at = serverConninfo_.find(key + "=");
+    if (at == std::string::npos) return std::string();
+    const auto begin = at + key.size() + 1;
+    return serverConninfo_.substr(begin, serverConninfo_.find(' ', begin) - begin);
+  };
+  return "postgresql://" + part("user") + "@/" + name_ + "?host=" + part("host") +
+         "&port=" + part("port");
+}
+
 std::unique_ptr<Connection> ServerTest::Connect() {
   auto connection = Connection::Open(conninfo_);
   if (!connection.ok()) {

@@ -19,6 +19,8 @@ class ServerTest : public ::testing::Test {
 
   // The libpq connection text of this test's database.
   const std::string& conninfo() const { return conninfo_; }
+  // The same as a postgresql:// address, as a shop writes it.
+  std::string Uri() const;
   // A new connection to it; nullptr (the test failed) when it cannot be had.
   std::unique_ptr<Connection> Connect();
   // A connection to it with the program's tables created.

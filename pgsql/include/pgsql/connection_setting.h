@@ -20,6 +20,11 @@ inline constexpr char kSettingsFile[] = "Pelvora.ini";
 // the file and what is wrong (never the text itself, which may hold secrets).
 jet::Result<std::optional<std::string>> ReadConnectionSetting(const std::string& folder);
 
+// InvalidArgument when `conninfo` is no connection text libpq understands, or holds a
+// password (which would stand in a file or a command line for anyone to read); the message
+// begins with `source` and never quotes the text.
+jet::Status CheckConnectionText(const std::string& conninfo, const std::string& source);
+
 // The value of `key` in `section` of an ini text (names in any letter case; blanks around
 // names and values, a UTF-8 byte order mark, ; and # comment lines and a value's enclosing
 // double quotes are dropped); nullopt when absent.

@@ -23,6 +23,9 @@ struct TableRows {
   int64_t version = 0;
 };
 jet::Result<TableRows> ReadTable(Connection& connection, const jet::TableSchema& table);
+// Several tables as they stood at one moment (the items' totals and their movements agree).
+jet::Result<std::vector<TableRows>> ReadTables(Connection& connection,
+                                               const std::vector<jet::TableSchema>& tables);
 
 // What changed since count `since`: rows added or edited (their current values) and the ids
 // of rows deleted, and the count they bring the reader to. It costs the rows changed, not
