@@ -64,7 +64,17 @@ jet::Result<std::unique_ptr<Connection>> Connection::Open(const std::string& con
     PQfinish(conn);
     return jet::Status::IoError("Veritabanı sunucusuna ulaşılamıyor: " + server + " (" + why + ")");
   }
-  return std::unique_ptr<Connection>(new Connection(conninfo, conn));
+  std::unique_ptr<Connection> connection(new Connection(conninfo, conn));
+  // Values travel as text: UTF-8 whatever the database's own encoding, dates year first,
+  // doubles in full whatever the server's setting.
+  if (PQsetClientEncoding(conn, "UTF8") != 0) {
+    return jet::Status::NotSupported("Veritabanı sunucusu UTF-8 metin vermiyor (" +
+                                     connection->server() + ").");
+  }
+  for (const char* setting : {"SET DateStyle TO ISO, YMD", "SET extra_float_digits TO 3"}) {
+    if (auto s = connection->Run(setting); !s.ok()) return s;
+  }
+  return connection;
 }
 
 Connection::Connection(std::string conninfo, pg_conn* conn)
