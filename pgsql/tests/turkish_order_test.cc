@@ -2,7 +2,8 @@
 // of a table (SnapshotView: its Turkish orders and folded texts) is built from the rows as the
 // server hands them over, as it is from an .mdb's, so the server's collation decides no
 // order. The same shop, with names in every Turkish i and mark added, gives the same rows in
-// the same order, and every find the same row, through the .mdb file and through the server.
+// the same order, and every find the same row, through the .mdb file and through the server;
+// and another till's changes, applied to the view in place, leave it as a fresh read would.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "jet/database.h"
 #include "pgsql/migrate.h"
 #include "pgsql/program_tables.h"
+#include "pgsql/sale.h"
 #include "pgsql/table_rows.h"
 #include "snapshot_view.h"
 #include "test_database.h"
@@ -26,12 +28,11 @@ namespace fs = std::filesystem;
 // Names a shop writes: the four Turkish i's in every case, letters with marks (â î û, and é,
 // which the fold keeps), ties in letter case, digits, punctuation, an empty text, no value.
 const std::vector<std::optional<std::string>> kNames = {
-    "ILIK SÜT", "ılık süt", "Ilık Süt", "İNCE KALEM", "ince kalem", "İnci",       "IRMAK",
-    "ırmak",    "İRMİK",    "irmik",    "ÇAY 1",      "Çay 10",     "ÇAY 2",      "CAM",
-    "ŞEKER",    "SEKER",    "Şeker Toz", "ÖLÇÜ",      "OLTA",       "ÜZÜM",       "UZUN",
-    "Ğ",        "GAZ",      "A.Ş. KALEM", "A-Ş KALEM", "12 KALEM",  "1 KALEM",    "",
-    std::nullopt, "KALE",   "kale",     "Kâmil",      "KAMİL",      "Şîrin",      "Café",
-    "CAFE",     "Kûpe",     "KUPA",
+    "ILIK SÜT",  "ılık süt", "Ilık Süt", "İNCE KALEM", "ince kalem", "İnci", "IRMAK", "ırmak",
+    "İRMİK",     "irmik",    "ÇAY 1",    "Çay 10",     "ÇAY 2",      "CAM",  "ŞEKER", "SEKER",
+    "Şeker Toz", "ÖLÇÜ",     "OLTA",     "ÜZÜM",       "UZUN",       "Ğ",    "GAZ",   "A.Ş. KALEM",
+    "A-Ş KALEM", "12 KALEM", "1 KALEM",  "",           std::nullopt, "KALE", "kale",  "Kâmil",
+    "KAMİL",     "Şîrin",    "Café",     "CAFE",       "Kûpe",       "KUPA",
 };
 
 struct Column {
@@ -127,8 +128,9 @@ TEST_F(TurkishOrderTest, OrdersAndFindsGiveTheSameRowsThroughBothBackends) {
             << column.table << " by " << by << ", position " << p;
       }
       const int c = mdb.ColumnIndex(by);
-      QStringList keys = {"I", "ı", "İ", "i", "IL", "İL", "ç", "C", "Ş", "S", "â", "ka", "KÂ",
-                          "é", "CAF", "1", "12", "900.", "120.0", "XYZ", "ZZZ", "Ğ", " "};
+      QStringList keys = {"I",  "ı",    "İ",     "i",   "IL",  "İL", "ç",   "C",
+                          "Ş",  "S",    "â",     "ka",  "KÂ",  "é",  "CAF", "1",
+                          "12", "900.", "120.0", "XYZ", "ZZZ", "Ğ",  " "};
       for (const auto& name : kNames) {
         if (name && !name->empty()) keys << QString::fromStdString(*name).left(3);
       }
@@ -140,6 +142,74 @@ TEST_F(TurkishOrderTest, OrdersAndFindsGiveTheSameRowsThroughBothBackends) {
           EXPECT_EQ(mdb.Row(mdbOrder->rows[size_t(atMdb)]), pg.Row(pgOrder->rows[size_t(atPg)]));
         }
       }
+    }
+  }
+}
+
+// A refresh on the server: another till's changes, asked for since the count the view was
+// read at, are applied to the store's view in place (as its own saves are), and leave it as
+// a fresh read of the whole table would: the same rows in every order.
+TEST_F(TurkishOrderTest, AnotherTillsChangesAppliedToTheViewEqualAFreshRead) {
+  ShopFileWithNames(kColumns[1]);
+  auto till = Connect();
+  auto other = Connect();
+  ASSERT_TRUE(till && other);
+  const jet::TableSchema& stok = *FindProgramTable("DataStok");
+  auto read = ReadTable(*till, stok);
+  ASSERT_TRUE(read.ok());
+  store::SnapshotView view(std::make_shared<jet::TableSnapshot>(read->snapshot));
+  const auto byName = store::RecordSource::OrderedBy("DataStok", "StokAd");
+  ASSERT_FALSE(view.Order(byName)->rows.empty());
+
+  // The other till sells an item, renames one, adds one and deletes one.
+  SaleLine sale;
+  sale.saveId = NewSaveId();
+  sale.movement = {std::string("PERAKENDE SATIŞ"),
+                   std::string("ÇAY"),
+                   2.0,
+                   5.0,
+                   4.0,
+                   10.0,
+                   jet::DateTime{45000},
+                   int64_t(1),
+                   std::string("S1")};
+  sale.item = read->snapshot.ids[5];
+  sale.quantity = 2;
+  sale.cost = 4.0;
+  sale.price = 5.0;
+  ASSERT_EQ(SaveSale(*other, sale).outcome, SaveOutcome::kSaved);
+  ASSERT_TRUE(other
+                  ->Run("UPDATE \"DataStok\" SET \"StokAd\" = 'ıspanak' WHERE pelvora_id = $1",
+                        {std::to_string(IdOf(read->snapshot.ids[7]))})
+                  .ok());
+  std::vector<jet::Value> added(stok.columns.size(), jet::Value(jet::Null{}));
+  added[0] = std::string("YENİ-1");
+  added[1] = std::string("İĞNE");
+  ASSERT_TRUE(InsertRows(*other, stok, {added}).ok());
+  ASSERT_TRUE(other
+                  ->Run("DELETE FROM \"DataStok\" WHERE pelvora_id = $1",
+                        {std::to_string(IdOf(read->snapshot.ids[9]))})
+                  .ok());
+
+  const auto changes = ChangesSince(*till, stok, read->version);
+  ASSERT_TRUE(changes.ok()) << changes.status().message();
+  EXPECT_EQ(changes->changedIds.size(), 3u) << "the rows changed, not the table's";
+  EXPECT_EQ(changes->deletedIds.size(), 1u);
+  for (size_t i = 0; i < changes->changedIds.size(); ++i) {
+    view.ApplyUpdate(changes->changedIds[i], changes->changedRows[i]);
+  }
+  for (const jet::RowId id : changes->deletedIds) view.ApplyDelete(id);
+
+  auto fresh = ReadTable(*till, stok);
+  ASSERT_TRUE(fresh.ok());
+  store::SnapshotView again(std::make_shared<jet::TableSnapshot>(fresh->snapshot));
+  for (const char* by : {"StokAd", "StokKod"}) {
+    const auto source = store::RecordSource::OrderedBy("DataStok", by);
+    const auto kept = view.Order(source);
+    const auto read = again.Order(source);
+    ASSERT_EQ(kept->rows.size(), read->rows.size()) << by;
+    for (size_t p = 0; p < kept->rows.size(); ++p) {
+      ASSERT_EQ(view.Row(kept->rows[p]), again.Row(read->rows[p])) << by << ", position " << p;
     }
   }
 }
