@@ -36,9 +36,8 @@ jet::Result<jet::RowId> InsertRow(Connection& connection, const jet::TableSchema
     if (!param.ok()) return param.status();
     list += (list.empty() ? "" : ", ") + Placeholder(params, std::move(*param));
   }
-  auto result = connection.Exec("INSERT INTO " + QuoteName(table.name) + " (" +
-                                    ColumnList(table) + ") VALUES (" + list +
-                                    ") RETURNING pelvora_id",
+  auto result = connection.Exec("INSERT INTO " + QuoteName(table.name) + " (" + ColumnList(table) +
+                                    ") VALUES (" + list + ") RETURNING pelvora_id",
                                 params);
   if (!result.ok()) return result.status();
   int64_t id = 0;
@@ -48,8 +47,7 @@ jet::Result<jet::RowId> InsertRow(Connection& connection, const jet::TableSchema
 }
 
 jet::Result<std::vector<jet::Value>> UpdateRow(Connection& connection,
-                                               const jet::TableSchema& table,
-                                               const RowEdit& edit) {
+                                               const jet::TableSchema& table, const RowEdit& edit) {
   const size_t columns = table.columns.size();
   if (edit.read.size() != columns || edit.values.size() != columns) {
     return jet::Status::InvalidArgument(table.name + ": satırın sütun sayısı tabloya uymuyor.");
@@ -83,15 +81,14 @@ jet::Result<std::vector<jet::Value>> UpdateRow(Connection& connection,
   if (result->rows() == 1) {
     std::vector<jet::Value> row;
     for (size_t c = 0; c < columns; ++c) {
-      auto value = FromText(result->Text(0, int(c) + 1), result->IsNull(0, int(c) + 1),
-                            table.columns[c]);
+      auto value =
+          FromText(result->Text(0, int(c) + 1), result->IsNull(0, int(c) + 1), table.columns[c]);
       if (!value.ok()) return value.status();
       row.push_back(std::move(*value));
     }
     return row;
   }
-  auto there = connection.Exec("SELECT 1 FROM " + QuoteName(table.name) +
-                                   " WHERE pelvora_id = $1",
+  auto there = connection.Exec("SELECT 1 FROM " + QuoteName(table.name) + " WHERE pelvora_id = $1",
                                {std::to_string(IdOf(edit.id))});
   if (!there.ok()) return there.status();
   if (there->rows() == 0) return jet::Status::NotFound(kDeletedElsewhere);

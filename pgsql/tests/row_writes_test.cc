@@ -16,7 +16,7 @@ class RowWritesTest : public testing::ServerTest {
   const jet::TableSchema& cari = *FindProgramTable("DataCari");
   std::vector<jet::Value> Account() {
     return {std::string("120.001"), std::string("IŞIK TİCARET"), std::string("Kadıköy"),
-            std::string("0532"), jet::Value(jet::Null{}), std::string("Işıl")};
+            std::string("0532"),    jet::Value(jet::Null{}),     std::string("Işıl")};
   }
   std::vector<jet::Value> Stored(Connection& connection) {
     auto rows = ReadTable(connection, cari);

@@ -5,7 +5,8 @@
 # and writes the libpq connection text of its maintenance database to STATE_DIR/conninfo;
 # `stop` stops it and removes the folder. The server refuses to run as root, so as root
 # (CI) it runs as the unprivileged user "nobody". Debian's programs are called by their
-# full path: another initdb may stand earlier on PATH.
+# full path: another initdb may stand earlier on PATH. PELVORA_PG_FSYNC=on keeps the server's
+# syncs (for benchmarks; tests run without them).
 set -euo pipefail
 action=${1:?start or stop}
 state=${2:?state folder}
@@ -41,8 +42,9 @@ case "$action" in
     as_server_user "$bindir/initdb" -D "$folder/data" -U pelvora -A trust -E UTF8 --locale=C \
       --no-sync >"$folder/initdb.log" 2>&1 || { cat "$folder/initdb.log" >&2; stop; exit 1; }
     # fsync off: a test server's data need not outlive a crash of the machine.
+    fsync=${PELVORA_PG_FSYNC:-off}
     if ! as_server_user "$bindir/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 60 \
-      -o "-c listen_addresses='' -k $folder -c fsync=off -c max_connections=60" start >/dev/null; then
+      -o "-c listen_addresses='' -k $folder -c fsync=$fsync -c max_connections=60" start >/dev/null; then
       cat "$folder/server.log" >&2
       stop
       exit 1

@@ -23,14 +23,13 @@ jet::Result<jet::RowId> InsertRow(Connection& connection, const jet::TableSchema
 
 struct RowEdit {
   jet::RowId id;
-  std::vector<jet::Value> read;      // the row as the set read it
-  std::vector<jet::Value> values;    // as the edit leaves it
+  std::vector<jet::Value> read;        // the row as the set read it
+  std::vector<jet::Value> values;      // as the edit leaves it
   std::map<size_t, double> additions;  // column → amount added to the stored value
 };
 // The row as written. Constraint with kChangedElsewhere, or NotFound with kDeletedElsewhere.
 jet::Result<std::vector<jet::Value>> UpdateRow(Connection& connection,
-                                               const jet::TableSchema& table,
-                                               const RowEdit& edit);
+                                               const jet::TableSchema& table, const RowEdit& edit);
 // NotFound with kDeletedElsewhere when the row is gone already.
 jet::Status DeleteRow(Connection& connection, const jet::TableSchema& table, jet::RowId id);
 
