@@ -117,6 +117,11 @@ jet::Status Connection::Run(std::string_view sql, const std::vector<Param>& para
 
 bool Connection::Lost() const { return PQstatus(conn_) != CONNECTION_OK; }
 
+bool Connection::InTransaction() const {
+  const PGTransactionStatusType status = PQtransactionStatus(conn_);
+  return status == PQTRANS_INTRANS || status == PQTRANS_INERROR;
+}
+
 jet::Status Connection::Reconnect() {
   auto fresh = Open(conninfo_);
   if (!fresh.ok()) return fresh.status();

@@ -52,9 +52,11 @@ jet::Result<int64_t> Version(Connection& connection, const jet::TableSchema& tab
   return Integer(result->Text(0, 0));
 }
 
-// Runs `read` in one read-only snapshot of the database.
+// Runs `read` in one read-only snapshot of the database; inside the caller's transaction
+// when one is open (its BEGIN and COMMIT would end the caller's).
 template <class Read>
 jet::Status InSnapshot(Connection& connection, Read read) {
+  if (connection.InTransaction()) return read();
   if (auto s = connection.Run("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"); !s.ok()) {
     return s;
   }

@@ -62,6 +62,8 @@ class Connection {
   jet::Status Run(std::string_view sql, const std::vector<Param>& params = {});
 
   bool Lost() const;
+  // Whether a transaction is open on the connection (BEGIN sent, no COMMIT or ROLLBACK yet).
+  bool InTransaction() const;
   // Opens the connection again with the same setting.
   jet::Status Reconnect();
   // "host:port/dbname", for messages.
