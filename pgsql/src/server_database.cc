@@ -85,8 +85,8 @@ struct Shared {
     return row;
   }
   jet::Result<std::vector<jet::RowId>> RowIds(const jet::TableSchema& table) {
-    auto result =
-        connection->Exec("SELECT pelvora_id FROM " + QuoteName(table.name) + " ORDER BY pelvora_id");
+    auto result = connection->Exec("SELECT pelvora_id FROM " + QuoteName(table.name) +
+                                   " ORDER BY pelvora_id");
     if (!result.ok()) return result.status();
     std::vector<jet::RowId> ids;
     ids.reserve(size_t(result->rows()));

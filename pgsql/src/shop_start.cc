@@ -16,7 +16,7 @@ jet::Result<ShopStart> StartShop(const std::string& folder) {
     return jet::Status::InvalidArgument("Programın tabloları veritabanında kurulamadı (" +
                                         (*connection)->server() + "): " + s.message());
   }
-  return ShopStart{std::move(*connection)};
+  return ShopStart{std::move(*connection), **setting};
 }
 
 }  // namespace pgsql

@@ -78,7 +78,8 @@ TEST_F(ServerDatabaseTest, DataSourcesShowTheShopAsOverTheFileAndSeeAnotherTill)
 }
 
 TEST_F(ServerDatabaseTest, ASaleThroughATransactionScopeLandsWhole) {
-  auto items = Open(serverCache_, folder_.path(), store::RecordSource::OrderedBy("DataStok", "StokKod"));
+  auto items =
+      Open(serverCache_, folder_.path(), store::RecordSource::OrderedBy("DataStok", "StokKod"));
   auto moves = Open(serverCache_, folder_.path(), store::RecordSource::Table("StokHareket"));
   auto itemSet = items->Recordset();
   auto moveSet = moves->Recordset();

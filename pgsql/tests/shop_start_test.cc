@@ -46,6 +46,7 @@ TEST_F(ShopStartTest, TheNamedServerIsReachedWithTheProgramsTables) {
   const auto start = StartShop(folder_);
   ASSERT_TRUE(start.ok()) << start.status().message();
   ASSERT_NE(start->server, nullptr);
+  EXPECT_EQ(start->conninfo, Uri());
   for (const ProgramFile& file : ProgramFiles()) {
     for (const jet::TableSchema& table : file.tables) {
       const auto rows = CountRows(*start->server, table);

@@ -12,13 +12,13 @@ action=${1:?start or stop}
 state=${2:?state folder}
 bindir=${PELVORA_PG_BINDIR:-/usr/lib/postgresql/15/bin}
 
+# Run from the server's own folder: the unprivileged user may not enter the checkout's.
 as_server_user() {
-  if [ "$(id -u)" -eq 0 ]; then runuser -u nobody -- "$@"; else "$@"; fi
+  if [ "$(id -u)" -eq 0 ]; then (cd "$folder" && runuser -u nobody -- "$@"); else "$@"; fi
 }
 
 stop() {
   [ -f "$state/folder" ] || return 0
-  local folder
   folder=$(cat "$state/folder")
   if [ -d "$folder/data" ]; then
     as_server_user "$bindir/pg_ctl" -D "$folder/data" -m immediate -w stop >/dev/null 2>&1 || true

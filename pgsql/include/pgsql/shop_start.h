@@ -16,6 +16,7 @@ namespace pgsql {
 
 struct ShopStart {
   std::unique_ptr<Connection> server;  // null: the shop works on its .mdb files
+  std::string conninfo;                // the setting, for the data files' own connections
 };
 
 jet::Result<ShopStart> StartShop(const std::string& folder);
