@@ -99,12 +99,15 @@ jet::Result<QueryResult> Connection::Exec(std::string_view sql, const std::vecto
     // The server ran the statement; the reply never reaches us.
     PQclear(result);
     shutdown(PQsocket(conn_), SHUT_RDWR);
-    PQexec(conn_, "");  // libpq notices the dead socket and marks the connection bad
+    broken_ = true;
     return jet::Status::IoError("Veritabanı sunucusuyla bağlantı koptu (" + server_ + ").");
   }
   if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
     jet::Status failure = StatementFailure(conn_, result, server_);
     PQclear(result);
+    // The server ending the session (a restart, a terminated backend) says so before libpq
+    // sees the socket close: the connection is lost from here.
+    if (failure.code() == jet::Code::kIoError) broken_ = true;
     return failure;
   }
   return QueryResult(result);
@@ -115,7 +118,7 @@ jet::Status Connection::Run(std::string_view sql, const std::vector<Param>& para
   return result.ok() ? jet::Status::Ok() : result.status();
 }
 
-bool Connection::Lost() const { return PQstatus(conn_) != CONNECTION_OK; }
+bool Connection::Lost() const { return broken_ || PQstatus(conn_) != CONNECTION_OK; }
 
 bool Connection::InTransaction() const {
   const PGTransactionStatusType status = PQtransactionStatus(conn_);
@@ -127,6 +130,7 @@ jet::Status Connection::Reconnect() {
   if (!fresh.ok()) return fresh.status();
   std::swap(conn_, (*fresh)->conn_);
   server_ = ServerName(conn_);
+  broken_ = false;
   return jet::Status::Ok();
 }
 

@@ -33,6 +33,7 @@ struct Shared {
   const ProgramFile* file;
   std::string path;
   int64_t lockKey;
+  bool inTransaction = false;  // a ServerTransaction is open on the connection
 
   const jet::TableSchema* Table(const std::string& name) const {
     for (const jet::TableSchema& table : file->tables) {
@@ -47,23 +48,28 @@ struct Shared {
   }
   // The file's stamp: the sum of its tables' change counts, as this connection sees them.
   jet::Result<jet::FileStamp> Stamp() {
-    // Every read asks for the stamp first: a connection the network dropped is opened again.
-    if (connection->Lost()) {
-      if (auto s = connection->Reconnect(); !s.ok()) return s;
-    }
     std::string names = "{";
     for (const jet::TableSchema& table : file->tables) {
       names += (names.size() > 1 ? ",\"" : "\"") + table.name + "\"";
     }
-    auto result = connection->Exec(
-        "SELECT coalesce(sum(sayac), 0) FROM pelvora_sayac WHERE tablo = ANY($1::text[])",
-        {names + "}"});
+    const std::string sql =
+        "SELECT coalesce(sum(sayac), 0) FROM pelvora_sayac WHERE tablo = ANY($1::text[])";
+    auto result = connection->Exec(sql, {names + "}"});
     if (!result.ok()) return result.status();
     jet::FileStamp stamp;
     stamp.size = uint64_t(Integer(result->Text(0, 0)));
     stamp.inode = uint64_t(lockKey);
     stamp.device = 0x7067;  // one device for the server's files
     return stamp;
+  }
+  // Runs a read; when the server or the network dropped the connection since the last one,
+  // opens it again and reads once more. Not inside a transaction, whose work went with it.
+  template <class Read>
+  auto Again(Read read) -> decltype(read()) {
+    auto result = read();
+    if (result.ok() || inTransaction || !connection->Lost()) return result;
+    if (auto s = connection->Reconnect(); !s.ok()) return s;
+    return read();
   }
   jet::Result<std::vector<jet::Value>> ReadRow(const jet::TableSchema& table, jet::RowId id,
                                                bool forUpdate) {
@@ -197,6 +203,7 @@ class ServerTransaction : public jet::Transaction {
     auto after = wrote_ ? shared_->Stamp() : jet::Result<jet::FileStamp>(before_);
     jet::Status status = after.ok() ? shared_->connection->Run("COMMIT") : after.status();
     open_ = false;
+    shared_->inTransaction = false;
     if (!status.ok()) {
       if (!shared_->connection->Lost()) (void)shared_->connection->Run("ROLLBACK");
       return status;
@@ -207,6 +214,7 @@ class ServerTransaction : public jet::Transaction {
   void Rollback() override {
     if (!open_) return;
     open_ = false;
+    shared_->inTransaction = false;
     if (!shared_->connection->Lost()) (void)shared_->connection->Run("ROLLBACK");
   }
   std::optional<jet::CommitStamps> Stamps() const override { return stamps_; }
@@ -216,8 +224,12 @@ class ServerTransaction : public jet::Transaction {
   jet::Result<const jet::TableSchema*> Locked(const std::string& name) {
     auto table = shared_->Must(name);
     if (!table.ok() || open_) return table;
+    if (shared_->connection->Lost()) {  // nothing of this transaction is lost with it yet
+      if (auto s = shared_->connection->Reconnect(); !s.ok()) return s;
+    }
     if (auto s = shared_->connection->Run("BEGIN"); !s.ok()) return s;
     open_ = true;
+    shared_->inTransaction = true;
     jet::Status status = shared_->connection->Run("SELECT pg_advisory_xact_lock($1::bigint)",
                                                   {std::to_string(shared_->lockKey)});
     if (status.ok()) {
@@ -257,11 +269,11 @@ class ServerDatabase : public jet::Database {
   jet::Result<std::shared_ptr<const jet::TableSnapshot>> Read(const std::string& name) override {
     auto table = shared_->Must(name);
     if (!table.ok()) return table.status();
-    auto stamp = shared_->Stamp();
+    auto stamp = shared_->Again([&] { return shared_->Stamp(); });
     if (!stamp.ok()) return stamp.status();
     Kept& kept = kept_[(*table)->name];
     if (kept.snapshot == nullptr) {
-      auto rows = ReadTable(*shared_->connection, **table);
+      auto rows = shared_->Again([&] { return ReadTable(*shared_->connection, **table); });
       if (!rows.ok()) return rows.status();
       kept.version = rows->version;
       kept.snapshot = std::make_shared<jet::TableSnapshot>(std::move(rows->snapshot));
@@ -284,18 +296,20 @@ class ServerDatabase : public jet::Database {
   jet::Result<std::vector<jet::Value>> ReadRow(const std::string& name, jet::RowId id) override {
     auto table = shared_->Must(name);
     if (!table.ok()) return table.status();
-    return shared_->ReadRow(**table, id, false);
+    return shared_->Again([&] { return shared_->ReadRow(**table, id, false); });
   }
   jet::Result<std::vector<jet::RowId>> RowIds(const std::string& name) override {
     auto table = shared_->Must(name);
     if (!table.ok()) return table.status();
-    return shared_->RowIds(**table);
+    return shared_->Again([&] { return shared_->RowIds(**table); });
   }
-  jet::Result<jet::FileStamp> Stamp() override { return shared_->Stamp(); }
+  jet::Result<jet::FileStamp> Stamp() override {
+    return shared_->Again([&] { return shared_->Stamp(); });
+  }
   jet::Result<uint32_t> RowCount(const std::string& name) override {
     auto table = shared_->Must(name);
     if (!table.ok()) return table.status();
-    auto count = CountRows(*shared_->connection, **table);
+    auto count = shared_->Again([&] { return CountRows(*shared_->connection, **table); });
     if (!count.ok()) return count.status();
     return uint32_t(*count);
   }
@@ -304,7 +318,7 @@ class ServerDatabase : public jet::Database {
                                                                const jet::Value& value) override {
     auto table = shared_->Must(name);
     if (!table.ok()) return table.status();
-    return shared_->FindRows(**table, column, value);
+    return shared_->Again([&] { return shared_->FindRows(**table, column, value); });
   }
   jet::Result<std::unique_ptr<jet::Transaction>> Begin() override {
     return std::unique_ptr<jet::Transaction>(new ServerTransaction(shared_));
@@ -317,7 +331,8 @@ class ServerDatabase : public jet::Database {
   };
   // Brings the kept snapshot to the table's current count by the rows changed since.
   jet::Status CatchUp(const jet::TableSchema& table, Kept& kept) {
-    auto changes = ChangesSince(*shared_->connection, table, kept.version);
+    auto changes =
+        shared_->Again([&] { return ChangesSince(*shared_->connection, table, kept.version); });
     if (!changes.ok()) return changes.status();
     if (changes->version == kept.version) return jet::Status::Ok();
     auto next = std::make_shared<jet::TableSnapshot>(*kept.snapshot);

@@ -1,6 +1,7 @@
 // The store as it stands on the server: its data sources opened through ServerFiles
 // show the shop's rows in the same Turkish order as over the .mdb file, see another till's
-// change at the next refresh, and a sale through a TransactionScope lands whole.
+// change at the next refresh (also after the server dropped the connection), and a sale
+// through a TransactionScope lands whole.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -75,6 +76,27 @@ TEST_F(ServerDatabaseTest, DataSourcesShowTheShopAsOverTheFileAndSeeAnotherTill)
   server = onServer->Recordset();
   ASSERT_EQ(server->RecordCount(), 2001);
   EXPECT_EQ(server->TextAt(0, 1), "AAA İLK");
+}
+
+TEST_F(ServerDatabaseTest, AServerThatDroppedTheConnectionIsReachedAgainAtTheNextRefresh) {
+  auto onServer =
+      Open(serverCache_, folder_.path(), store::RecordSource::OrderedBy("DataStok", "StokAd"));
+  ASSERT_EQ(onServer->Recordset()->RecordCount(), 2000);
+  auto other = Connect();
+  ASSERT_NE(other, nullptr);
+  // The server ends every other connection to the shop's database, as a restart does.
+  ASSERT_TRUE(other
+                  ->Run("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity"
+                        " WHERE datname = current_database() AND pid <> pg_backend_pid()")
+                  .ok());
+  std::vector<jet::Value> item(8, jet::Value(jet::Null{}));
+  item[0] = std::string("YENİ-2");
+  item[1] = std::string("ZZZ SON");
+  ASSERT_TRUE(InsertRow(*other, *FindProgramTable("DataStok"), item).ok());
+  onServer->Refresh();
+  EXPECT_EQ(onServer->fileProblem().toStdString(), "");
+  ASSERT_EQ(onServer->Recordset()->RecordCount(), 2001);
+  EXPECT_EQ(onServer->Recordset()->TextAt(2000, 1), "ZZZ SON");
 }
 
 TEST_F(ServerDatabaseTest, ASaleThroughATransactionScopeLandsWhole) {

@@ -77,6 +77,7 @@ class Connection {
   std::string conninfo_;
   pg_conn* conn_;
   std::string server_;
+  bool broken_ = false;  // a statement failed for the connection's sake
   StatementHook hook_;
 };
 
