@@ -3,7 +3,9 @@
 #                  LINK <target>...           what it tests and what it needs
 #                  LABELS <label>...          its room, for ctest -L
 #                  [MAIN gtest|core|widgets]  its entry point (default gtest)
-#                  [INCLUDES <dir>...] [DEFINITIONS <definition>...])
+#                  [INCLUDES <dir>...] [DEFINITIONS <definition>...]
+#                  [PROPERTIES <property> <value>...])  more CTest properties of its cases
+#                                                        (not ENVIRONMENT, which Qt ones set)
 #
 # Declares one test program and hands its cases to CTest. MAIN names the entry point:
 # gtest (GoogleTest's own main), core (pelvora_core_test_main: one QCoreApplication) or
@@ -13,7 +15,7 @@
 # so the Turkish İ/ı case mapping and "," decimal point of the C library meet the code too.
 # Every case also carries PELVORA_SHARED_DIR as a compile definition.
 function(pelvora_add_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 T "" "MAIN" "SOURCES;LINK;LABELS;INCLUDES;DEFINITIONS")
+  cmake_parse_arguments(PARSE_ARGV 1 T "" "MAIN" "SOURCES;LINK;LABELS;INCLUDES;DEFINITIONS;PROPERTIES")
   if(NOT T_MAIN)
     set(T_MAIN gtest)
   endif()
@@ -34,13 +36,14 @@ function(pelvora_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LINK} ${entry})
 
   if(T_MAIN STREQUAL "gtest")
-    gtest_discover_tests(${name} PROPERTIES LABELS "${T_LABELS}")
+    gtest_discover_tests(${name} PROPERTIES LABELS "${T_LABELS}" ${T_PROPERTIES})
     return()
   endif()
   gtest_discover_tests(${name}
-    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${T_PROPERTIES})
   gtest_discover_tests(${name}
     TEST_PREFIX "tr_TR."
     PROPERTIES LABELS "${T_LABELS};tr_TR"
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=tr_TR.UTF-8;LC_ALL=tr_TR.UTF-8")
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=tr_TR.UTF-8;LC_ALL=tr_TR.UTF-8"
+               ${T_PROPERTIES})
 endfunction()
