@@ -23,6 +23,8 @@ stop() {
   if [ -d "$folder/data" ]; then
     as_server_user "$bindir/pg_ctl" -D "$folder/data" -m immediate -w stop >/dev/null 2>&1 || true
   fi
+  # The server's log outlives it, for a failed test to be read after the run.
+  [ -f "$folder/server.log" ] && cp "$folder/server.log" "$state/server.log"
   rm -rf "$folder"
   rm -f "$state/folder" "$state/conninfo"
 }
