@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
-#include <thread>
+#include <future>
 
 #include "test_files.h"
 #include "toolkit/ui.h"
@@ -88,8 +88,10 @@ class BackupDataFilesTest : public ::testing::Test {
   bool cursorAtMessage_ = false;
 };
 
-// The backup runs beside the window: while it works (held up here in the clock), the
-// window paints, the green button's caption counts up, and a second tap starts nothing.
+// The backup runs beside the window: while it works (held up here in the clock until the
+// window has painted, shown its caption and taken the second tap, however long that takes
+// on a loaded machine), the window paints, the green button's caption counts up, and a
+// second tap starts nothing.
 TEST_F(BackupDataFilesTest, RunsBesideTheWindowWhichPaintsShowsProgressAndTakesNoSecondTap) {
   button_.show();
   QCoreApplication::processEvents();
@@ -104,8 +106,13 @@ TEST_F(BackupDataFilesTest, RunsBesideTheWindowWhichPaintsShowsProgressAndTakesN
   } counter(&paints);
   button_.installEventFilter(&counter);
 
+  // The clock holds the worker until the probe has seen all that; the bound only keeps a
+  // backup that blocks the window from hanging the test (which then fails).
+  std::promise<void> seen;
+  std::future<void> hold = seen.get_future();
+  bool released = false;
   FakeClock clock(kDay, QTime(14, 5, 9));
-  clock.onNow = [] { std::this_thread::sleep_for(std::chrono::milliseconds(400)); };
+  clock.onNow = [&hold] { hold.wait_for(std::chrono::seconds(20)); };
   QStringList captions;
   QList<QColor> colours;
   bool tapped = false;
@@ -116,6 +123,10 @@ TEST_F(BackupDataFilesTest, RunsBesideTheWindowWhichPaintsShowsProgressAndTakesN
     if (!tapped && BackupRunning()) {
       tapped = true;
       Run(QTime(14, 5, 10));  // the second tap
+    }
+    if (!released && tapped && paints > 0 && captions.contains("Yedek alınıyor\n%0")) {
+      released = true;
+      seen.set_value();
     }
   });
   probe.start(20);

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "backup/backup.h"
 #include "backup/restore_dialog.h"
 #include "jet/database.h"
 #include "screens/screen_deck.h"
@@ -135,6 +136,9 @@ TEST_F(RestoreInMainWindowTest, WithNoBackupTheButtonSaysSoAndNothingOpens) {
 
 // While a backup runs beside the window (held here by a save the test keeps open), the
 // window takes taps: closing it and "Geri Yükle" both say a backup is running and wait.
+// The taps come once the backup runs, not after a time: the click lets the event loop run
+// before the backup starts (clearing each text box), so a tap timed from before the click
+// can be taken first, on a loaded machine, and rightly close the window.
 TEST_F(RestoreInMainWindowTest, ClosingAndRestoringWaitForARunningBackup) {
   auto db = jet::Database::Open((folder_.path() + "/DataCari.Mdb").toStdString());
   ASSERT_TRUE(db.ok());
@@ -145,13 +149,17 @@ TEST_F(RestoreInMainWindowTest, ClosingAndRestoringWaitForARunningBackup) {
                                         jet::Null{}, jet::Null{}, jet::Null{}})
                   .ok());  // holds the file's lock: the backup waits for it
   bool tapped = false;
-  QTimer::singleShot(50, [&] {
+  QTimer finger;
+  QObject::connect(&finger, &QTimer::timeout, [&] {
+    if (tapped || !backup::BackupRunning()) return;
     tapped = true;
     window_->menuButton(AnaMenu::kCloseButton)->click();
     window_->menuButton(AnaMenu::kRestoreButton)->click();
     EXPECT_TRUE((*save)->Commit().ok());  // the backup goes on
   });
+  finger.start(20);
   window_->menuButton(AnaMenu::kBackupButton)->click();
+  finger.stop();
   EXPECT_TRUE(tapped);
   EXPECT_TRUE(window_->isVisible());
   ASSERT_EQ(messages_.size(), 3) << messages_.join('\n').toStdString();
