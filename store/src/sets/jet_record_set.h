@@ -13,6 +13,8 @@
 //                                                             └► rows by id (big table,
 //                                                                storage order)
 //   opened filtered (one item's movements) ─────────────────► a view of its own rows
+//   opened on a table the file lacks that a save adds ──────► an empty view of its own; its
+//                                                             first save adds the table
 //   opened on a file that cannot be read, or no table ──────► none, refusing saves (whyNot_)
 //   any of them, when a later read of the file fails ───────► none, refusing saves
 //
@@ -75,6 +77,10 @@ class JetRecordSet final : public RecordSet, public std::enable_shared_from_this
   explicit JetRecordSet(QString whyNot);
 
   void SetObserver(RecordSetObserver* observer) { observer_ = observer; }
+  // The set shows a table the file lacks (none of its rows yet): a save adds `schema`'s table
+  // in its own transaction first, when the file still lacks it then, so the table and its
+  // first row are stored together or not at all.
+  void AddTableOnFirstSave(jet::TableSchema schema) { addsTable_ = std::move(schema); }
   // What a TransactionScope naming this set opens its transaction through: the cache and
   // the handle whose row ids the set holds (both null for a set that refuses changes), and
   // why it refuses them.
@@ -176,6 +182,8 @@ class JetRecordSet final : public RecordSet, public std::enable_shared_from_this
   // a column the edit changed was changed elsewhere since this set read the row.
   bool MergeIntoStored(std::vector<jet::Value>& stored) const;
   void AddNewRow();
+  // Adds addsTable_'s table inside `t` when the file lacks it.
+  jet::Status AddTableIfMissing(jet::Transaction& t) const;
   void UpdateEditedRow();
   void InsertAt(int pos, uint32_t index);
   void RemoveAt(int pos);
@@ -203,6 +211,7 @@ class JetRecordSet final : public RecordSet, public std::enable_shared_from_this
   bool noMatch_ = false;
   std::optional<Pending> pending_;
   QString whyNot_;
+  std::optional<jet::TableSchema> addsTable_;
   RecordSetObserver* observer_ = nullptr;
 };
 

@@ -103,4 +103,15 @@ jet::Result<SetRows> FilteredRows(TableCache::Parts& cache, jet::Database& db,
   }
 }
 
+SetRows NoRowsYet(const jet::TableSchema& schema, const RecordSource& source) {
+  auto snapshot = std::make_shared<jet::TableSnapshot>();
+  snapshot->schema = schema;
+  auto view = std::make_shared<SnapshotView>(std::move(snapshot));
+  RecordSource sorted = source;
+  sorted.filterColumn.clear();
+  sorted.filterValue.clear();
+  auto order = view->Order(sorted);
+  return SetRows{std::move(view), std::move(order), nullptr};
+}
+
 }  // namespace store
