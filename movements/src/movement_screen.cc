@@ -6,7 +6,7 @@
 #include "movement_grid.h"
 #include "movement_save.h"
 #include "movements/movements.h"
-#include "number_text.h"
+#include "screens/number_box.h"
 #include "screens/notice_line.h"
 #include "screens/run_handler.h"
 #include "screens/screen_host.h"
@@ -108,25 +108,14 @@ void MovementScreen::boxChanged(int i) {
   for (int n : {kQuantityBox, kPriceBox, kCostBox}) panel_.box[n]->setEnabled(account);
 }
 
-// Each step goes on when the one before failed; nested runs for the same box end because
-// re-formatting a formatted text changes nothing.
+// The box keeps a number; the amount follows price and quantity.
 void MovementScreen::keepNumber(toolkit::TextBox* box) {
+  screens::KeepNumber(box);
   store::IgnoreErrors([&] {
-    if (box->text().isEmpty()) {
-      box->setText(QStringLiteral("0"));
-      box->setSelection(1, -1);  // "0" selected, caret at 0: the next key replaces it
-    } else {
-      FormatNumberBox(box);
-    }
-  });
-  store::IgnoreErrors([&] {
-    if (!box->text().isEmpty() && !store::ReadTurkishNumber(box->text(), kBoxNumber))
-      box->setText(box->text().chopped(1));
-  });
-  store::IgnoreErrors([&] {
-    const auto price = store::ReadTurkishNumber(panel_.box[kPriceBox]->text(), kBoxNumber);
-    const auto quantity = store::ReadTurkishNumber(panel_.box[kQuantityBox]->text(), kBoxNumber);
-    if (price && quantity) setAmount(FormatAmount(*price * *quantity));
+    const auto price = store::ReadTurkishNumber(panel_.box[kPriceBox]->text(), screens::kBoxNumber);
+    const auto quantity =
+        store::ReadTurkishNumber(panel_.box[kQuantityBox]->text(), screens::kBoxNumber);
+    if (price && quantity) setAmount(screens::FormatAmount(*price * *quantity));
   });
 }
 
@@ -151,7 +140,7 @@ void MovementScreen::fillFromTake(const screens::Take& take) {
 // The save button follows the amount.
 void MovementScreen::setAmount(const QString& caption) {
   panel_.label[kAmountLabel]->setText(caption);
-  panel_.save->setEnabled(store::ReadTurkishNumber(caption, kBoxNumber).value_or(0) != 0);
+  panel_.save->setEnabled(store::ReadTurkishNumber(caption, screens::kBoxNumber).value_or(0) != 0);
 }
 
 void MovementScreen::toggleKind() {

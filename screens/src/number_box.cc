@@ -1,11 +1,12 @@
-#include "number_text.h"
+#include "screens/number_box.h"
 
 #include <algorithm>
 #include <optional>
 
+#include "store/store_error.h"
 #include "toolkit/text_box.h"
 
-namespace movements {
+namespace screens {
 
 QString FormatAmount(double value) { return store::FormatTurkishNumber(value, {true, 2}); }
 
@@ -29,4 +30,19 @@ void FormatNumberBox(toolkit::TextBox* box) {
   box->setText(formatted);
 }
 
-}  // namespace movements
+void KeepNumber(toolkit::TextBox* box) {
+  store::IgnoreErrors([&] {
+    if (box->text().isEmpty()) {
+      box->setText(QStringLiteral("0"));
+      box->setSelection(1, -1);  // "0" selected, caret at 0: the next key replaces it
+    } else {
+      FormatNumberBox(box);
+    }
+  });
+  store::IgnoreErrors([&] {
+    if (!box->text().isEmpty() && !store::ReadTurkishNumber(box->text(), kBoxNumber))
+      box->setText(box->text().chopped(1));
+  });
+}
+
+}  // namespace screens

@@ -16,19 +16,11 @@ void AddCodeBox(QWidget* panel, int n) {
                      QStringLiteral(" Cari Kod"), {240, 540, 2055, 660});
 }
 
+// The screens without behaviour show their code box; the account lines' screen (3) builds
+// its own controls, the code box among them.
 void AddControlsWithoutBehaviour(QWidget* panel, Screen screen) {
-  if (screen != Screen::kReports && screen != Screen::kAccountMovements &&
-      screen != Screen::kCarriedOverStock)
-    return;
+  if (screen != Screen::kReports && screen != Screen::kCarriedOverStock) return;
   AddCodeBox(panel, IndexOf(screen));
-  if (screen == Screen::kAccountMovements) {
-    toolkit::MakeButton(panel, QStringLiteral("Cmd3(1)"), QStringLiteral("Yeni Kayıt"),
-                        {7680, 150, 2415, 1065})
-        ->setEnabled(false);
-    toolkit::MakeButton(panel, QStringLiteral("Cmd3(0)"), QStringLiteral("Düzelt"),
-                        {10170, 150, 2415, 1065})
-        ->setEnabled(false);
-  }
 }
 
 }  // namespace
