@@ -73,8 +73,9 @@ RecordSearch::RecordSearch(screens::ScreenHost& host, SearchScreen& customer, St
     using screens::Screen;
     const bool movements = opened == Screen::kStockMovements;
     for (ListConfig* cfg : {&accounts_, &stock_}) {
-      const bool searched =
-          movements || opened == (cfg == &stock_ ? Screen::kStockItems : Screen::kCustomers);
+      const bool searched = movements ||
+                            opened == (cfg == &stock_ ? Screen::kStockItems : Screen::kCustomers) ||
+                            (cfg == &accounts_ && opened == Screen::kAccountMovements);
       if (!searched) continue;
       cfg->source->SortAhead(cfg->byName);
       cfg->source->SortAhead(cfg->byCode);
@@ -82,8 +83,9 @@ RecordSearch::RecordSearch(screens::ScreenHost& host, SearchScreen& customer, St
   });
   // The arrow keys of a hardware keyboard, typed into the search box, step the list as the
   // step buttons do.
-  for (screens::Screen screen : {screens::Screen::kCustomers, screens::Screen::kStockItems,
-                                 screens::Screen::kStockMovements})
+  for (screens::Screen screen :
+       {screens::Screen::kCustomers, screens::Screen::kStockItems,
+        screens::Screen::kAccountMovements, screens::Screen::kStockMovements})
     host.searchBox(screen)->installEventFilter(this);
   for (ListConfig* cfg : {&accounts_, &stock_}) {
     connect(cfg->list, &screens::PickList::touched, this, [this, cfg] { locate(*cfg); });
@@ -111,6 +113,12 @@ void RecordSearch::search(screens::Screen box) {
         host_.announceSearch(state.currentScreen);
         cfg = &accounts_;
         searchList(*cfg, &customer_);
+        break;
+      case screens::Screen::kAccountMovements:
+        // The account lines' screen fills its own boxes from the announced take.
+        host_.announceSearch(state.currentScreen);
+        cfg = &accounts_;
+        searchList(*cfg, nullptr);
         break;
       case screens::Screen::kStockItems:
         cfg = &stock_;
@@ -250,7 +258,8 @@ void RecordSearch::take(ListConfig& cfg) {
           customer_.Take(set);
         else if (cfg.stock && screen == screens::Screen::kStockItems)
           stockScreen_.Take(set);
-        else if (screen == screens::Screen::kStockMovements)
+        else if (screen == screens::Screen::kStockMovements ||
+                 (!cfg.stock && screen == screens::Screen::kAccountMovements))
           host_.announceTake({screen, cfg.kind, set, set->AbsolutePosition(), takingByEnter_});
       }
     }

@@ -15,6 +15,7 @@
 
 #include "backup/backup.h"
 #include "backup/restore_dialog.h"
+#include "ledger/ledger_screen.h"
 #include "movements/movements.h"
 #include "records/records.h"
 
@@ -73,6 +74,7 @@ void AnaMenu::installScreens() {
   // Records first: the movement screen remembers the item that the stock list's take fills in.
   records::InstallRecordScreens(*deck_);
   movements::InstallMovementScreen(*deck_);
+  ledger::InstallLedgerScreen(*deck_);
 }
 
 void AnaMenu::load() {

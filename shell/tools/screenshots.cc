@@ -1,8 +1,9 @@
 // Renders the pictures of Pelvora from the program itself, offscreen: the README's (the
 // menu, the customer screen with the on-screen keyboard after typing "ŞİĞ" on it, and "Geri
 // Yükle" asking about a backup just taken) and the guide's (docs/kullanim.md), which show a
-// small shop worked through the real main window: an account and an item taken, and a sale
-// saved.
+// small shop worked through the real main window: an account and an item taken, a sale
+// saved, and a collection from the account with its statement (also the README's picture of
+// screen 3).
 // Usage: pelvora_screenshots <output folder>   (the guide's go into <output folder>/kullanim)
 #include <QApplication>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <cstdlib>
 
 #include "backup/restore_dialog.h"
+#include "ledger/design_names.h"
 #include "movements/design_names.h"
 #include "screens/keyboard.h"
 #include "screens/pick_list.h"
@@ -42,7 +44,7 @@ void SearchAndTake(shell::AnaMenu& window, const QString& text, screens::PickLis
   shoptest::ScreenDriver::DoubleClick(list, list.currentIndex().row());
 }
 
-bool GuidePictures(const QString& out) {
+bool GuidePictures(const QString& out, const QString& readmeOut) {
   using shoptest::Account;
   using shoptest::Item;
   using shoptest::N;
@@ -77,7 +79,20 @@ bool GuidePictures(const QString& out) {
   window.deck().keyboard().typeText(QStringLiteral("2"));
   if (!Save(window, out + QStringLiteral("/satis-giris.png"))) return false;
   window.findChild<QPushButton*>(movements::names::kSave)->click();
-  return Save(window, out + QStringLiteral("/satis.png"));
+  if (!Save(window, out + QStringLiteral("/satis.png"))) return false;
+
+  // Screen 3: a collection from the account that bought on credit, then its statement.
+  window.menuClick(3);
+  SearchAndTake(window, QStringLiteral("AHM"), window.deck().cariList());
+  toolkit::RequestFocus(window.findChild<toolkit::TextBox*>(ledger::names::kAmount));
+  window.deck().keyboard().typeText(QStringLiteral("50"));
+  toolkit::RequestFocus(window.findChild<toolkit::TextBox*>(ledger::names::kText));
+  window.deck().keyboard().typeText(QStringLiteral("NAKİT"));
+  if (!Save(window, out + QStringLiteral("/tahsilat-giris.png"))) return false;
+  window.findChild<QPushButton*>(ledger::names::kNew)->click();
+  SearchAndTake(window, QStringLiteral("AHM"), window.deck().cariList());
+  if (!Save(window, out + QStringLiteral("/cari-hareket.png"))) return false;
+  return Save(window, readmeOut + QStringLiteral("/pelvora-ledger.png"));
 }
 
 }  // namespace
@@ -126,5 +141,5 @@ int main(int argc, char** argv) {
 
   const QString guide = out + QStringLiteral("/kullanim");
   QDir().mkpath(guide);
-  return GuidePictures(guide) ? 0 : 1;
+  return GuidePictures(guide, out) ? 0 : 1;
 }
