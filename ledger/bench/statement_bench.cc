@@ -20,6 +20,7 @@
 #include "statement_grid.h"
 #include "store/table_layouts.h"
 #include "testing/screen_driver.h"
+#include "toolkit/text_box.h"
 
 namespace {
 
@@ -96,7 +97,10 @@ int main(int argc, char** argv) {
   uint32_t movements = 0;
   {
     auto db = jet::Database::Open(work.filePath("DataStok.Mdb").toStdString());
-    if (db.ok()) movements = (*db)->RowCount("StokHareket").value_or(0);
+    if (db.ok()) {
+      auto count = (*db)->RowCount("StokHareket");
+      if (count.ok()) movements = *count;
+    }
   }
   std::printf("StokHareket rows: %u\n", movements);
   shoptest::DataFiles files;

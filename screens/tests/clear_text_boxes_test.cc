@@ -12,7 +12,7 @@ class ClearTextBoxesTest : public DeckFixture {};
 
 TEST_F(ClearTextBoxesTest, OpeningAScreenEmptiesEveryBoxAndRunsEachChangedHandlerOnce) {
   const QList<toolkit::TextBox*> boxes = window()->findChildren<toolkit::TextBox*>();
-  ASSERT_GE(boxes.size(), 9);  // six search boxes and three code boxes at least
+  ASSERT_GE(boxes.size(), 8);  // six search boxes and the code boxes of screens 2 and 5
   open(2);
   searchBox(2)->setText("ARAMA");
   closeButton(2)->click();

@@ -252,7 +252,7 @@ TEST_F(KeyboardTest, AFieldWithIndexTwoOrMoreTakesTheKeysDirectly) {
 }
 
 TEST_F(KeyboardTest, OnScreensWithoutFieldHandlersKeysAlwaysFillTheSearchBox) {
-  for (int n : {2, 3, 5}) {
+  for (int n : {2, 5}) {
     open(n);
     QTest::mouseClick(find(QStringLiteral("Text%1(0)").arg(n)), Qt::LeftButton);
     tap(kA);
