@@ -35,8 +35,9 @@ bool AddAccounts(const QString& folder) {
     if (!tx.ok()) return false;
     for (int i = 0; i < 9008; ++i) {
       const std::string title = i < 9000 ? "Yoğun Müşteri" : "Seyrek Müşteri";
-      if (!(*tx)->Insert("StokHareket", {title, std::string("Mal"), 1.0, 10.0, 5.0, 10.0 + i,
-                                          Date(i), int64_t{i % 5 ? 1 : 0}, std::string("S1")})
+      if (!(*tx)
+               ->Insert("StokHareket", {title, std::string("Mal"), 1.0, 10.0, 5.0, 10.0 + i,
+                                        Date(i), int64_t{i % 5 ? 1 : 0}, std::string("S1")})
                .ok())
         return false;
     }
@@ -55,7 +56,9 @@ bool AddAccounts(const QString& folder) {
   }
   for (int i = 0; i < 1002; ++i) {
     const std::string code = i < 1000 ? "C1" : "C2";
-    if (!(*tx)->Insert("CariHareket", {code, Date(i * 9), 5.0 + i, int64_t{i % 2}, std::string("kasa")})
+    if (!(*tx)
+             ->Insert("CariHareket",
+                      {code, Date(i * 9), 5.0 + i, int64_t{i % 2}, std::string("kasa")})
              .ok())
       return false;
   }
@@ -89,7 +92,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   QTemporaryDir work;
-  if (!QFile::copy(QString::fromLocal8Bit(argv[1]) + "/DataStok.Mdb", work.filePath("DataStok.Mdb")) ||
+  if (!QFile::copy(QString::fromLocal8Bit(argv[1]) + "/DataStok.Mdb",
+                   work.filePath("DataStok.Mdb")) ||
       !AddAccounts(work.path())) {
     std::fprintf(stderr, "cannot make the files\n");
     return 1;
@@ -113,7 +117,8 @@ int main(int argc, char** argv) {
     shoptest::ScreenDriver driver(files, installers);
     driver.Open(screens::Screen::kAccountMovements);
     const double first = TakeMs(driver, "C1");
-    std::printf("first opening, no preparation, 10,000 lines (%d rows): %.1f ms\n", Rows(driver), first);
+    std::printf("first opening, no preparation, 10,000 lines (%d rows): %.1f ms\n", Rows(driver),
+                first);
   }
   shoptest::ScreenDriver driver(files, installers);
   QElapsedTimer timer;
@@ -131,8 +136,9 @@ int main(int argc, char** argv) {
     big.push_back(TakeMs(driver, "C1"));
     small.push_back(TakeMs(driver, "C2"));
   }
-  std::printf("later openings, median of 7: 10,000 lines %.1f ms, 10 lines %.1f ms (%d rows), "
-              "ratio %.0f\n",
-              Median(big), Median(small), Rows(driver), Median(big) / Median(small));
+  std::printf(
+      "later openings, median of 7: 10,000 lines %.1f ms, 10 lines %.1f ms (%d rows), "
+      "ratio %.0f\n",
+      Median(big), Median(small), Rows(driver), Median(big) / Median(small));
   return 0;
 }

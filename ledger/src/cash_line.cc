@@ -13,14 +13,14 @@ AmountRead ReadAmount(const QString& text) {
   if (!value) return {std::nullopt, QStringLiteral("Tutar bir sayı değil: \"%1\".").arg(text)};
   if (*value <= 0) return {std::nullopt, QStringLiteral("Tutar sıfırdan büyük olmalı.")};
   if (*value > kLargestAmount) {
-    return {std::nullopt, QStringLiteral("Tutar en çok %1 olabilir.")
-                              .arg(screens::FormatAmount(kLargestAmount))};
+    return {std::nullopt,
+            QStringLiteral("Tutar en çok %1 olabilir.").arg(screens::FormatAmount(kLargestAmount))};
   }
   return {value, {}};
 }
 
-void AddCashLine(store::RecordSet& lines, const QString& code, const QDateTime& when,
-                 double amount, bool collection, const QString& text) {
+void AddCashLine(store::RecordSet& lines, const QString& code, const QDateTime& when, double amount,
+                 bool collection, const QString& text) {
   lines.AddNew();
   lines.SetField(col::kCariKod, code);
   lines.SetField(col::kTarih, when);

@@ -26,8 +26,8 @@ AmountRead ReadAmount(const QString& text);
 
 // Appends a line for account `code` (throws store::StoreError; the file lacking the table
 // gets it in the same save).
-void AddCashLine(store::RecordSet& lines, const QString& code, const QDateTime& when,
-                 double amount, bool collection, const QString& text);
+void AddCashLine(store::RecordSet& lines, const QString& code, const QDateTime& when, double amount,
+                 bool collection, const QString& text);
 
 // Changes the amount and explanation of the record `lines` stands on (throws StoreError).
 void CorrectCashLine(store::RecordSet& lines, double amount, const QString& text);

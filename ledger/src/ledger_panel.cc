@@ -42,7 +42,8 @@ LedgerPanel BuildLedgerPanel(QWidget* panel) {
   p.deleteLine =
       MakeButton(panel, names::kDeleteLine, QStringLiteral("Satır Sil"), {10170, 2100, 2415, 1440});
   p.add = MakeButton(panel, names::kNew, QStringLiteral("Yeni Kayıt"), {7680, 150, 2415, 1065});
-  p.correct = MakeButton(panel, names::kCorrect, QStringLiteral("Düzelt"), {10170, 150, 2415, 1065});
+  p.correct =
+      MakeButton(panel, names::kCorrect, QStringLiteral("Düzelt"), {10170, 150, 2415, 1065});
   for (QPushButton* c : {p.add, p.correct, p.deleteLine}) c->setEnabled(false);
 
   // Where the keyboard stands (it covers the statement while shown).

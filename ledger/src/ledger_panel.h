@@ -16,16 +16,16 @@ namespace ledger {
 class StatementGrid;
 
 struct LedgerPanel {
-  toolkit::TextBox* code = nullptr;     // Text3(0), filled by a take
-  toolkit::TextBox* amount = nullptr;   // Text3(1)
-  toolkit::TextBox* text = nullptr;     // Text3(2)
-  QLabel* title = nullptr;              // Label3(1)
-  QLabel* balance = nullptr;            // Label3(5)
-  QPushButton* kind = nullptr;          // cmd31 "Tahsilat" / "Ödeme"
-  QPushButton* add = nullptr;           // Cmd3(1) "Yeni Kayıt"
-  QPushButton* correct = nullptr;       // Cmd3(0) "Düzelt"
-  QPushButton* deleteLine = nullptr;    // Cmd3(2) "Satır Sil"
-  StatementGrid* grid = nullptr;        // CariHarGrid
+  toolkit::TextBox* code = nullptr;    // Text3(0), filled by a take
+  toolkit::TextBox* amount = nullptr;  // Text3(1)
+  toolkit::TextBox* text = nullptr;    // Text3(2)
+  QLabel* title = nullptr;             // Label3(1)
+  QLabel* balance = nullptr;           // Label3(5)
+  QPushButton* kind = nullptr;         // cmd31 "Tahsilat" / "Ödeme"
+  QPushButton* add = nullptr;          // Cmd3(1) "Yeni Kayıt"
+  QPushButton* correct = nullptr;      // Cmd3(0) "Düzelt"
+  QPushButton* deleteLine = nullptr;   // Cmd3(2) "Satır Sil"
+  StatementGrid* grid = nullptr;       // CariHarGrid
 };
 
 LedgerPanel BuildLedgerPanel(QWidget* panel);

@@ -145,8 +145,8 @@ void LedgerScreen::lineChosen() {
   panel_.correct->setEnabled(cash);
   panel_.deleteLine->setEnabled(cash);
   if (!cash) return;
-  panel_.amount->setText(screens::FormatNumberText(
-      store::FormatTurkishNumber(line->amount, {false, 2})));
+  panel_.amount->setText(
+      screens::FormatNumberText(store::FormatTurkishNumber(line->amount, {false, 2})));
   panel_.text->setText(line->text);
 }
 
@@ -165,16 +165,17 @@ void LedgerScreen::addLine() {
   screens::RunHandler(host_.window(), [this] {
     const QString code = account_.heldText(store::cari::kCariKod);
     if (!account_.held() || code.isEmpty()) {
-      toolkit::ShowMessage(host_.window(),
-                           QStringLiteral("Önce listeden bir cari seçin: satır bir cariye yazılır."));
+      toolkit::ShowMessage(
+          host_.window(),
+          QStringLiteral("Önce listeden bir cari seçin: satır bir cariye yazılır."));
       return;
     }
     const std::optional<double> amount = amountOrSayWhy();
     if (!amount) return;
     const QDateTime when = now_();
     // To the whole second, as the statement shows it.
-    const QDateTime second(when.date(), QTime(when.time().hour(), when.time().minute(),
-                                              when.time().second()));
+    const QDateTime second(when.date(),
+                           QTime(when.time().hour(), when.time().minute(), when.time().second()));
     const std::shared_ptr<store::RecordSet> lines = cashLines_.Recordset();
     AddCashLine(*lines, code, second, *amount, collection_, panel_.text->text());
     panel_.amount->setText(QString());
@@ -212,10 +213,9 @@ void LedgerScreen::deleteLine() {
     const StatementLine* line = panel_.grid->chosenLine();
     store::RecordSet* lines = chosenCashLine();
     if (!lines) return;
-    const QString question =
-        QStringLiteral("%1 tarihli %2 tutarındaki %3 satırı silinsin mi?")
-            .arg(line->when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
-                 screens::FormatAmount(line->amount), KindCaption(line->kind));
+    const QString question = QStringLiteral("%1 tarihli %2 tutarındaki %3 satırı silinsin mi?")
+                                 .arg(line->when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
+                                      screens::FormatAmount(line->amount), KindCaption(line->kind));
     if (!toolkit::AskYesNo(host_.window(), question)) return;
     lines->SetAbsolutePosition(line->row);  // the question's event loop may have moved it
     lines->Delete();

@@ -12,8 +12,9 @@ namespace ledger {
 namespace {
 
 enum Column { kDate, kKind, kAmount, kText, kRunning, kColumns };
-// Twips, as the design measures; the explanation takes what the others leave.
-constexpr int kWidths[kColumns] = {3300, 1650, 2700, 4200, 2700};
+// Twips, as the design measures: with the scroll bar they fit the grid's width, so no row
+// scrolls sideways.
+constexpr int kWidths[kColumns] = {3600, 1650, 2400, 3800, 2600};
 
 }  // namespace
 
@@ -42,7 +43,7 @@ QVariant StatementModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole) return {};
   switch (index.column()) {
     case kDate:
-      return line.when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+      return line.when.toString(QStringLiteral("dd.MM.yy HH:mm"));
     case kKind:
       return KindCaption(line.kind);
     case kAmount:
@@ -57,7 +58,7 @@ QVariant StatementModel::data(const QModelIndex& index, int role) const {
 
 QVariant StatementModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  static const char* const kCaptions[kColumns] = {"Tarih", "Tür", "Tutar", "Stok Kod / Açıklama",
+  static const char* const kCaptions[kColumns] = {"Tarih", "Tür", "Tutar", "Kod / Açıklama",
                                                   "Bakiye"};
   return QString::fromUtf8(kCaptions[section]);
 }
@@ -69,7 +70,7 @@ StatementGrid::StatementGrid(QWidget* parent)
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::NoSelection);  // the chosen row alone is highlighted
-  setFocusPolicy(Qt::NoFocus);  // a tap leaves the keys' target where it was
+  setFocusPolicy(Qt::NoFocus);                       // a tap leaves the keys' target where it was
   setWordWrap(false);
   screens::SetTouchGridLook(*this);
   verticalHeader()->hide();
@@ -80,9 +81,8 @@ StatementGrid::StatementGrid(QWidget* parent)
   horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   horizontalHeader()->setStretchLastSection(false);
   for (int c = 0; c < kColumns; ++c) setColumnWidth(c, toolkit::Px(kWidths[c]));
-  connect(this, &QAbstractItemView::pressed, this, [this](const QModelIndex& at) {
-    choose(at.row());
-  });
+  connect(this, &QAbstractItemView::pressed, this,
+          [this](const QModelIndex& at) { choose(at.row()); });
 }
 
 void StatementGrid::showLines(std::vector<StatementLine> lines) {

@@ -24,7 +24,8 @@ namespace ledger {
 
 // A moment as a Date/Time column stores it: days since 30 December 1899.
 inline jet::Value StoredDate(const QDateTime& t) {
-  return jet::DateTime{QDate(1899, 12, 30).daysTo(t.date()) + t.time().msecsSinceStartOfDay() / 86400000.0};
+  return jet::DateTime{QDate(1899, 12, 30).daysTo(t.date()) +
+                       t.time().msecsSinceStartOfDay() / 86400000.0};
 }
 
 class LedgerFixture : public ::testing::Test {

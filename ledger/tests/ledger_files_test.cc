@@ -97,8 +97,8 @@ TEST_F(LedgerFilesTest, LinesReadBackThroughTheToolAndTheThreeReadersAndTheBalan
     if (row[0] != T("C1")) continue;
     owed += (std::get<int64_t>(row[3]) ? -1 : 1) * std::get<double>(row[2]);
   }
-  const QString expected =
-      QLocale(QLocale::Turkish).toString(std::fabs(owed), 'f', 2) + (owed > 0 ? " Borçlu" : " Alacaklı");
+  const QString expected = QLocale(QLocale::Turkish).toString(std::fabs(owed), 'f', 2) +
+                           (owed > 0 ? " Borçlu" : " Alacaklı");
   EXPECT_EQ(balance(), expected);
   EXPECT_EQ(rows()->rowCount(), 20 + 4);
 }
@@ -149,7 +149,8 @@ class ShopFileSystem final : public jet::FileSystem {
   jet::FaultFileSystem faults{jet::FileSystem::Default()};
   bool readOnly = false;
 
-  jet::Result<std::unique_ptr<jet::File>> Open(const std::string& path, jet::OpenMode mode) override {
+  jet::Result<std::unique_ptr<jet::File>> Open(const std::string& path,
+                                               jet::OpenMode mode) override {
     if (readOnly && mode != jet::OpenMode::kReadOnly) return Refused(path);
     return faults.Open(path, mode);
   }
@@ -186,7 +187,8 @@ FileContents AfterARestart(const QString& file) {
   QTemporaryDir dir;
   const QString copy = dir.filePath("DataCari.Mdb");
   EXPECT_TRUE(QFile::copy(file, copy));
-  if (QFile::exists(file + "-journal")) EXPECT_TRUE(QFile::copy(file + "-journal", copy + "-journal"));
+  if (QFile::exists(file + "-journal"))
+    EXPECT_TRUE(QFile::copy(file + "-journal", copy + "-journal"));
   FileContents contents = Contents(copy);
   auto problems = jet::CheckDatabase(copy.toStdString());
   EXPECT_TRUE(problems.ok() && problems->empty());
@@ -201,7 +203,8 @@ TEST_F(LedgerFilesTest, AFailedSaveStoresNothingAndSaysSoInTurkish) {
   for (const bool tableThere : {true, false}) {
     DataFiles shop = Shop();
     shop.withCashLines = tableThere;
-    for (const Fault fault : {Fault::kReadOnly, Fault::kDiskFull, Fault::kOneWriteFails, Fault::kCrash}) {
+    for (const Fault fault :
+         {Fault::kReadOnly, Fault::kDiskFull, Fault::kOneWriteFails, Fault::kCrash}) {
       for (int64_t n = 1;; ++n) {
         SCOPED_TRACE(testing::Message() << "table there " << tableThere << ", fault "
                                         << static_cast<int>(fault) << ", step " << n);

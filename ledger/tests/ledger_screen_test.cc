@@ -21,8 +21,8 @@ jet::Value At(int day, int hour, int minute = 0, int second = 0) {
 
 // A StokHareket row: CariUnvan, StokAd, Miktar, Fiyat, gFiyat, Tutar, Tarih, Satis, StokKod.
 shoptest::Row Movement(const char* title, double amount, int day, bool sale, const char* code) {
-  return {T(title), T("Mal"), N(1), N(amount), N(amount / 2), N(amount), At(day, 9),
-          L(sale ? 1 : 0), T(code)};
+  return {T(title),   T("Mal"),        N(1),   N(amount), N(amount / 2), N(amount),
+          At(day, 9), L(sale ? 1 : 0), T(code)};
 }
 
 class LedgerScreenTest : public LedgerFixture {
@@ -61,7 +61,7 @@ TEST_F(LedgerScreenTest, ACollectionAndAPaymentFromEntryToEnd) {
   ASSERT_EQ(rows()->rowCount(), 4);
   const QStringList kinds = {cell(0, 1), cell(1, 1), cell(2, 1), cell(3, 1)};
   EXPECT_EQ(kinds, QStringList({"Satış", "Tahsilat", "Alış", "Ödeme"}));
-  EXPECT_EQ(cell(1, 0), "02.03.2026 10:15:30");
+  EXPECT_EQ(cell(1, 0), "02.03.26 10:15");
   EXPECT_EQ(cell(1, 2), "125,50");
   EXPECT_EQ(cell(1, 3), "Nakit");
   EXPECT_EQ(cell(1, 4), "374,50");
@@ -69,8 +69,7 @@ TEST_F(LedgerScreenTest, ACollectionAndAPaymentFromEntryToEnd) {
 
   const auto stored = form_->ReadTable("DataCari.Mdb", "CariHareket");
   ASSERT_EQ(stored.size(), 2u);
-  EXPECT_EQ(stored[0], (shoptest::Row{T("C1"), At(2, 10, 15, 30),
-                                      N(125.5), L(1), T("Nakit")}));
+  EXPECT_EQ(stored[0], (shoptest::Row{T("C1"), At(2, 10, 15, 30), N(125.5), L(1), T("Nakit")}));
   EXPECT_EQ(stored[1][3], L(0));
   EXPECT_EQ(stored[1][4], T(""));
 }
@@ -125,7 +124,7 @@ TEST_F(LedgerScreenTest, DuzeltCorrectsTheChosenLineAndSatirSilAsksFirst) {
   enterLine("100", "ilk");
   now_ = now_.addDays(1);
   enterLine("40", "ikinci");
-  ASSERT_EQ(rows()->rowCount(), 4);  // sale 1 March, 100 on 2 March, 40 on 3 March... 
+  ASSERT_EQ(rows()->rowCount(), 4);  // sale 1 March, 100 on 2 March, 40 on 3 March...
   int first = -1;
   for (int r = 0; r < rows()->rowCount(); ++r)
     if (cell(r, 3) == "ilk") first = r;
@@ -166,7 +165,8 @@ TEST_F(LedgerScreenTest, DuzeltCorrectsTheChosenLineAndSatirSilAsksFirst) {
   ASSERT_EQ(stored.size(), 1u);
   EXPECT_EQ(stored[0][4], T("düzeltildi"));
   EXPECT_EQ(rows()->rowCount(), 3);
-  EXPECT_FALSE(w<QPushButton>(names::kDeleteLine)->isEnabled()) << "the deleted line is chosen no more";
+  EXPECT_FALSE(w<QPushButton>(names::kDeleteLine)->isEnabled())
+      << "the deleted line is chosen no more";
 }
 
 TEST_F(LedgerScreenTest, AnotherProgramsLineShowsAtTheNextActivation) {
@@ -177,7 +177,8 @@ TEST_F(LedgerScreenTest, AnotherProgramsLineShowsAtTheNextActivation) {
     ASSERT_TRUE(db.ok());
     auto tx = (*db)->Begin();
     ASSERT_TRUE(tx.ok());
-    ASSERT_TRUE((*tx)->Insert("CariHareket", {T("C1"), At(4, 12), N(80), L(1), T("başka kasa")}).ok());
+    ASSERT_TRUE(
+        (*tx)->Insert("CariHareket", {T("C1"), At(4, 12), N(80), L(1), T("başka kasa")}).ok());
     ASSERT_TRUE((*tx)->Commit().ok());
   }
   form_->Activate();
