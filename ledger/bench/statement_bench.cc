@@ -26,11 +26,16 @@ namespace {
 
 jet::Value Date(int n) { return jet::DateTime{46000.0 + n / 1000.0}; }
 
+bool Said(const jet::Status& s) {
+  if (!s.ok()) std::fprintf(stderr, "%s\n", s.ToString().c_str());
+  return s.ok();
+}
+
 // The two accounts' rows added to a copy of the folder's files.
 bool AddAccounts(const QString& folder) {
   {
     auto stock = jet::Database::Open((folder + "/DataStok.Mdb").toStdString());
-    if (!stock.ok()) return false;
+    if (!Said(stock.status())) return false;
     auto tx = (*stock)->Begin();
     if (!tx.ok()) return false;
     for (int i = 0; i < 9008; ++i) {
@@ -41,18 +46,22 @@ bool AddAccounts(const QString& folder) {
                .ok())
         return false;
     }
-    if (!(*tx)->Commit().ok()) return false;
+    if (!Said((*tx)->Commit())) return false;
   }
   QFile::remove(folder + "/DataCari.Mdb");
   auto cari = jet::Database::Create((folder + "/DataCari.Mdb").toStdString(),
                                     {store::DataCariTable(), store::CariHareketTable()});
-  if (!cari.ok()) return false;
+  if (!Said(cari.status())) return false;
   auto tx = (*cari)->Begin();
   if (!tx.ok()) return false;
   for (int a = 0; a < 1000; ++a) {
     const std::string code = "C" + std::to_string(a);
     const std::string title = a == 1 ? "Yoğun Müşteri" : a == 2 ? "Seyrek Müşteri" : "Cari " + code;
-    if (!(*tx)->Insert("DataCari", {code, title}).ok()) return false;
+    if (!Said((*tx)
+                  ->Insert("DataCari",
+                           {code, title, jet::Null{}, jet::Null{}, jet::Null{}, jet::Null{}})
+                  .status()))
+      return false;
   }
   for (int i = 0; i < 1002; ++i) {
     const std::string code = i < 1000 ? "C1" : "C2";
@@ -62,11 +71,12 @@ bool AddAccounts(const QString& folder) {
              .ok())
       return false;
   }
-  return (*tx)->Commit().ok();
+  return Said((*tx)->Commit());
 }
 
 double TakeMs(shoptest::ScreenDriver& driver, const QString& code) {
   driver.searchBox(screens::Screen::kAccountMovements)->setText(code);
+  QApplication::processEvents();  // the list shows the entry found before it is taken
   QElapsedTimer timer;
   timer.start();
   Q_EMIT driver.cariList().chosen();
@@ -129,7 +139,8 @@ int main(int argc, char** argv) {
   std::printf("start-up preparation (both lists' orders and the title map): %.0f ms\n",
               timer.nsecsElapsed() / 1e6);
   driver.Open(screens::Screen::kAccountMovements);
-  std::printf("first opening after it, 10,000 lines: %.1f ms (%d rows)\n", TakeMs(driver, "C1"),
+  const double afterPreparation = TakeMs(driver, "C1");
+  std::printf("first opening after it, 10,000 lines: %.1f ms (%d rows)\n", afterPreparation,
               Rows(driver));
   std::vector<double> big, small;
   for (int i = 0; i < 7; ++i) {

@@ -187,8 +187,9 @@ FileContents AfterARestart(const QString& file) {
   QTemporaryDir dir;
   const QString copy = dir.filePath("DataCari.Mdb");
   EXPECT_TRUE(QFile::copy(file, copy));
-  if (QFile::exists(file + "-journal"))
+  if (QFile::exists(file + "-journal")) {
     EXPECT_TRUE(QFile::copy(file + "-journal", copy + "-journal"));
+  }
   FileContents contents = Contents(copy);
   auto problems = jet::CheckDatabase(copy.toStdString());
   EXPECT_TRUE(problems.ok() && problems->empty());
@@ -257,7 +258,9 @@ TEST_F(LedgerFilesTest, AFailedSaveStoresNothingAndSaysSoInTurkish) {
             EXPECT_EQ(lines->second.size(), 1u);
             EXPECT_EQ(lines->second[0][2], N(75));
           }
-          if (!tableThere && !stored) EXPECT_EQ(after.schemas.count("CariHareket"), 0u);
+          if (!tableThere && !stored) {
+            EXPECT_EQ(after.schemas.count("CariHareket"), 0u);
+          }
           kept.rows.erase("CariHareket");
           FileContents was = before;
           was.rows.erase("CariHareket");
