@@ -128,7 +128,18 @@ TEST_P(RowDoorsTest, ScanAndReadRowGiveWhatTheSnapshotHolds) {
       EXPECT_EQ(row.status().code(), Code::kNotFound) << id.page << "/" << id.slot;
     }
   }
+  // The same probes read together under one lock: each the row ReadRow gave, or nothing.
+  auto together = (*db)->ReadRowsById(table, probes);
+  ASSERT_TRUE(together.ok()) << together.status().ToString();
+  ASSERT_EQ(together->size(), probes.size());
+  for (size_t i = 0; i < probes.size(); ++i) {
+    auto it = live.find(probes[i]);
+    ASSERT_EQ((*together)[i].has_value(), it != live.end())
+        << probes[i].page << "/" << probes[i].slot;
+    if (it != live.end()) EXPECT_EQ(*(*together)[i], *it->second);
+  }
   EXPECT_EQ((*db)->ReadRow("NoSuchTable", ids[0]).status().code(), Code::kNotFound);
+  EXPECT_EQ((*db)->ReadRowsById("NoSuchTable", ids).status().code(), Code::kNotFound);
   EXPECT_EQ((*db)->Scan("NoSuchTable", {}).code(), Code::kNotFound);
 }
 

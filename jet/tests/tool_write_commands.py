@@ -257,17 +257,18 @@ with tempfile.TemporaryDirectory() as tmp:
     expect("apply on a file with two names: exit 2", code == 2, err)
     expect("apply on a file with two names: file untouched", read(linked) == saved)
 
-    # add-table: the account lines' table into the program's DataCari.Mdb, then rows into it.
+    # add-table: the account lines' table, as the shipped schema defines it, into a DataCari.Mdb
+    # made before it existed (a shop's file), then rows into it.
     cari = os.path.join(tmp, "DataCari.Mdb")
-    expect("create DataCari: exit 0",
-           run(["create", cari, os.path.join(schemas, "DataCari.json")])[0] == 0)
+    with open(os.path.join(schemas, "DataCari.json")) as f:
+        shipped = json.load(f)
+    accounts_only = os.path.join(tmp, "accounts.json")
+    with open(accounts_only, "w") as f:
+        json.dump({"tables": [t for t in shipped["tables"] if t["name"] == "DataCari"]}, f)
+    expect("create DataCari: exit 0", run(["create", cari, accounts_only])[0] == 0)
     lines_schema = os.path.join(tmp, "lines.json")
     with open(lines_schema, "w") as f:
-        json.dump({"tables": [{"name": "CariHareket", "columns": [
-            {"name": "CariKod", "type": "text", "size": 100},
-            {"name": "Tarih", "type": "datetime"}, {"name": "Tutar", "type": "double"},
-            {"name": "Tahsilat", "type": "long"}, {"name": "Aciklama", "type": "text", "size": 200}],
-            "indexes": [{"name": "CariKod", "columns": [{"name": "CariKod"}]}]}]}, f)
+        json.dump({"tables": [t for t in shipped["tables"] if t["name"] == "CariHareket"]}, f)
     code, out, err = run(["add-table", cari, lines_schema, "CariHareket"])
     expect("add-table: exit 0, silent", code == 0 and out == "", err)
     expect("add-table: check passes", run(["check", cari])[0] == 0)

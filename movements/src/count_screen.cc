@@ -8,7 +8,7 @@
 #include "movement_grid.h"
 #include "movement_panel.h"
 #include "movements/design_names.h"
-#include "number_text.h"
+#include "screens/number_box.h"
 #include "screens/notice_line.h"
 #include "screens/run_handler.h"
 #include "screens/screen_host.h"
@@ -43,7 +43,7 @@ QLabel* MakeValueLabel(QWidget* panel, int i, Twips place, Qt::Alignment align) 
 }
 
 // A number as the movement boxes show it ("#,##0.00"), with its sign; no value: 0.
-QString Shown(const QVariant& value) { return FormatAmount(value.toDouble()) + u' '; }
+QString Shown(const QVariant& value) { return screens::FormatAmount(value.toDouble()) + u' '; }
 
 }  // namespace
 
@@ -115,10 +115,11 @@ void CountScreen::fillFromTake(const screens::Take& take) {
   item_.hold(take.records, at, stok::kStokAd);
   name_->setText(u' ' + records.TextAt(at, stok::kStokAd));
   onHand_->setText(Shown(records.ValueAt(at, stok::kAdet)));
-  totals_->setText(QStringLiteral(" Alınan: %1   Satılan: %2   Maliyet: %3")
-                       .arg(FormatAmount(records.ValueAt(at, stok::kAlisMiktar).toDouble()),
-                            FormatAmount(records.ValueAt(at, stok::kSatisMiktar).toDouble()),
-                            FormatAmount(records.ValueAt(at, stok::kMaliyet).toDouble())));
+  totals_->setText(
+      QStringLiteral(" Alınan: %1   Satılan: %2   Maliyet: %3")
+          .arg(screens::FormatAmount(records.ValueAt(at, stok::kAlisMiktar).toDouble()),
+               screens::FormatAmount(records.ValueAt(at, stok::kSatisMiktar).toDouble()),
+               screens::FormatAmount(records.ValueAt(at, stok::kMaliyet).toDouble())));
   save_->setEnabled(true);
   host_.keyboardPanel()->hide();
   store::DataSource& movements = host_.dataStokHar();
@@ -145,7 +146,7 @@ void CountScreen::countFocused() {
 // the item's stock where the user meant to type one.
 void CountScreen::countChanged() {
   if (filling_ || host_.state().clearingBoxes || host_.state().keyTarget != count_) return;
-  if (!count_->text().isEmpty()) KeepNumberInBox(count_);
+  if (!count_->text().isEmpty()) screens::KeepNumber(count_);
 }
 
 void CountScreen::save() {

@@ -11,32 +11,15 @@
 #include "grid_layout.h"
 #include "movement_table_model.h"
 #include "movements/design_names.h"
+#include "screens/touch_grid.h"
 #include "store/data_source.h"
 #include "toolkit/ui.h"
 
 namespace movements {
 namespace {
 
-constexpr int kRowPadding = 2;    // pixels above and below a row's text, with its grid line
-constexpr int kTouchHeight = 40;  // pixels: the least a fingertip hits without missing
-
-// The grid keeps its cyan ground with black text (16:1); the chosen row is white on navy,
-// which reads at 16:1 and stands out from the cyan rows (12:1), whether or not the grid
-// has the focus.
-void SetGridColours(QTableView& grid) {
-  QPalette p = grid.palette();
-  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-    p.setColor(group, QPalette::Base, QColor(0, 255, 255));
-    p.setColor(group, QPalette::Text, Qt::black);
-    p.setColor(group, QPalette::Highlight, QColor(0, 0, 128));
-    p.setColor(group, QPalette::HighlightedText, Qt::white);
-  }
-  grid.setPalette(p);
-  grid.setStyleSheet(QStringLiteral("QTableView { gridline-color: rgb(64,64,64); }"));
-  // A bar a fingertip wide: one drag of it reaches any row.
-  grid.verticalScrollBar()->setStyleSheet(
-      QStringLiteral("QScrollBar:vertical { width: %1px; }").arg(kTouchHeight));
-}
+constexpr int kRowPadding = 2;  // pixels above and below a row's text, with its grid line
+constexpr int kTouchHeight = screens::kTouchRowHeight;
 
 }  // namespace
 
@@ -51,7 +34,7 @@ MovementGrid::MovementGrid(store::DataSource& source, QString applicationFolder,
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
-  SetGridColours(*this);
+  screens::SetTouchGridLook(*this);
   verticalHeader()->hide();  // no record selector
   // One height for every row (applyFonts): no row is asked for its size, so a set of any
   // length costs the rows in view. Nothing here may size rows or columns to their contents.

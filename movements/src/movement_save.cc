@@ -2,7 +2,7 @@
 
 #include <QDateTime>
 
-#include "number_text.h"
+#include "screens/number_box.h"
 #include "screens/held_record.h"
 #include "screens/screen_host.h"
 #include "store/columns.h"
@@ -19,7 +19,8 @@ namespace stokhareket = store::stokhareket;
 // The displayed text, handed to the store; a trailing decimal comma ("12,") is dropped so the
 // store reads it as the number it shows.
 QString Stored(const QString& shown) {
-  if (shown.endsWith(u',') && store::ReadTurkishNumber(shown, kBoxNumber)) return shown.chopped(1);
+  if (shown.endsWith(u',') && store::ReadTurkishNumber(shown, screens::kBoxNumber))
+    return shown.chopped(1);
   return shown;
 }
 
@@ -108,7 +109,8 @@ void AddLineToTotal(store::RecordSet& stock, double quantity, bool sale) {
 SaveOutcome SaveMovementLine(store::DataSource& dataStokHar, const MovementLine& line,
                              const screens::HeldRecord& item, const QDateTime& now) {
   if (line.account.isEmpty()) return Refused(QStringLiteral("Önce satırın cari hesabını seçin."));
-  const std::optional<double> quantity = store::ReadTurkishNumber(line.quantity, kBoxNumber);
+  const std::optional<double> quantity =
+      store::ReadTurkishNumber(line.quantity, screens::kBoxNumber);
   if (!quantity) return Refused(QStringLiteral("Miktar bir sayı olmalı."));
   store::RecordSet* stock = item.locate();
   const std::shared_ptr<store::RecordSet> movements = dataStokHar.Recordset();

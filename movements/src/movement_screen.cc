@@ -6,7 +6,7 @@
 #include "movement_grid.h"
 #include "movement_save.h"
 #include "movements/movements.h"
-#include "number_text.h"
+#include "screens/number_box.h"
 #include "screens/notice_line.h"
 #include "screens/run_handler.h"
 #include "screens/screen_host.h"
@@ -108,13 +108,14 @@ void MovementScreen::boxChanged(int i) {
   for (int n : {kQuantityBox, kPriceBox, kCostBox}) panel_.box[n]->setEnabled(account);
 }
 
-// The number rule, then the amount from price and quantity.
+// The box keeps a number; the amount follows price and quantity.
 void MovementScreen::keepNumber(toolkit::TextBox* box) {
-  KeepNumberInBox(box);
+  screens::KeepNumber(box);
   store::IgnoreErrors([&] {
-    const auto price = store::ReadTurkishNumber(panel_.box[kPriceBox]->text(), kBoxNumber);
-    const auto quantity = store::ReadTurkishNumber(panel_.box[kQuantityBox]->text(), kBoxNumber);
-    if (price && quantity) setAmount(FormatAmount(*price * *quantity));
+    const auto price = store::ReadTurkishNumber(panel_.box[kPriceBox]->text(), screens::kBoxNumber);
+    const auto quantity =
+        store::ReadTurkishNumber(panel_.box[kQuantityBox]->text(), screens::kBoxNumber);
+    if (price && quantity) setAmount(screens::FormatAmount(*price * *quantity));
   });
 }
 
@@ -139,7 +140,7 @@ void MovementScreen::fillFromTake(const screens::Take& take) {
 // The save button follows the amount.
 void MovementScreen::setAmount(const QString& caption) {
   panel_.label[kAmountLabel]->setText(caption);
-  panel_.save->setEnabled(store::ReadTurkishNumber(caption, kBoxNumber).value_or(0) != 0);
+  panel_.save->setEnabled(store::ReadTurkishNumber(caption, screens::kBoxNumber).value_or(0) != 0);
 }
 
 void MovementScreen::toggleKind() {

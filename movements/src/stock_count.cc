@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <cmath>
 
-#include "number_text.h"
+#include "screens/number_box.h"
 #include "screens/held_record.h"
 #include "store/columns.h"
 #include "store/data_source.h"
@@ -33,7 +33,7 @@ bool HasMovements(store::RecordSet& movements, const QString& code) {
 
 QString UnchangedMessage(double onHand) {
   return QStringLiteral("Sayılan miktar eldekiyle aynı (%1); kaydedilecek bir fark yok.")
-      .arg(FormatAmount(onHand));
+      .arg(screens::FormatAmount(onHand));
 }
 
 // Inside the scope: the item as stored now, the row and the item's new totals and Adet.
@@ -68,7 +68,7 @@ std::optional<QString> StoreCount(store::RecordSet& movements, store::RecordSet&
 
 CountReading ReadCount(const QString& typed) {
   if (typed.trimmed().isEmpty()) return {std::nullopt, QStringLiteral("Sayılan miktarı yazın.")};
-  const std::optional<double> count = store::ReadTurkishNumber(typed, kBoxNumber);
+  const std::optional<double> count = store::ReadTurkishNumber(typed, screens::kBoxNumber);
   if (!count) return {std::nullopt, QStringLiteral("Sayılan miktar bir sayı olmalı.")};
   if (*count < 0) return {std::nullopt, QStringLiteral("Sayılan miktar eksi olamaz.")};
   if (*count > kLargestCount) {

@@ -21,8 +21,8 @@
 #include "movement_panel.h"
 #include "movements/design_names.h"
 #include "movements/movements.h"
-#include "number_text.h"
 #include "records/records.h"
+#include "screens/number_box.h"
 #include "screens/pick_list.h"
 #include "store/columns.h"
 #include "store/data_source.h"
@@ -107,7 +107,7 @@ TEST_F(MovementScreenTest, ASaleFromEntryToEnd) {
   EXPECT_TRUE(messages().empty()) << messages().front().toStdString();
   // The number box last focused turns each cleared number box into "0".
   for (int i = 0; i < 5; ++i) EXPECT_TRUE(box(i)->text().isEmpty() || box(i)->text() == "0") << i;
-  EXPECT_EQ(store::ReadTurkishNumber(amount(), kBoxNumber), 0.0);
+  EXPECT_EQ(store::ReadTurkishNumber(amount(), screens::kBoxNumber), 0.0);
   EXPECT_FALSE(kaydet()->isEnabled());
   EXPECT_EQ(toolkit::TextBox::focused(), form_->searchBox(kScreen));
   EXPECT_EQ(toolkit::BackColor(w(names::Label(kItemSelector))), toolkit::colour::kYellow);

@@ -76,7 +76,8 @@ RecordSearch::RecordSearch(screens::ScreenHost& host, SearchScreen& customer, St
       const bool searched = movements ||
                             opened == (cfg == &stock_ ? Screen::kStockItems : Screen::kCustomers) ||
                             (cfg == &stock_ && opened == Screen::kCarriedOverStock) ||
-                            (cfg == &accounts_ && opened == Screen::kReports);
+                            (cfg == &accounts_ && opened == Screen::kReports) ||
+                            (cfg == &accounts_ && opened == Screen::kAccountMovements);
       if (!searched) continue;
       cfg->source->SortAhead(cfg->byName);
       cfg->source->SortAhead(cfg->byCode);
@@ -85,7 +86,8 @@ RecordSearch::RecordSearch(screens::ScreenHost& host, SearchScreen& customer, St
   // The arrow keys of a hardware keyboard, typed into the search box, step the list as the
   // step buttons do.
   for (screens::Screen screen :
-       {screens::Screen::kCustomers, screens::Screen::kStockItems, screens::Screen::kStockMovements,
+       {screens::Screen::kCustomers, screens::Screen::kStockItems,
+        screens::Screen::kAccountMovements, screens::Screen::kStockMovements,
         screens::Screen::kCarriedOverStock})
     host.searchBox(screen)->installEventFilter(this);
   for (ListConfig* cfg : {&accounts_, &stock_}) {
@@ -120,9 +122,10 @@ void RecordSearch::search(screens::Screen box) {
         cfg = &accounts_;
         searchList(*cfg, &customer_);
         break;
+      case screens::Screen::kAccountMovements:
       case screens::Screen::kReports:
-        // The account of a statement: found as on the movement screen, taken by the report
-        // screen from the announcement.
+        // An account for the account lines' screen or a statement: found as on the movement
+        // screen, taken by that screen from the announcement.
         host_.announceSearch(state.currentScreen);
         cfg = &accounts_;
         searchList(*cfg, nullptr);
@@ -267,7 +270,8 @@ void RecordSearch::take(ListConfig& cfg) {
           stockScreen_.Take(set);
         else if (screen == screens::Screen::kStockMovements ||
                  screen == screens::Screen::kReports ||
-                 (cfg.stock && screen == screens::Screen::kCarriedOverStock))
+                 (cfg.stock && screen == screens::Screen::kCarriedOverStock) ||
+                 (!cfg.stock && screen == screens::Screen::kAccountMovements))
           host_.announceTake({screen, cfg.kind, set, set->AbsolutePosition(), takingByEnter_});
       }
     }

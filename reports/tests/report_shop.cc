@@ -75,7 +75,9 @@ void AddCashTable(const QString& folder, const std::vector<Row>& rows) {
     std::abort();
   }
   auto tx = (*db)->Begin();
-  jet::Status s = tx.ok() ? (*tx)->CreateTable(table) : tx.status();
+  jet::Status s = tx.ok() ? jet::Status::Ok() : tx.status();
+  // The shop's files have the table from the program's schema; a file made before it lacks it.
+  if (s.ok() && !(*tx)->Schema("CariHareket").ok()) s = (*tx)->CreateTable(table);
   for (const Row& row : rows)
     if (s.ok()) s = (*tx)->Insert("CariHareket", row).status();
   if (s.ok()) s = (*tx)->Commit();

@@ -6,31 +6,6 @@
 #include "toolkit/ui.h"
 
 namespace screens {
-namespace {
-
-// A code box of at most 50 characters under its " Cari Kod" label: Text<n>(0), Label<n>(0).
-void AddCodeBox(QWidget* panel, int n) {
-  toolkit::MakeTextBox(panel, toolkit::Indexed(QStringLiteral("Text%1").arg(n), 0),
-                       {2340, 540, 5145, 660}, 50);
-  toolkit::MakeLabel(panel, toolkit::Indexed(QStringLiteral("Label%1").arg(n), 0),
-                     QStringLiteral(" Cari Kod"), {240, 540, 2055, 660});
-}
-
-void AddControlsWithoutBehaviour(QWidget* panel, Screen screen) {
-  // The report and count screens build their own (reports/, movements/).
-  if (screen != Screen::kAccountMovements) return;
-  AddCodeBox(panel, IndexOf(screen));
-  if (screen == Screen::kAccountMovements) {
-    toolkit::MakeButton(panel, QStringLiteral("Cmd3(1)"), QStringLiteral("Yeni Kayıt"),
-                        {7680, 150, 2415, 1065})
-        ->setEnabled(false);
-    toolkit::MakeButton(panel, QStringLiteral("Cmd3(0)"), QStringLiteral("Düzelt"),
-                        {10170, 150, 2415, 1065})
-        ->setEnabled(false);
-  }
-}
-
-}  // namespace
 
 ScreenPanel BuildScreenPanel(QWidget* window, Screen screen) {
   ScreenPanel s;
@@ -50,7 +25,6 @@ ScreenPanel BuildScreenPanel(QWidget* window, Screen screen) {
   s.closeButton = toolkit::MakeButton(s.panel, names::CloseButton(screen), QStringLiteral("Kapat"),
                                       {12660, 150, 2415, 1065});
   if (customers) s.closeButton->setCursor(Qt::SizeAllCursor);
-  AddControlsWithoutBehaviour(s.panel, screen);
   s.panel->hide();
   return s;
 }

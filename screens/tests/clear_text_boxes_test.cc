@@ -12,7 +12,7 @@ class ClearTextBoxesTest : public DeckFixture {};
 
 TEST_F(ClearTextBoxesTest, OpeningAScreenEmptiesEveryBoxAndRunsEachChangedHandlerOnce) {
   const QList<toolkit::TextBox*> boxes = window()->findChildren<toolkit::TextBox*>();
-  ASSERT_GE(boxes.size(), 7);  // six search boxes and the code box of screen 3
+  ASSERT_GE(boxes.size(), 6);  // the six search boxes: each screen builds its own code box
   open(2);
   searchBox(2)->setText("ARAMA");
   closeButton(2)->click();

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "deck_fixture.h"
+#include "toolkit/design.h"
 
 namespace screens {
 namespace {
@@ -251,13 +252,17 @@ TEST_F(KeyboardTest, AFieldWithIndexTwoOrMoreTakesTheKeysDirectly) {
   EXPECT_EQ(address->text(), "AB");
 }
 
-TEST_F(KeyboardTest, OnScreensWithoutFieldHandlersKeysAlwaysFillTheSearchBox) {
-  for (int n : {3}) {
+// Every screen builds its own code box; one the screen fills only by takes (no field handler
+// of its own) leaves the keys to the search box.
+TEST_F(KeyboardTest, ABoxWithoutAFieldHandlerLeavesTheKeysToTheSearchBox) {
+  for (int n : {2, 3, 5}) {
+    toolkit::TextBox* code = toolkit::MakeTextBox(panel(n), QStringLiteral("Text%1(0)").arg(n),
+                                                  {2340, 540, 5145, 660}, 50);
     open(n);
-    QTest::mouseClick(find(QStringLiteral("Text%1(0)").arg(n)), Qt::LeftButton);
+    QTest::mouseClick(code, Qt::LeftButton);
     tap(kA);
     EXPECT_EQ(searchBox(n)->text(), "A") << n;
-    EXPECT_EQ(find<toolkit::TextBox>(QStringLiteral("Text%1(0)").arg(n))->text(), "") << n;
+    EXPECT_EQ(code->text(), "") << n;
     closeButton(n)->click();
   }
 }

@@ -15,6 +15,7 @@
 
 #include "backup/backup.h"
 #include "backup/restore_dialog.h"
+#include "ledger/ledger_screen.h"
 #include "movements/movements.h"
 #include "records/records.h"
 #include "reports/report_screen.h"
@@ -75,6 +76,7 @@ void AnaMenu::installScreens() {
   records::InstallRecordScreens(*deck_);
   movements::InstallMovementScreen(*deck_);
   movements::InstallCountScreen(*deck_);
+  ledger::InstallLedgerScreen(*deck_);
   reports::InstallReportScreen(*deck_);
 }
 

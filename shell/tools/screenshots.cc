@@ -1,9 +1,9 @@
 // Renders the pictures of Pelvora from the program itself, offscreen: the README's (the
 // menu, the customer screen with the on-screen keyboard after typing "ŞİĞ" on it, "Geri
-// Yükle" asking about a backup just taken, and two reports) and the guide's
+// Yükle" asking about a backup just taken, screen 3 and two reports) and the guide's
 // (docs/kullanim.md), which show a small shop worked through the real main window: an account
-// and an item taken, a sale saved, an item's count entered and saved, and a month of trade in
-// the reports.
+// and an item taken, a sale saved, an item's count entered and saved, a collection from the
+// account with its statement, and a month of trade in the reports.
 // Usage: pelvora_screenshots <output folder>   (the guide's go into <output folder>/kullanim)
 #include <QApplication>
 #include <QDir>
@@ -21,6 +21,7 @@
 #include "jet/database.h"
 #include "reports/design_names.h"
 #include "store/jet_dates.h"
+#include "ledger/design_names.h"
 #include "movements/design_names.h"
 #include "screens/keyboard.h"
 #include "screens/pick_list.h"
@@ -46,7 +47,7 @@ void SearchAndTake(shell::AnaMenu& window, const QString& text, screens::PickLis
   shoptest::ScreenDriver::DoubleClick(list, list.currentIndex().row());
 }
 
-bool GuidePictures(const QString& out) {
+bool GuidePictures(const QString& out, const QString& readmeOut) {
   using shoptest::Account;
   using shoptest::Item;
   using shoptest::N;
@@ -91,7 +92,20 @@ bool GuidePictures(const QString& out) {
   window.deck().keyboard().typeText(QStringLiteral("40"));
   if (!Save(window, out + QStringLiteral("/sayim-giris.png"))) return false;
   window.findChild<QPushButton*>(movements::names::kCountSave)->click();
-  return Save(window, out + QStringLiteral("/sayim.png"));
+  if (!Save(window, out + QStringLiteral("/sayim.png"))) return false;
+
+  // Screen 3: a collection from the account that bought on credit, then its statement.
+  window.menuClick(3);
+  SearchAndTake(window, QStringLiteral("AHM"), window.deck().cariList());
+  toolkit::RequestFocus(window.findChild<toolkit::TextBox*>(ledger::names::kAmount));
+  window.deck().keyboard().typeText(QStringLiteral("50"));
+  toolkit::RequestFocus(window.findChild<toolkit::TextBox*>(ledger::names::kText));
+  window.deck().keyboard().typeText(QStringLiteral("NAKİT"));
+  if (!Save(window, out + QStringLiteral("/tahsilat-giris.png"))) return false;
+  window.findChild<QPushButton*>(ledger::names::kNew)->click();
+  SearchAndTake(window, QStringLiteral("AHM"), window.deck().cariList());
+  if (!Save(window, out + QStringLiteral("/cari-hareket.png"))) return false;
+  return Save(window, readmeOut + QStringLiteral("/pelvora-ledger.png"));
 }
 
 // A month of trade up to today, and the table of collections and payments with a few lines.
@@ -137,7 +151,9 @@ bool WriteTradingShop(const QString& folder) {
       jet::Database::Open(QDir(folder).filePath(QStringLiteral("DataCari.Mdb")).toStdString());
   if (!db.ok()) return false;
   auto tx = (*db)->Begin();
-  if (!tx.ok() || !(*tx)->CreateTable(cash).ok()) return false;
+  if (!tx.ok()) return false;
+  // The program's empty DataCari.Mdb has the table; a shop's older file would not.
+  if (!(*tx)->Schema("CariHareket").ok() && !(*tx)->CreateTable(cash).ok()) return false;
   const auto line = [&](const char* code, int back, double amount, int collection,
                         const char* text) {
     return (*tx)
@@ -220,5 +236,5 @@ int main(int argc, char** argv) {
 
   const QString guide = out + QStringLiteral("/kullanim");
   QDir().mkpath(guide);
-  return GuidePictures(guide) && ReportPictures(out, guide) ? 0 : 1;
+  return GuidePictures(guide, out) && ReportPictures(out, guide) ? 0 : 1;
 }

@@ -17,6 +17,10 @@ namespace shoptest {
 ScreenDriver::ScreenDriver(const DataFiles& files, const std::vector<Installer>& installers)
     : folder_(files), window_(std::make_unique<QWidget>()) {
   toolkit::SetMessageHook([this](const QString& text) { messages << text; });
+  toolkit::SetQuestionHook([this](const QString& question) {
+    questions << question;
+    return answer;
+  });
   window_->setObjectName(QStringLiteral("AnaMenu"));
   window_->setFont(toolkit::DesignFont(24));
   toolkit::PlaceTwips(window_.get(), 0, 0, 15240, 10455);
@@ -33,6 +37,7 @@ ScreenDriver::ScreenDriver(const DataFiles& files, const std::vector<Installer>&
 ScreenDriver::~ScreenDriver() {
   window_.reset();
   toolkit::SetMessageHook({});
+  toolkit::SetQuestionHook({});
 }
 
 QString ScreenDriver::Notice() {

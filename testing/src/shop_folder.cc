@@ -68,8 +68,11 @@ void WriteDataFiles(const QString& path, const DataFiles& files) {
     }
     return;
   }
-  if (files.createCari)
-    MakeFile(folder.filePath("DataCari.Mdb"), {{store::DataCariTable(), &files.accounts}});
+  if (files.createCari) {
+    std::vector<TableRows> cari = {{store::DataCariTable(), &files.accounts}};
+    if (files.withCashLines) cari.push_back({store::CariHareketTable(), &files.cashLines});
+    MakeFile(folder.filePath("DataCari.Mdb"), cari);
+  }
   if (files.createStok)
     MakeFile(folder.filePath("DataStok.Mdb"), {{store::DataStokTable(), &files.items},
                                                {store::StokHareketTable(), &files.movements}});

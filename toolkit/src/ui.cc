@@ -82,4 +82,28 @@ void ShowMessage(QWidget* parent, const QString& text) {
   box.exec();
 }
 
+namespace {
+QuestionHook& AskHook() {
+  static QuestionHook hook;
+  return hook;
+}
+}  // namespace
+
+void SetQuestionHook(QuestionHook hook) { AskHook() = std::move(hook); }
+
+bool AskYesNo(QWidget* parent, const QString& question) {
+  if (AskHook()) return AskHook()(question);
+  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Pelvora"), question, QMessageBox::NoButton,
+                  parent);
+  box.setFont(DesignFont(kScreenFontPoints));
+  QPushButton* yes = box.addButton(QStringLiteral("Evet"), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(QStringLiteral("Hayır"), QMessageBox::NoRole);
+  for (QPushButton* b : {yes, no}) b->setMinimumSize(2 * kTouchButtonHeight, kTouchButtonHeight);
+  // A tap meant for elsewhere must not delete: "Hayır" is what Enter and Escape answer.
+  box.setDefaultButton(no);
+  box.setEscapeButton(no);
+  box.exec();
+  return box.clickedButton() == yes;
+}
+
 }  // namespace toolkit

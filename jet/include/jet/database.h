@@ -73,6 +73,20 @@ class Database : public std::enable_shared_from_this<Database> {
   // One live row by its id, reading only its page (and a moved row's body); NotFound when
   // the table has no live row there.
   virtual Result<std::vector<Value>> ReadRow(const std::string& table, RowId id) = 0;
+  // The live rows of `ids`, in that order, as ReadRow reads each but under one shared lock
+  // (a caller reading the few thousand rows an index or a map named pays no lock per row); a
+  // row the table no longer holds comes back as nothing in its place.
+  virtual Result<std::vector<std::optional<std::vector<Value>>>> ReadRowsById(
+      const std::string& table, const std::vector<RowId>& ids) {
+    std::vector<std::optional<std::vector<Value>>> rows;
+    rows.reserve(ids.size());
+    for (const RowId id : ids) {
+      auto row = ReadRow(table, id);
+      if (!row.ok() && row.status().code() != Code::kNotFound) return row.status();
+      rows.push_back(row.ok() ? std::optional(std::move(*row)) : std::nullopt);
+    }
+    return rows;
+  }
   // The ids of every live row, in the order Scan visits them, under one shared lock and
   // without decoding a row: each data page's slot table is read (and a moved row's
   // pointer followed, to skip a row whose body is deleted). Eight bytes a row, so a caller

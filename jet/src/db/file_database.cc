@@ -206,6 +206,24 @@ Result<std::vector<Value>> FileDatabase::ReadRow(const std::string& table, RowId
   return ReadLiveRow(*source_, *def, id);
 }
 
+Result<std::vector<std::optional<std::vector<Value>>>> FileDatabase::ReadRowsById(
+    const std::string& table, const std::vector<RowId>& ids) {
+  return CatchOutOfMemory([&]() -> Result<std::vector<std::optional<std::vector<Value>>>> {
+    std::lock_guard<std::mutex> lock(mu_);
+    ReadSection reading(fs_, path_, *locks_);
+    JET_RETURN_IF_ERROR(reading.status());
+    JET_ASSIGN_OR_RETURN(const TableDef* def, FindTableLocked(table));
+    std::vector<std::optional<std::vector<Value>>> rows;
+    rows.reserve(ids.size());
+    for (const RowId id : ids) {
+      auto row = ReadLiveRow(*source_, *def, id);
+      if (!row.ok() && row.status().code() != Code::kNotFound) return row.status();
+      rows.push_back(row.ok() ? std::optional(std::move(*row)) : std::nullopt);
+    }
+    return rows;
+  });
+}
+
 Result<FileStamp> FileDatabase::Stamp() { return fs_->Stat(path_); }
 
 Result<uint32_t> FileDatabase::RowCount(const std::string& table) {

@@ -32,6 +32,8 @@ class FileDatabase : public Database {
   Status Scan(const std::string& table, const RowScanVisitor& visit) override;
   Result<std::vector<RowId>> RowIds(const std::string& table) override;
   Result<std::vector<Value>> ReadRow(const std::string& table, RowId id) override;
+  Result<std::vector<std::optional<std::vector<Value>>>> ReadRowsById(
+      const std::string& table, const std::vector<RowId>& ids) override;
   Result<FileStamp> Stamp() override;
   Result<uint32_t> RowCount(const std::string& table) override;
   Result<std::optional<std::vector<RowId>>> FindRows(const std::string& table,

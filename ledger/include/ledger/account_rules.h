@@ -46,6 +46,7 @@ struct StatementLine {
   double amount = 0;   // as stored
   QString text;        // the item's code for a movement, the explanation for a cash line
   double running = 0;  // what the account owes after this line
+  int row = -1;        // where the caller read the line (its position in a record set); -1: none
 };
 
 // Orders `lines` by date (lines of one moment keep the order given) and fills each line's

@@ -1,4 +1,4 @@
-// The three tables' columns by ordinal, in the order the data files keep them (the table
+// The tables' columns by ordinal, in the order the data files keep them (the table
 // layouts define the tables with their columns in this order), and by name for the places
 // that need a name: orders, filters, the column a pick list shows. Screens read and write
 // most columns by these ordinals.
@@ -52,6 +52,22 @@ inline constexpr int kStokKod = 8;    // the item's code
 inline constexpr int kColumnCount = 9;
 inline const QString kTable = QStringLiteral("StokHareket");
 inline const QString kStokKodName = QStringLiteral("StokKod");
+inline const QString kCariUnvanName = QStringLiteral("CariUnvan");
+inline const QString kTarihName = QStringLiteral("Tarih");
 }  // namespace stokhareket
+
+// CariHareket in DataCari.Mdb: one row per collection from or payment to an account. A shop's
+// file made before it lacks the table until its first line is saved.
+namespace carihareket {
+inline constexpr int kCariKod = 0;   // the account's code
+inline constexpr int kTarih = 1;     // date and time of the save
+inline constexpr int kTutar = 2;     // amount
+inline constexpr int kTahsilat = 3;  // 1 a collection, 0 a payment
+inline constexpr int kAciklama = 4;  // explanation
+inline constexpr int kColumnCount = 5;
+inline const QString kTable = QStringLiteral("CariHareket");
+inline const QString kCariKodName = QStringLiteral("CariKod");
+inline const QString kTarihName = QStringLiteral("Tarih");
+}  // namespace carihareket
 
 }  // namespace store

@@ -41,6 +41,11 @@ class DataSource : public QObject {
   // does what the parts before it left undone.
   enum class AheadPart { kRead, kSort, kFold };
   void SortAhead(const RecordSource& source, AheadPart upTo);
+  // Makes ready what a set filtered as `source` is opened with, unless that is done already:
+  // the text → rows map of its filter column when no index of the file serves it
+  // (column_rows), so that the first opening of such a set reads only its own rows. A file
+  // that cannot be read is left for Refresh to report.
+  void FilterAhead(const RecordSource& source);
   // Never null: before the first Refresh, an empty set.
   std::shared_ptr<RecordSet> Recordset() const;
   // The set a Refresh on `source` would open now (the table read first when no current copy

@@ -294,10 +294,19 @@ void JetRecordSet::Update() {
   }
 }
 
+jet::Status JetRecordSet::AddTableIfMissing(jet::Transaction& t) const {
+  if (!addsTable_) return jet::Status::Ok();
+  auto present = t.Schema(table_);
+  if (present.ok()) return jet::Status::Ok();  // added since: by our last save, or another program
+  if (present.status().code() != jet::Code::kNotFound) return present.status();
+  return t.CreateTable(*addsTable_);
+}
+
 void JetRecordSet::AddNewRow() {
   std::weak_ptr<JetRecordSet> self = weak_from_this();
   const uint32_t index = edits_.NextAdded(window_.rows());
   const auto write = [&](jet::Transaction& t) -> RowWrite {
+    if (jet::Status s = AddTableIfMissing(t); !s.ok()) return {SaveOutcome::kFailed, {}, s};
     auto id = t.Insert(table_, edits_.pending()->values);
     if (!id.ok()) return {SaveOutcome::kFailed, {}, id.status()};
     auto stored = t.ReadRow(table_, *id);  // as stored, for a later edit's comparison

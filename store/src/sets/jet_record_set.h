@@ -14,6 +14,8 @@
 // the set back to take it out of its OwnEdits, keeping the Cursor on its record. A row index is a
 // window row below the window's rows() and an added row from there on (own_edits.h); debug builds
 // assert it wherever an index is turned into a row.
+// A set on a table the file lacks that a save adds opens on an empty view of its own; its
+// first save adds the table in the same transaction.
 #pragma once
 
 #include <cassert>
@@ -69,6 +71,10 @@ class JetRecordSet final : public RecordSet, public std::enable_shared_from_this
   explicit JetRecordSet(QString whyNot);
 
   void SetObserver(RecordSetObserver* observer) { observer_ = observer; }
+  // The set shows a table the file lacks (none of its rows yet): a save adds `schema`'s table
+  // in its own transaction first, when the file still lacks it then, so the table and its
+  // first row are stored together or not at all.
+  void AddTableOnFirstSave(jet::TableSchema schema) { addsTable_ = std::move(schema); }
   // What a TransactionScope naming this set opens its transaction through: the cache and
   // the handle whose row ids the set holds (both null for a set that refuses changes), and
   // why it refuses them.
@@ -141,6 +147,8 @@ class JetRecordSet final : public RecordSet, public std::enable_shared_from_this
   // The transaction of the scope that names this set (JoinedScope).
   jet::Transaction* JoinedTransaction();
   void AddNewRow();
+  // Adds addsTable_'s table inside `t` when the file lacks it.
+  jet::Status AddTableIfMissing(jet::Transaction& t) const;
   void UpdateEditedRow();
   void InsertAt(int pos, uint32_t index);
   void RemoveAt(int pos);
@@ -155,6 +163,7 @@ class JetRecordSet final : public RecordSet, public std::enable_shared_from_this
   RowWindow window_;
   OwnEdits edits_;
   Cursor cursor_;
+  std::optional<jet::TableSchema> addsTable_;  // a table the file lacks, added by the first save
   RecordSetObserver* observer_ = nullptr;
 };
 

@@ -79,15 +79,12 @@ jet::Result<SetRows> FilteredRows(TableCache::Parts& cache, jet::Database& db,
     JET_ASSIGN_OR_RETURN(const auto ids, cache.columnRows.RowIdsHolding(db, table, columns, column,
                                                                         source.filterValue));
     bool gone = false;
-    for (const jet::RowId id : ids) {
-      auto row = db.ReadRow(table, id);
-      if (!row.ok() && row.status().code() == jet::Code::kNotFound) {
-        gone = true;
-        break;
-      }
-      if (!row.ok()) return row.status();
-      snapshot->ids.push_back(id);
-      snapshot->rows.push_back(std::move(*row));
+    JET_ASSIGN_OR_RETURN(auto rows, db.ReadRowsById(table, ids));  // one lock for them all
+    for (size_t i = 0; i < ids.size() && !gone; ++i) {
+      gone = !rows[i];
+      if (gone) break;
+      snapshot->ids.push_back(ids[i]);
+      snapshot->rows.push_back(std::move(*rows[i]));
     }
     JET_ASSIGN_OR_RETURN(const jet::FileStamp after, db.Stamp());
     if (gone) cache.columnRows.Forget(db.path());
@@ -101,6 +98,17 @@ jet::Result<SetRows> FilteredRows(TableCache::Parts& cache, jet::Database& db,
     auto order = view->Order(sorted);
     return SetRows{std::move(view), std::move(order), nullptr};
   }
+}
+
+SetRows NoRowsYet(const jet::TableSchema& schema, const RecordSource& source) {
+  auto snapshot = std::make_shared<jet::TableSnapshot>();
+  snapshot->schema = schema;
+  auto view = std::make_shared<SnapshotView>(std::move(snapshot));
+  RecordSource sorted = source;
+  sorted.filterColumn.clear();
+  sorted.filterValue.clear();
+  auto order = view->Order(sorted);
+  return SetRows{std::move(view), std::move(order), nullptr};
 }
 
 }  // namespace store

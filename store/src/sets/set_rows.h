@@ -80,4 +80,8 @@ jet::Result<SetRows> FilteredRows(TableCache::Parts& cache, jet::Database& db,
                                   const std::string& table, const jet::TableSchema& schema,
                                   const RecordSource& source);
 
+// The rows of a table the file does not hold yet (store/table_layouts.h, TableAddedBySave):
+// none, in a view of `schema`'s columns of its own.
+SetRows NoRowsYet(const jet::TableSchema& schema, const RecordSource& source);
+
 }  // namespace store

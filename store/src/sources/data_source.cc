@@ -6,6 +6,7 @@
 
 #include "jet_record_set.h"
 #include "messages.h"
+#include "store/table_layouts.h"
 
 namespace store {
 
@@ -108,6 +109,17 @@ struct DataSource::Impl final : RecordSetObserver {
                                             std::move(order));
     }
     auto schema = db->Schema(table);
+    if (!schema.ok() && schema.status().code() == jet::Code::kNotFound) {
+      // A table a save adds (a shop's file made before it): no rows yet, and the first save
+      // adds it in the same transaction as its row.
+      if (auto added = TableAddedBySave(source.table)) {
+        SetRows none = NoRowsYet(*added, source);
+        auto set = std::make_shared<JetRecordSet>(cache, std::move(db), table, std::move(none.view),
+                                                  std::move(none.order));
+        set->AddTableOnFirstSave(std::move(*added));
+        return set;
+      }
+    }
     auto count = schema.ok() ? db->RowCount(table) : jet::Result<uint32_t>(schema.status());
     if (!count.ok()) return Unreadable(count.status());
     auto& columns = schema->columns;
@@ -181,6 +193,19 @@ void DataSource::SortAhead(const RecordSource& source, AheadPart upTo) {
       (*view)->FlatFolded(column);
     }
   });
+}
+
+void DataSource::FilterAhead(const RecordSource& source) {
+  if (d_->databaseName.isEmpty() || source.table.isEmpty() || source.filterColumn.isEmpty()) return;
+  auto db = d_->cache->Open(d_->databaseName);
+  if (!db.ok()) return;
+  const std::string table = source.table.toStdString();
+  auto schema = (*db)->Schema(table);
+  if (!schema.ok()) return;
+  const int column = ColumnIndexIn(schema->columns, source.filterColumn);
+  if (column < 0) return;
+  (void)d_->cache->columnRows.RowIdsHolding(**db, table, schema->columns, column,
+                                            source.filterValue);
 }
 
 std::shared_ptr<RecordSet> DataSource::OpenAhead(const RecordSource& source) const {

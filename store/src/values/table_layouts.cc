@@ -52,6 +52,12 @@ jet::Status CreateIfMissing(const QString& folder, const QString& name, const Fi
 jet::TableSchema DataCariTable() { return TableOf(DataCariFile(), "DataCari"); }
 jet::TableSchema DataStokTable() { return TableOf(DataStokFile(), "DataStok"); }
 jet::TableSchema StokHareketTable() { return TableOf(DataStokFile(), "StokHareket"); }
+jet::TableSchema CariHareketTable() { return TableOf(DataCariFile(), "CariHareket"); }
+
+std::optional<jet::TableSchema> TableAddedBySave(const QString& table) {
+  if (table.compare(QStringLiteral("CariHareket"), Qt::CaseInsensitive) != 0) return std::nullopt;
+  return CariHareketTable();
+}
 
 jet::Status CreateDataFiles(const QString& folder) {
   JET_RETURN_IF_ERROR(CreateIfMissing(folder, QStringLiteral("DataCari.Mdb"), DataCariFile()));

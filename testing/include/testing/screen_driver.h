@@ -72,7 +72,9 @@ class ScreenDriver {
   QString Notice();
   void ExpireNotices();
 
-  QStringList messages;  // every message box shown, in order
+  QStringList messages;   // every message box shown, in order
+  QStringList questions;  // every question asked, in order; answered with `answer`
+  bool answer = true;
 
  private:
   ShopFolder folder_;

@@ -40,6 +40,9 @@ struct DataFiles {
   bool createCari = true;
   bool createStok = true;
   std::vector<Row> accounts;   // DataCari
+  std::vector<Row> cashLines;  // CariHareket
+  // False: DataCari.Mdb as a shop's file made before the CariHareket table, without it.
+  bool withCashLines = true;
   std::vector<Row> items;      // DataStok
   std::vector<Row> movements;  // StokHareket
 };

@@ -53,4 +53,10 @@ void ShowMessage(QWidget* parent, const QString& text);
 using MessageHook = std::function<void(const QString& text)>;
 void SetMessageHook(MessageHook hook);  // empty hook: real message boxes again
 
+// Asks a question in the same kind of box with "Evet" and "Hayır" buttons sized for a finger;
+// true for "Evet". Closing the box answers "Hayır". Tests install a hook that answers.
+bool AskYesNo(QWidget* parent, const QString& question);
+using QuestionHook = std::function<bool(const QString& question)>;
+void SetQuestionHook(QuestionHook hook);  // empty hook: real boxes again
+
 }  // namespace toolkit

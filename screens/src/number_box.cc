@@ -1,4 +1,4 @@
-#include "number_text.h"
+#include "screens/number_box.h"
 
 #include <algorithm>
 #include <optional>
@@ -6,7 +6,7 @@
 #include "store/store_error.h"
 #include "toolkit/text_box.h"
 
-namespace movements {
+namespace screens {
 
 QString FormatAmount(double value) { return store::FormatTurkishNumber(value, {true, 2}); }
 
@@ -30,7 +30,7 @@ void FormatNumberBox(toolkit::TextBox* box) {
   box->setText(formatted);
 }
 
-void KeepNumberInBox(toolkit::TextBox* box) {
+void KeepNumber(toolkit::TextBox* box) {
   store::IgnoreErrors([&] {
     if (box->text().isEmpty()) {
       box->setText(QStringLiteral("0"));
@@ -45,4 +45,4 @@ void KeepNumberInBox(toolkit::TextBox* box) {
   });
 }
 
-}  // namespace movements
+}  // namespace screens

@@ -1,4 +1,5 @@
-// The number boxes of the movement screen: how they read (the store's Turkish number rule with
+// The number boxes of the screens that take amounts (sales and purchases, collections and
+// payments): how they read (the store's Turkish number rule with
 // every "." ignored, so a box keeps reading while digits are erased from "1.234" or a stray
 // "." is typed) and how they are re-formatted and the amount shown.
 #pragma once
@@ -11,7 +12,7 @@ namespace toolkit {
 class TextBox;
 }
 
-namespace movements {
+namespace screens {
 
 // The rule the number boxes and the amount are read by; an empty box is not a number.
 inline constexpr store::NumberRule kBoxNumber{store::DigitGrouping::kIgnored};
@@ -28,10 +29,10 @@ QString FormatNumberText(const QString& text);
 // Applies FormatNumberText to a box (its change handlers run when the text changes).
 void FormatNumberBox(toolkit::TextBox* box);
 
-// The rule of a number box the user types into, run on each change: an emptied box becomes
-// "0", selected so the next key replaces it; a number is re-formatted; a character that
-// makes the text no number is taken off its end. Each step goes on when the one before
+// A number box's rule at each change of its text: an emptied box becomes "0", selected so
+// that the next key replaces it; a number is re-formatted (FormatNumberBox); a character
+// that leaves no number is taken off the end again. Each step goes on when the one before
 // failed; nested runs end because re-formatting a formatted text changes nothing.
-void KeepNumberInBox(toolkit::TextBox* box);
+void KeepNumber(toolkit::TextBox* box);
 
-}  // namespace movements
+}  // namespace screens

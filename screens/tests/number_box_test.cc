@@ -1,9 +1,9 @@
-// Re-formatting the number boxes of the movement screen and showing the amount.
-#include "number_text.h"
+// Re-formatting the number boxes of the amount screens and showing the amount.
+#include "screens/number_box.h"
 
 #include <gtest/gtest.h>
 
-namespace movements {
+namespace screens {
 namespace {
 
 TEST(FormatNumberTextTest, KeepsGroupingAndAtMostTwoTypedDecimals) {
@@ -33,4 +33,4 @@ TEST(FormatAmountTest, GroupsAndShowsTwoDecimals) {
 }
 
 }  // namespace
-}  // namespace movements
+}  // namespace screens
