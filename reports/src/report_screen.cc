@@ -140,7 +140,7 @@ void ReportScreen::write(FileKind kind) {
     const QPointer<ReportScreen> self(this);
     const QPointer<QPushButton> button = kind == FileKind::kPdf ? panel_.pdf : panel_.csv;
     const QString caption = button->text();
-    button->setText(caption + QStringLiteral("\nyazılıyor"));
+    button->setText(QStringLiteral("Yazılıyor"));  // one line: the screens' font fits no two
     const std::shared_ptr<const Report> report = shown_;
     const QString folder = host_.applicationFolder();
     jet::FileSystem* fs = fs_;

@@ -264,7 +264,7 @@ TEST_F(ReportScreenTest, TheWindowAnswersWhileAPdfIsWrittenAndASecondTapStartsNo
   probe.stop();
 
   ASSERT_TRUE(answered) << "the writer was never held";
-  EXPECT_EQ(captions, (QStringList{"PDF\nyazılıyor", "01/01/2026", "Cari Bakiyeler"}));
+  EXPECT_EQ(captions, (QStringList{"Yazılıyor", "01/01/2026", "Cari Bakiyeler"}));
   const QString pdf = ReportsOfToday() + "/143005 En Çok Satanlar.pdf";
   EXPECT_EQ(driver_.messages, (QStringList{reports::WritingText(), reports::WritingText(),
                                            "Rapor yazıldı:\n" + pdf}));
