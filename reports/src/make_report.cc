@@ -409,19 +409,22 @@ constexpr size_t kTopCount = 20;
 
 jet::Status TopSellers(const QString& folder, const DateRange& range, Report& report) {
   const DaySpan span(range);
-  // As many items as the shop has, so the table does not grow while the movements are read.
+  // As many codes as the shop has items, or its movements if fewer, so the table does not
+  // grow while the movements are read and a small shop's stays small.
+  TableScan movements = Movements(folder);
   JET_ASSIGN_OR_RETURN(const uint32_t items, Items(folder).RowCount());
-  SalesByCode byCode(items);
+  JET_ASSIGN_OR_RETURN(const uint32_t lines, movements.RowCount());
+  SalesByCode byCode(std::min(items, lines));
   double allSales = 0;
-  JET_RETURN_IF_ERROR(Movements(folder).Run(
-      {"Tarih", "Satis", "StokKod", "StokAd", "Miktar", "Tutar"}, [&](const Cells& c) {
-        const jet::DateTime* when = Moment(*c[0]);
-        if (!when || !span.Holds(store::DayNumber(*when))) return;
-        if (MovementKind(*c[1]) != ledger::LineKind::kSale) return;
-        const double amount = Number(*c[5]);
-        byCode.Add(Bytes(*c[2]), Bytes(*c[3]), Number(*c[4]), amount);
-        allSales += amount;
-      }));
+  JET_RETURN_IF_ERROR(movements.Run({"Tarih", "Satis", "StokKod", "StokAd", "Miktar", "Tutar"},
+                                    [&](const Cells& c) {
+                                      const jet::DateTime* when = Moment(*c[0]);
+                                      if (!when || !span.Holds(store::DayNumber(*when))) return;
+                                      if (MovementKind(*c[1]) != ledger::LineKind::kSale) return;
+                                      const double amount = Number(*c[5]);
+                                      byCode.Add(Bytes(*c[2]), Bytes(*c[3]), Number(*c[4]), amount);
+                                      allSales += amount;
+                                    }));
   byCode.Flush();
   std::vector<const SalesByCode::Sold*> ranked;
   ranked.reserve(byCode.size());
