@@ -2,12 +2,10 @@
 
 #include <QAbstractButton>
 #include <QDir>
-#include <QEventLoop>
-#include <QTimer>
 #include <atomic>
-#include <thread>
 
 #include "backup/take_backup.h"
+#include "toolkit/beside_window.h"
 #include "toolkit/ui.h"
 
 namespace backup {
@@ -20,7 +18,6 @@ bool running = false;
 struct Shared {
   std::atomic<uint64_t> done{0}, total{0};
   std::atomic<int> filesCopied{0}, files{0};
-  std::atomic<bool> stop{false}, finished{false};
 };
 
 // "Yedek alınıyor" with how far the backup has come: files copied, then bytes packed and
@@ -58,34 +55,26 @@ void BackupDataFiles(QWidget* button, const QString& appFolder, const Clock& clo
   BackupOptions options;
   options.fs = fs;
   options.clock = &clock;
-  options.progress = [&shared](const ArchiveProgress& p) {
-    shared.files = p.files;
-    shared.filesCopied = p.filesCopied;
-    shared.total = p.bytesTotal;
-    shared.done = p.bytesDone;
-    return !shared.stop;
-  };
   // The clock is read beside too, by TakeBackup: the date before the day folder is made.
   jet::Result<QString> result = jet::Status::IoError("");
-  std::thread worker([&] {
-    result = TakeBackup(appFolder, options);
-    shared.finished = true;
-  });
-  QEventLoop loop;
-  QTimer tick;
-  QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-    if (caption != nullptr) caption->setText(ProgressCaption(shared));
-    if (shared.finished) loop.quit();
-  });
-  tick.start(50);
-  if (!shared.finished) loop.exec();
-  // The program is ending (its event loops were told to quit): stop, leaving nothing behind.
-  if (!shared.finished) shared.stop = true;
-  worker.join();
-  tick.stop();
+  const bool ended = toolkit::RunBesideWindow(
+      [&](const std::atomic<bool>& stop) {
+        // The program ending stops the archiver, which leaves nothing behind.
+        options.progress = [&shared, &stop](const ArchiveProgress& p) {
+          shared.files = p.files;
+          shared.filesCopied = p.filesCopied;
+          shared.total = p.bytesTotal;
+          shared.done = p.bytesDone;
+          return !stop;
+        };
+        result = TakeBackup(appFolder, options);
+      },
+      [&] {
+        if (caption != nullptr) caption->setText(ProgressCaption(shared));
+      });
   if (caption != nullptr) caption->setText(restCaption);
 
-  if (!shared.stop) {
+  if (ended) {
     toolkit::ShowMessage(
         window, result.ok()
                     ? QStringLiteral("Yedek alındı: %1").arg(QDir::toNativeSeparators(*result))

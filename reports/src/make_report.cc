@@ -7,6 +7,7 @@
 
 #include "jet/database.h"
 #include "ledger/account_rules.h"
+#include "sales_by_code.h"
 #include "store/jet_dates.h"
 #include "store/turkish_number.h"
 
@@ -407,37 +408,32 @@ jet::Status AccountStatement(const QString& folder, const QString& code, const D
 constexpr size_t kTopCount = 20;
 
 jet::Status TopSellers(const QString& folder, const DateRange& range, Report& report) {
-  struct Sold {
-    double quantity = 0, amount = 0;
-    std::string name;
-  };
   const DaySpan span(range);
-  std::unordered_map<std::string, Sold> byCode;
-  // As many items as the shop has, so the map does not grow while the movements are read.
+  // As many codes as the shop has items, or its movements if fewer, so the table does not
+  // grow while the movements are read and a small shop's stays small.
+  TableScan movements = Movements(folder);
   JET_ASSIGN_OR_RETURN(const uint32_t items, Items(folder).RowCount());
-  byCode.reserve(items);
+  JET_ASSIGN_OR_RETURN(const uint32_t lines, movements.RowCount());
+  SalesByCode byCode(std::min(items, lines));
   double allSales = 0;
-  JET_RETURN_IF_ERROR(Movements(folder).Run(
-      {"Tarih", "Satis", "StokKod", "StokAd", "Miktar", "Tutar"}, [&](const Cells& c) {
-        const jet::DateTime* when = Moment(*c[0]);
-        if (!when || !span.Holds(store::DayNumber(*when))) return;
-        if (MovementKind(*c[1]) != ledger::LineKind::kSale) return;
-        Sold& s = byCode[Bytes(*c[2])];
-        s.quantity += Number(*c[4]);
-        const double amount = Number(*c[5]);
-        s.amount += amount;
-        allSales += amount;
-        if (s.name.empty()) s.name = Bytes(*c[3]);
-      }));
-  std::vector<std::pair<const std::string*, const Sold*>> ranked;
+  JET_RETURN_IF_ERROR(movements.Run({"Tarih", "Satis", "StokKod", "StokAd", "Miktar", "Tutar"},
+                                    [&](const Cells& c) {
+                                      const jet::DateTime* when = Moment(*c[0]);
+                                      if (!when || !span.Holds(store::DayNumber(*when))) return;
+                                      if (MovementKind(*c[1]) != ledger::LineKind::kSale) return;
+                                      const double amount = Number(*c[5]);
+                                      byCode.Add(Bytes(*c[2]), Bytes(*c[3]), Number(*c[4]), amount);
+                                      allSales += amount;
+                                    }));
+  byCode.Flush();
+  std::vector<const SalesByCode::Sold*> ranked;
   ranked.reserve(byCode.size());
-  for (const auto& [code, sold] : byCode) ranked.push_back({&code, &sold});
+  byCode.ForEach([&](const SalesByCode::Sold& s) { ranked.push_back(&s); });
   const size_t shown = std::min(kTopCount, ranked.size());
   std::partial_sort(ranked.begin(), ranked.begin() + ptrdiff_t(shown), ranked.end(),
-                    [](const auto& a, const auto& b) {
-                      if (a.second->amount != b.second->amount)
-                        return a.second->amount > b.second->amount;
-                      return *a.first < *b.first;
+                    [](const auto* a, const auto* b) {
+                      if (a->amount != b->amount) return a->amount > b->amount;
+                      return a->code < b->code;
                     });
   report.columns = {{QStringLiteral("Sıra"), CellKind::kCount},
                     {QStringLiteral("Stok Kod"), CellKind::kText},
@@ -447,13 +443,13 @@ jet::Status TopSellers(const QString& folder, const DateRange& range, Report& re
   report.chartTitle = QStringLiteral("Satış Tutarı");
   double quantity = 0, amount = 0;
   for (size_t i = 0; i < shown; ++i) {
-    const QString code = QString::fromStdString(*ranked[i].first);
-    const QString name = QString::fromStdString(ranked[i].second->name);
-    AddRow(report,
-           {double(i + 1), code, name, ranked[i].second->quantity, ranked[i].second->amount});
-    report.bars.push_back({name.isEmpty() ? code : name, ranked[i].second->amount});
-    quantity += ranked[i].second->quantity;
-    amount += ranked[i].second->amount;
+    const SalesByCode::Sold& sold = *ranked[i];
+    const QString code = QString::fromStdString(sold.code);
+    const QString name = QString::fromStdString(byCode.nameOf(sold));
+    AddRow(report, {double(i + 1), code, name, sold.quantity, sold.amount});
+    report.bars.push_back({name.isEmpty() ? code : name, sold.amount});
+    quantity += sold.quantity;
+    amount += sold.amount;
   }
   report.totals = {QStringLiteral("Toplam"), QVariant(), QVariant(), quantity, amount};
   report.summary << QStringLiteral("Satılan kalem: %1").arg(byCode.size())

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 #include "report_table_model.h"
@@ -12,6 +13,7 @@
 #include "screens/take.h"
 #include "store/columns.h"
 #include "store/record_set.h"
+#include "toolkit/beside_window.h"
 #include "toolkit/text_box.h"
 #include "toolkit/ui.h"
 
@@ -28,11 +30,13 @@ QString Message(const jet::Status& s) { return QString::fromStdString(s.message(
 
 }  // namespace
 
-ReportScreen::ReportScreen(screens::ScreenHost& host, Clock now, QObject* parent)
+ReportScreen::ReportScreen(screens::ScreenHost& host, Clock now, jet::FileSystem* fs,
+                           QObject* parent)
     : QObject(parent),
       host_(host),
       panel_(BuildReportPanel(host.panel(kScreen))),
-      now_(now ? std::move(now) : Clock([] { return QDateTime::currentDateTime(); })) {
+      now_(now ? std::move(now) : Clock([] { return QDateTime::currentDateTime(); })),
+      fs_(fs) {
   panel_.from->onGotFocus([this] { boxFocused(panel_.from, kFromField); });
   panel_.to->onGotFocus([this] { boxFocused(panel_.to, kToField); });
   for (toolkit::TextBox* box : {panel_.from, panel_.to})
@@ -125,7 +129,29 @@ void ReportScreen::make(ReportKind kind) {
 void ReportScreen::write(FileKind kind) {
   screens::RunHandler(host_.window(), [&] {
     if (!shown_) return;
-    auto written = SaveReport(host_.applicationFolder(), *shown_, kind);
+    if (writing_) {
+      toolkit::ShowMessage(host_.window(), WritingText());
+      return;
+    }
+    // The stock report's 2,041 pages take seconds to paint: they are painted and written
+    // beside the window, which stays usable. The work holds the report, which a new report
+    // or the screen's closing lets go of meanwhile.
+    writing_ = true;
+    const QPointer<ReportScreen> self(this);
+    const QPointer<QPushButton> button = kind == FileKind::kPdf ? panel_.pdf : panel_.csv;
+    const QString caption = button->text();
+    button->setText(QStringLiteral("Yazılıyor"));  // one line: the screens' font fits no two
+    const std::shared_ptr<const Report> report = shown_;
+    const QString folder = host_.applicationFolder();
+    jet::FileSystem* fs = fs_;
+    jet::Result<QString> written = jet::Status::IoError("");
+    // The program ending meanwhile waits for the whole file, then says nothing more.
+    const bool ended = toolkit::RunBesideWindow(
+        [&](const std::atomic<bool>&) { written = SaveReport(folder, *report, kind, fs); });
+    if (button) button->setText(caption);
+    if (!self) return;
+    writing_ = false;
+    if (!ended) return;
     toolkit::ShowMessage(host_.window(), written.ok()
                                              ? QStringLiteral("Rapor yazıldı:\n%1").arg(*written)
                                              : Message(written.status()));
@@ -158,8 +184,12 @@ void ReportScreen::closed() {
   panel_.csv->setEnabled(false);
 }
 
-void InstallReportScreen(screens::ScreenHost& host, Clock now) {
-  new ReportScreen(host, std::move(now), host.panel(kScreen));
+QString WritingText() {
+  return QStringLiteral("Rapor yazılıyor; bitmesi bekleniyor. Bitince yeniden deneyin.");
+}
+
+void InstallReportScreen(screens::ScreenHost& host, Clock now, jet::FileSystem* fs) {
+  new ReportScreen(host, std::move(now), fs, host.panel(kScreen));
 }
 
 }  // namespace reports

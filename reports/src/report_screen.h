@@ -1,8 +1,8 @@
 // The behaviour of the report screen over its panel's controls: the date boxes take the
 // keyboard, the range buttons fill them, a report button makes and shows its report, "PDF"
-// and "CSV" write the report shown; and its answers to the host: an account taken on this
-// screen becomes the statement's, opening fills empty date boxes with today, closing forgets
-// the report shown.
+// and "CSV" write the report shown, beside the window; and its answers to the host: an account
+// taken on this screen becomes the statement's, opening fills empty date boxes with today, closing
+// forgets the report shown.
 #pragma once
 
 #include <QObject>
@@ -21,7 +21,7 @@ namespace reports {
 
 class ReportScreen : public QObject {
  public:
-  ReportScreen(screens::ScreenHost& host, Clock now, QObject* parent);
+  ReportScreen(screens::ScreenHost& host, Clock now, jet::FileSystem* fs, QObject* parent);
 
  protected:
   // A touch on the search box or a date box brings the keyboard back over the report shown.
@@ -41,6 +41,8 @@ class ReportScreen : public QObject {
   ReportPanel panel_;
   Clock now_;
   std::shared_ptr<const Report> shown_;
+  jet::FileSystem* fs_;
+  bool writing_ = false;  // a file is being written: one at a time
 };
 
 }  // namespace reports

@@ -8,7 +8,12 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
+#include "jet/fault_file_system.h"
 #include "records/records.h"
 #include "report_shop.h"
 #include "reports/design_names.h"
@@ -25,11 +30,47 @@ namespace {
 using screens::Screen;
 namespace names = reports::names;
 
+// The report files' file system: a fault-injecting one whose writer, when the test holds it,
+// waits at the file it makes until the test lets it go (ten seconds at most).
+class HeldFileSystem final : public jet::FileSystem {
+ public:
+  std::atomic<bool> hold{false}, holding{false};
+  jet::FaultFileSystem fault{jet::FileSystem::Default()};
+
+  jet::Result<std::unique_ptr<jet::File>> Open(const std::string& path,
+                                               jet::OpenMode mode) override {
+    if (mode == jet::OpenMode::kCreateNew) {
+      // A writer on the window's thread would wait for ever: it gives up, and the test fails.
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (hold && std::chrono::steady_clock::now() < end) {
+        holding = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+      holding = false;
+    }
+    return fault.Open(path, mode);
+  }
+  bool Exists(const std::string& path) override { return fault.Exists(path); }
+  jet::Status Remove(const std::string& path) override { return fault.Remove(path); }
+  jet::Status Rename(const std::string& from, const std::string& to) override {
+    return fault.Rename(from, to);
+  }
+  jet::Status SyncDirectory(const std::string& dir) override { return fault.SyncDirectory(dir); }
+  jet::Result<jet::FileStamp> Stat(const std::string& path) override { return fault.Stat(path); }
+  jet::Result<jet::FileOwnership> Ownership(const std::string& path) override {
+    return fault.Ownership(path);
+  }
+  jet::Status SetOwnership(const std::string& path, const jet::FileOwnership& o) override {
+    return fault.SetOwnership(path, o);
+  }
+};
+
 class ReportScreenTest : public ::testing::Test {
  protected:
   ReportScreenTest()
-      : driver_(SampleShop(), {records::InstallRecordScreens, [](screens::ScreenHost& host) {
-                                 reports::InstallReportScreen(host, [] { return kNow; });
+      : driver_(SampleShop(), {records::InstallRecordScreens, [this](screens::ScreenHost& host) {
+                                 reports::InstallReportScreen(
+                                     host, [] { return kNow; }, &fs_);
                                }}) {
     AddCashTable(driver_.applicationFolder(), SampleCashLines());
     driver_.Open(Screen::kReports);
@@ -51,7 +92,12 @@ class ReportScreenTest : public ::testing::Test {
     return grid()->model()->index(row, column).data().toString();
   }
   bool Visible(const QString& name) { return driver_.control<QWidget>(name)->isVisible(); }
+  QString Caption(const QString& button) { return driver_.control<QPushButton>(button)->text(); }
+  QString ReportsOfToday() const {
+    return QDir(driver_.applicationFolder()).filePath("Raporlar/20261218");
+  }
 
+  HeldFileSystem fs_;  // before the driver, whose screen writes through it
   shoptest::ScreenDriver driver_;
 };
 
@@ -189,6 +235,73 @@ TEST_F(ReportScreenTest, AWriteThatFailsSaysSoAndLeavesNoFile) {
   ASSERT_EQ(driver_.messages.size(), 1);
   EXPECT_TRUE(driver_.messages[0].startsWith("Rapor klasörü açılamadı"));
   EXPECT_TRUE(QFileInfo(blocker.fileName()).isFile());
+}
+
+// The PDF is painted and written beside the window: while its writer is held, the window
+// answers taps (a range chosen, another report made), the button says it is writing, and a
+// tap on "PDF" or "CSV" starts nothing; the file written is the report shown at the tap.
+TEST_F(ReportScreenTest, TheWindowAnswersWhileAPdfIsWrittenAndASecondTapStartsNothing) {
+  Tap(names::RangeButton(reports::NamedRange::kThisMonth));
+  Tap(names::ReportButton(reports::ReportKind::kTopSellers));
+  fs_.hold = true;
+  QStringList captions;
+  bool answered = false;
+  QTimer probe;
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    if (!fs_.holding || answered) return;
+    answered = true;
+    captions << Caption(names::kPdf);
+    Tap(names::RangeButton(reports::NamedRange::kThisYear));
+    captions << driver_.Text(names::kFromBox);
+    Tap(names::kPdf);
+    Tap(names::kCsv);
+    Tap(names::ReportButton(reports::ReportKind::kAccountBalances));
+    captions << driver_.control<QLabel>(names::kHeading)->text().section(' ', 0, 1);
+    fs_.hold = false;
+  });
+  probe.start(10);
+  Tap(names::kPdf);
+  probe.stop();
+
+  ASSERT_TRUE(answered) << "the writer was never held";
+  EXPECT_EQ(captions, (QStringList{"Yazılıyor", "01/01/2026", "Cari Bakiyeler"}));
+  const QString pdf = ReportsOfToday() + "/143005 En Çok Satanlar.pdf";
+  EXPECT_EQ(driver_.messages, (QStringList{reports::WritingText(), reports::WritingText(),
+                                           "Rapor yazıldı:\n" + pdf}));
+  EXPECT_EQ(QDir(ReportsOfToday()).entryList(QDir::Files), QStringList{QFileInfo(pdf).fileName()});
+  EXPECT_EQ(Caption(names::kPdf), "PDF");
+  EXPECT_EQ(Caption(names::kCsv), "CSV");
+  // The next tap writes again: the report shown now.
+  driver_.messages.clear();
+  Tap(names::kCsv);
+  EXPECT_EQ(driver_.messages,
+            QStringList{"Rapor yazıldı:\n" + ReportsOfToday() + "/143005 Cari Bakiyeler.csv"});
+}
+
+// A file that fails at any step of its writing (made, written, synced, renamed), as on a full
+// disk, says so in Turkish and leaves nothing behind, and the button is itself again.
+TEST_F(ReportScreenTest, AFileThatFailsAtAnyStepSaysSoAndLeavesNothing) {
+  Tap(names::ReportButton(reports::ReportKind::kStockStatus));
+  for (const QString& button : {QString(names::kPdf), QString(names::kCsv)}) {
+    for (int step = 1; step <= 4; ++step) {
+      SCOPED_TRACE(button.toStdString() + " step " + std::to_string(step));
+      driver_.messages.clear();
+      fs_.fault.Reset();
+      fs_.fault.FailAt(step);
+      Tap(button);
+      ASSERT_EQ(driver_.messages.size(), 1u);
+      EXPECT_TRUE(driver_.messages[0].startsWith("Rapor yazılamadı: "))
+          << driver_.messages[0].toStdString();
+      EXPECT_EQ(QDir(ReportsOfToday()).entryList(QDir::Files), QStringList{});
+      EXPECT_EQ(Caption(button), button == names::kPdf ? "PDF" : "CSV");
+    }
+  }
+  fs_.fault.Reset();
+  fs_.fault.FailAt(-1);
+  driver_.messages.clear();
+  Tap(names::kPdf);
+  EXPECT_EQ(driver_.messages,
+            QStringList{"Rapor yazıldı:\n" + ReportsOfToday() + "/143005 Stok Durumu.pdf"});
 }
 
 TEST_F(ReportScreenTest, ClosingForgetsTheReportShown) {
