@@ -17,12 +17,14 @@ ShopBackend OpenShopBackend(const QString& folder, store::TableCache& cache) {
   }
   if (!start.ok()) {
     // Said in the setting's or the server's own words: no data file failed.
-    const jet::Status refused = store::SaidRefusal(QString::fromStdString(start.status().message()));
+    const jet::Status refused =
+        store::SaidRefusal(QString::fromStdString(start.status().message()));
     cache.SetOpener([refused](const QString&) -> jet::Result<std::shared_ptr<jet::Database>> {
       return refused;
     });
-    return {QStringLiteral("Pelvora.ini bir veritabanı sunucusu gösteriyor, ama kullanılamıyor; "
-                           "bu klasördeki veri dosyaları dükkânın verileri sayılmaz.")};
+    return {
+        QStringLiteral("Pelvora.ini bir veritabanı sunucusu gösteriyor, ama kullanılamıyor; "
+                       "bu klasördeki veri dosyaları dükkânın verileri sayılmaz.")};
   }
   const QString server = QString::fromStdString(start->server->server());
   auto files = std::make_shared<pgsql::ServerFiles>(start->conninfo);

@@ -63,7 +63,8 @@ class BothBackends : public pgsql::testing::ServerTest,
       QTemporaryDir source;
       shoptest::WriteDataFiles(source.path(), shop);
       for (const char* file : {"DataCari.Mdb", "DataStok.Mdb"}) {
-        const auto moved = pgsql::MigrateIntoServer(source.filePath(file).toStdString(), conninfo());
+        const auto moved =
+            pgsql::MigrateIntoServer(source.filePath(file).toStdString(), conninfo());
         ASSERT_TRUE(moved.ok()) << moved.status().message();
       }
       QFile ini(folder_.filePath(QStringLiteral("Pelvora.ini")));

@@ -61,8 +61,7 @@ class ServerShop : public pgsql::testing::ServerTest {
     QTemporaryDir source;
     shoptest::WriteDataFiles(source.path(), files);
     for (const char* file : {"DataCari.Mdb", "DataStok.Mdb"}) {
-      const auto moved =
-          pgsql::MigrateIntoServer(source.filePath(file).toStdString(), conninfo());
+      const auto moved = pgsql::MigrateIntoServer(source.filePath(file).toStdString(), conninfo());
       ASSERT_TRUE(moved.ok()) << moved.status().message();
     }
   }
@@ -109,8 +108,7 @@ TEST_F(ServerShop, TheScreensShowAndSaveTheServersRows) {
   set->Update();
   auto server = Connect();
   ASSERT_NE(server, nullptr);
-  const auto price =
-      server->Exec(R"(SELECT "Fiyat" FROM "DataStok" WHERE "StokKod" = 'S2')");
+  const auto price = server->Exec(R"(SELECT "Fiyat" FROM "DataStok" WHERE "StokKod" = 'S2')");
   ASSERT_TRUE(price.ok()) << price.status().message();
   ASSERT_EQ(price->rows(), 1);
   EXPECT_EQ(price->Text(0, 0), "9.5");
