@@ -41,9 +41,13 @@ function(pelvora_add_test name)
   endif()
   gtest_discover_tests(${name}
     PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${T_PROPERTIES})
+  # The caller's properties go first: the discovery passes the properties on as one flat
+  # list, so each value of a property of several values (the labels, the environment) stands
+  # as a name-value pair of its own, which would take the pairs after it out of step and lose
+  # a fixture the cases require.
   gtest_discover_tests(${name}
     TEST_PREFIX "tr_TR."
-    PROPERTIES LABELS "${T_LABELS};tr_TR"
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=tr_TR.UTF-8;LC_ALL=tr_TR.UTF-8"
-               ${T_PROPERTIES})
+    PROPERTIES ${T_PROPERTIES}
+               LABELS "${T_LABELS};tr_TR"
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=tr_TR.UTF-8;LC_ALL=tr_TR.UTF-8")
 endfunction()

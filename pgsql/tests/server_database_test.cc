@@ -1,11 +1,14 @@
 // The store as it stands on the server: its data sources opened through ServerFiles
 // show the shop's rows in the same Turkish order as over the .mdb file, see another till's
 // change at the next refresh (also after the server dropped the connection), and a sale
-// through a TransactionScope lands whole.
+// through a TransactionScope lands whole, also while another till sells the same items.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <QDir>
+#include <QFileInfo>
+#include <latch>
+#include <thread>
 #include <QTemporaryDir>
 
 #include "pgsql/migrate.h"
@@ -15,6 +18,7 @@
 #include "pgsql/table_rows.h"
 #include "store/data_source.h"
 #include "store/record_set.h"
+#include "store/store_error.h"
 #include "store/table_cache.h"
 #include "test_database.h"
 
@@ -126,6 +130,100 @@ TEST_F(ServerDatabaseTest, ASaleThroughATransactionScopeLandsWhole) {
                                {code.toStdString()});
   ASSERT_TRUE(sold.ok());
   EXPECT_EQ(std::stod(std::string(sold->Text(0, 0))), soldBefore + 3);
+}
+
+// Two tills, each its own store stack (its own cache and connections), selling the same two
+// items at once: no sale is lost (every total moved by exactly the sum of its movements), and
+// each till sees the other's sales at its next refresh.
+TEST_F(ServerDatabaseTest, TwoTillsSellingTheSameItemsAtOnceLoseNoSale) {
+  constexpr int kSales = 40;
+  const auto byCode = store::RecordSource::OrderedBy("DataStok", "StokKod");
+  auto connection = Connect();
+  ASSERT_NE(connection, nullptr);
+  const auto sold = [&](const QString& code) {
+    auto r = connection->Exec(
+        R"(SELECT COALESCE("SatisMiktar", 0), COALESCE("Adet", 0) FROM "DataStok" WHERE "StokKod" = $1)",
+        {code.toStdString()});
+    EXPECT_TRUE(r.ok() && r->rows() == 1);
+    return r.ok() && r->rows() == 1 ? std::pair(std::stod(std::string(r->Text(0, 0))),
+                                                std::stod(std::string(r->Text(0, 1))))
+                                    : std::pair(0.0, 0.0);
+  };
+  QStringList codes;
+  {
+    auto items = Open(serverCache_, folder_.path(), byCode);
+    for (int row = 0; row < 2; ++row) codes << items->Recordset()->TextAt(row, 0);
+  }
+  const auto before = std::pair(sold(codes[0]), sold(codes[1]));
+
+  std::latch ready(2), allSold(2);  // the tills sell at the same moments, then look
+  struct Till {
+    QString name;
+    QString failure;
+    double seen[2] = {0, 0};  // SatisMiktar of the two items at the refresh after all sold
+  } tills[2] = {{"KASA 1"}, {"KASA 2"}};
+  const auto sell = [&](Till& till) {
+    ServerFiles files(conninfo());
+    store::TableCache cache([&](const QString& path) {
+      return files.Open((folder_.path() + "/server/" + QFileInfo(path).fileName()).toStdString());
+    });
+    auto items = Open(cache, folder_.path(), byCode);
+    auto moves = Open(cache, folder_.path(), store::RecordSource::Table("StokHareket"));
+    ready.arrive_and_wait();
+    try {
+      for (int n = 0; n < kSales; ++n) {
+        const int item = n % 2;
+        const double quantity = 1 + n % 3;
+        auto itemSet = items->Recordset();
+        auto moveSet = moves->Recordset();
+        itemSet->SetAbsolutePosition(item);
+        store::TransactionScope scope({moveSet.get(), itemSet.get()});
+        moveSet->AddNew();
+        moveSet->SetField("CariUnvan", till.name);
+        moveSet->SetField("Miktar", quantity);
+        moveSet->SetField("Satis", 1);
+        moveSet->SetField("StokKod", codes[item]);
+        moveSet->Update();
+        itemSet->Edit();
+        itemSet->AddToField(itemSet->FieldOrdinal("SatisMiktar"), quantity);
+        itemSet->AddToField(itemSet->FieldOrdinal("Adet"), -quantity);
+        itemSet->Update();
+        scope.Commit();
+      }
+    } catch (const store::StoreError& e) {
+      till.failure = e.message();
+    }
+    allSold.arrive_and_wait();
+    items->Refresh();
+    for (int item = 0; item < 2; ++item) {
+      till.seen[item] = items->Recordset()
+                            ->ValueAt(item, items->Recordset()->FieldOrdinal("SatisMiktar"))
+                            .toDouble();
+    }
+  };
+  std::thread first(sell, std::ref(tills[0]));
+  std::thread second(sell, std::ref(tills[1]));
+  first.join();
+  second.join();
+  for (const Till& till : tills) ASSERT_TRUE(till.failure.isEmpty()) << till.failure.toStdString();
+
+  for (int item = 0; item < 2; ++item) {
+    SCOPED_TRACE(codes[item].toStdString());
+    auto moved = connection->Exec(
+        R"(SELECT COALESCE(SUM("Miktar"), 0), COUNT(*) FROM "StokHareket"
+           WHERE "StokKod" = $1 AND "CariUnvan" IN ('KASA 1', 'KASA 2'))",
+        {codes[item].toStdString()});
+    ASSERT_TRUE(moved.ok()) << moved.status().message();
+    const double movements = std::stod(std::string(moved->Text(0, 0)));
+    // Both tills' lines, all kept: each sold the item at every other sale.
+    EXPECT_EQ(std::stoi(std::string(moved->Text(0, 1))), 2 * ((kSales + 1 - item) / 2));
+    const auto start = item == 0 ? before.first : before.second;
+    const auto now = sold(codes[item]);
+    EXPECT_DOUBLE_EQ(now.first - start.first, movements);
+    EXPECT_DOUBLE_EQ(start.second - now.second, movements);
+    for (const Till& till : tills)
+      EXPECT_DOUBLE_EQ(till.seen[item], now.first) << till.name.toStdString();
+  }
 }
 
 }  // namespace

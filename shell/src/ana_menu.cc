@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "minimum_size.h"
+#include "shop_backend.h"
 #include "screens/run_handler.h"
 #include "screens/screen_deck.h"
 #include "toolkit/design.h"
@@ -83,6 +84,7 @@ void AnaMenu::installScreens() {
 void AnaMenu::load() {
   move(x(), 0);
   move(0, 0);
+  folderCommandsRefusal_ = OpenShopBackend(folder_, deck_->tableCache()).folderCommandsRefusal;
   deck_->openDataSources();
 }
 
@@ -106,9 +108,19 @@ void AnaMenu::menuClick(int index) {
   }
 }
 
-void AnaMenu::runBackup() { backup::BackupDataFiles(menu_[kBackupButton], folder_); }
+void AnaMenu::runBackup() {
+  if (!folderCommandsRefusal_.isEmpty()) {
+    toolkit::SetBackColor(menu_[kBackupButton], toolkit::colour::kYellow);
+    return toolkit::ShowMessage(this, folderCommandsRefusal_);
+  }
+  backup::BackupDataFiles(menu_[kBackupButton], folder_);
+}
 
 void AnaMenu::runRestore() {
+  if (!folderCommandsRefusal_.isEmpty()) {
+    toolkit::SetBackColor(menu_[kRestoreButton], toolkit::colour::kYellow);
+    return toolkit::ShowMessage(this, folderCommandsRefusal_);
+  }
   backup::RestoreFromMenu(this, folder_, [this] {
     // The screens show the restored files: whatever screen was open lets go of its record,
     // and the data sources are bound and read again (a replaced file gets a handle of its own).

@@ -1,6 +1,7 @@
 // The main window AnaMenu: the menu of nine buttons over the deck of six screens, the
-// backup and restore buttons and the minimum-size rule. It takes the application folder (where the
-// data files lie) as an argument, so tests can run it on a temporary folder.
+// backup and restore buttons and the minimum-size rule. It takes the application folder (where
+// the data files or Pelvora.ini lie) as an argument, so tests can run it on a temporary folder;
+// where the shop's data are is decided once, as it opens its data sources.
 #pragma once
 
 #include <QWidget>
@@ -51,6 +52,7 @@ class AnaMenu : public QWidget {
   void runRestore();
 
   QString folder_;
+  QString folderCommandsRefusal_;  // on the server: why backup and restore of the folder refuse
   screens::ScreenDeck* deck_ = nullptr;
   std::array<QPushButton*, kMenuButtons> menu_{};
   int lastMenuButton_ = 0;

@@ -4,6 +4,8 @@
 #include <QLocale>
 #include <algorithm>
 
+#include "store/said_refusal.h"
+
 namespace store::msg {
 namespace {
 
@@ -23,6 +25,7 @@ QString Reason(const jet::Status& why) {
     case jet::Code::kCorruption:
       return QStringLiteral("Veri dosyası bozuk.");
     case jet::Code::kIoError:
+      if (QString words = SaidRefusalWords(why); !words.isEmpty()) return words;
       return QStringLiteral("Diske yazılamadı ya da diskten okunamadı.");
     case jet::Code::kInvalidArgument:
       return QStringLiteral("Girilen değer alana uymuyor.");
