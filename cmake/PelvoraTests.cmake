@@ -35,19 +35,19 @@ function(pelvora_add_test name)
                              ${T_DEFINITIONS})
   target_link_libraries(${name} PRIVATE ${T_LINK} ${entry})
 
+  # The discovery hands the properties on as one flat list, so a property may hold one value
+  # only (a second would stand as a name-value pair of its own): several labels are joined
+  # into one ("jet+fuzz"; ctest -L matches any part), the entry points put the offscreen
+  # platform in place themselves, and the Turkish run names its locale in one variable.
+  list(JOIN T_LABELS "+" room_labels)
   if(T_MAIN STREQUAL "gtest")
-    gtest_discover_tests(${name} PROPERTIES LABELS "${T_LABELS}" ${T_PROPERTIES})
+    gtest_discover_tests(${name} PROPERTIES LABELS "${room_labels}" ${T_PROPERTIES})
     return()
   endif()
-  gtest_discover_tests(${name}
-    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${T_PROPERTIES})
-  # The caller's properties go first: the discovery passes the properties on as one flat
-  # list, so each value of a property of several values (the labels, the environment) stands
-  # as a name-value pair of its own, which would take the pairs after it out of step and lose
-  # a fixture the cases require.
+  gtest_discover_tests(${name} PROPERTIES LABELS "${room_labels}" ${T_PROPERTIES})
   gtest_discover_tests(${name}
     TEST_PREFIX "tr_TR."
     PROPERTIES ${T_PROPERTIES}
-               LABELS "${T_LABELS};tr_TR"
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=tr_TR.UTF-8;LC_ALL=tr_TR.UTF-8")
+               LABELS "${room_labels}+tr_TR"
+               ENVIRONMENT "PELVORA_TEST_LOCALE=tr_TR.UTF-8")
 endfunction()

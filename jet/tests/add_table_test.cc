@@ -33,12 +33,14 @@ size_t RowsWithCode(const std::string& code, int rows) {
   return count;
 }
 
-// The program's own DataCari.Mdb, made from its schema, with a few accounts.
+// The program's own DataCari.Mdb as it was made before its CariHareket table: from its schema
+// without that table, with a few accounts.
 void MakeProgramsCariFile(const std::string& path) {
   std::ifstream file(std::string(PELVORA_SCHEMA_DIR) + "/DataCari.json", std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   auto tables = TablesFromSchemaJson(text);
   ASSERT_TRUE(tables.ok()) << tables.status().ToString();
+  std::erase_if(*tables, [](const TableSchema& t) { return t.name == "CariHareket"; });
   auto db = Database::Create(path, *tables);
   ASSERT_TRUE(db.ok()) << db.status().ToString();
   auto tx = MustBegin(**db);

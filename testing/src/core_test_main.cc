@@ -5,8 +5,11 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include "test_locale.h"
+
 int main(int argc, char** argv) {
   QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+  TakeTestLocale();
   QCoreApplication app(argc, argv);
   QCoreApplication::setOrganizationName("Pelvora-test");
   QCoreApplication::setApplicationName("Pelvora-test");

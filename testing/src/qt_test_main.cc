@@ -4,11 +4,14 @@
 
 #include <QApplication>
 #include <QLocale>
+
+#include "test_locale.h"
 #include <cstdlib>
 
 int main(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+  TakeTestLocale();
   QApplication app(argc, argv);
   QCoreApplication::setOrganizationName("Pelvora-test");
   QCoreApplication::setApplicationName("Pelvora-test");
