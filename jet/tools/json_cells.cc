@@ -1,5 +1,6 @@
 #include "json_cells.h"
 
+#include "jet/civil_days.h"
 #include "jet/value_rules.h"
 
 #include <cfloat>
@@ -77,16 +78,6 @@ Result<Value> DecimalFrom(const JsonValue& j, const Column& c) {
   return Value(d);
 }
 
-// Days from 1899-12-30 to the given civil date (proleptic Gregorian).
-int64_t DaysFromEpoch(int64_t y, int64_t m, int64_t d) {
-  y -= m <= 2;
-  int64_t era = (y >= 0 ? y : y - 399) / 400;
-  int64_t yoe = y - era * 400;
-  int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468 + 25569;  // 719468: 0000-03-01 to 1970-01-01
-}
-
 // Reads `width` digits at `at`; false if any is not a digit.
 bool Digits(const std::string& t, size_t at, size_t width, int& out) {
   if (at + width > t.size()) return false;
@@ -123,7 +114,7 @@ Result<Value> DateFrom(const JsonValue& j, const Column& c) {
   if (d > DaysInMonth(year, mo)) {
     return Bad(c, full.substr(0, negativeYear ? 11 : 10) + " is not a day of the calendar");
   }
-  int64_t days = DaysFromEpoch(year, mo, d);
+  int64_t days = jet::DaysFromCivil(year, unsigned(mo), unsigned(d)) - jet::kAccessEpochDay;
   double time = (h * 3600000.0 + mi * 60000.0 + s * 1000.0 + ms) / 86400000.0;
   // Before 1899-12-30 Access counts the time of day away from zero as well.
   return Value(DateTime{days >= 0 ? double(days) + time : double(days) - time});

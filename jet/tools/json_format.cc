@@ -1,5 +1,7 @@
 #include "json_format.h"
 
+#include "jet/civil_days.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -8,20 +10,6 @@ namespace jet::tool {
 namespace {
 
 const char kHex[] = "0123456789abcdef";
-
-// Days since 1970-01-01 to a proleptic Gregorian date (H. Hinnant's algorithm).
-void CivilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d) {
-  z += 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const unsigned doe = unsigned(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  y = int64_t(yoe) + era * 400;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  d = doy - (153 * mp + 2) / 5 + 1;
-  m = mp < 10 ? mp + 3 : mp - 9;
-  if (m <= 2) ++y;
-}
 
 // Whether byte `c` of a string is written as it stands (no escape, no surrogate to check).
 bool Plain(unsigned char c) { return c >= 0x20 && c != '"' && c != '\\' && c != 0xED; }
@@ -193,7 +181,7 @@ void AppendDateTime(double days, std::string& out) {
   }
   int64_t y;
   unsigned m, d;
-  CivilFromDays(day - 25569, y, m, d);  // 1899-12-30 is 25569 days before 1970-01-01
+  jet::CivilFromDays(day + jet::kAccessEpochDay, y, m, d);
   if (y < 0) out.push_back('-');
   AppendPadded(y < 0 ? -y : y, 4, out);
   out.push_back('-');

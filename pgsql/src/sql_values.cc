@@ -1,5 +1,7 @@
 #include "sql_values.h"
 
+#include "jet/civil_days.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -8,31 +10,8 @@
 namespace pgsql {
 namespace {
 
-// Days from 1970-01-01 of a proleptic Gregorian date, and back (H. Hinnant's algorithms).
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = unsigned(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + int64_t(doe) - 719468;
-}
-
-void CivilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d) {
-  z += 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const unsigned doe = unsigned(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  y = int64_t(yoe) + era * 400;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  d = doy - (153 * mp + 2) / 5 + 1;
-  m = mp + (mp < 10 ? 3 : -9);
-  y += m <= 2;
-}
-
 // 1899-12-30, Jet's day 0, from 1970-01-01.
-const int64_t kJetEpoch = DaysFromCivil(1899, 12, 30);
+constexpr int64_t kJetEpoch = jet::kAccessEpochDay;
 constexpr int64_t kMicrosPerDay = 86400LL * 1000000;
 
 template <class Number>
@@ -108,7 +87,7 @@ std::string DateTimeText(jet::DateTime date) {
   micros = std::min(micros, kMicrosPerDay - 1);
   int64_t y;
   unsigned m, d;
-  CivilFromDays(kJetEpoch + int64_t(whole), y, m, d);
+  jet::CivilFromDays(kJetEpoch + int64_t(whole), y, m, d);
   const int64_t seconds = micros / 1000000;
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%04lld-%02u-%02u %02lld:%02lld:%02lld.%06lld",
@@ -132,7 +111,7 @@ jet::Result<jet::DateTime> DateTimeFromText(std::string_view text) {
     digits.resize(6, '0');
     micros += std::atoll(digits.c_str());
   }
-  const int64_t day = DaysFromCivil(y, m, d) - kJetEpoch;
+  const int64_t day = jet::DaysFromCivil(y, m, d) - kJetEpoch;
   const double fraction = double(micros) / double(kMicrosPerDay);
   return jet::DateTime{day < 0 ? double(day) - fraction : double(day) + fraction};
 }

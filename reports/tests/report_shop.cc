@@ -8,6 +8,7 @@
 #include "jet/database.h"
 #include "store/jet_dates.h"
 #include "store/turkish_number.h"
+#include "store/table_layouts.h"
 
 namespace reportstest {
 
@@ -62,13 +63,7 @@ std::vector<Row> SampleCashLines() {
 }
 
 void AddCashTable(const QString& folder, const std::vector<Row>& rows) {
-  jet::TableSchema table;
-  table.name = "CariHareket";
-  table.columns = {{"CariKod", jet::ColumnType::kText, 100},
-                   {"Tarih", jet::ColumnType::kDateTime, 8, 0x03},
-                   {"Tutar", jet::ColumnType::kDouble, 8, 0x03},
-                   {"Tahsilat", jet::ColumnType::kLong, 4, 0x03},
-                   {"Aciklama", jet::ColumnType::kText, 200}};
+  const jet::TableSchema table = store::CariHareketTable();
   auto db = jet::Database::Open(QDir(folder).filePath("DataCari.Mdb").toStdString());
   if (!db.ok()) {
     ADD_FAILURE() << db.status().message();

@@ -31,6 +31,7 @@
 #include "testing/shop_folder.h"
 #include "toolkit/text_box.h"
 #include "toolkit/ui.h"
+#include "store/table_layouts.h"
 
 namespace {
 
@@ -140,13 +141,7 @@ bool WriteTradingShop(const QString& folder) {
                                 store::ToJetDate(QDateTime(day, QTime(8, 0))), L(0), T("8690002")});
   }
   shoptest::WriteDataFiles(folder, shop);
-  jet::TableSchema cash;
-  cash.name = "CariHareket";
-  cash.columns = {{"CariKod", jet::ColumnType::kText, 100},
-                  {"Tarih", jet::ColumnType::kDateTime, 8, 0x03},
-                  {"Tutar", jet::ColumnType::kDouble, 8, 0x03},
-                  {"Tahsilat", jet::ColumnType::kLong, 4, 0x03},
-                  {"Aciklama", jet::ColumnType::kText, 200}};
+  const jet::TableSchema cash = store::CariHareketTable();
   auto db =
       jet::Database::Open(QDir(folder).filePath(QStringLiteral("DataCari.Mdb")).toStdString());
   if (!db.ok()) return false;

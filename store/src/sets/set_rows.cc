@@ -65,6 +65,21 @@ SetRowsLoader WholeTableLoader(std::shared_ptr<TableCache::Parts> cache,
   };
 }
 
+namespace {
+
+// A set's rows in a view of their own (the rows of one filter value, or none yet), in the
+// record source's order; the filter is what chose the rows, so it takes no part in the order.
+SetRows OwnView(std::shared_ptr<jet::TableSnapshot> snapshot, const RecordSource& source) {
+  auto view = std::make_shared<SnapshotView>(std::move(snapshot));
+  RecordSource sorted = source;
+  sorted.filterColumn.clear();
+  sorted.filterValue.clear();
+  auto order = view->Order(sorted);
+  return SetRows{std::move(view), std::move(order), nullptr};
+}
+
+}  // namespace
+
 jet::Result<SetRows> FilteredRows(TableCache::Parts& cache, jet::Database& db,
                                   const std::string& table, const jet::TableSchema& schema,
                                   const RecordSource& source) {
@@ -91,24 +106,14 @@ jet::Result<SetRows> FilteredRows(TableCache::Parts& cache, jet::Database& db,
     const bool changed = gone || after != snapshot->stamp;
     if (changed && attempt < 2) continue;
     if (changed) return jet::Status::Busy("the file kept changing while it was read");
-    auto view = std::make_shared<SnapshotView>(std::move(snapshot));
-    RecordSource sorted = source;
-    sorted.filterColumn.clear();
-    sorted.filterValue.clear();
-    auto order = view->Order(sorted);
-    return SetRows{std::move(view), std::move(order), nullptr};
+    return OwnView(std::move(snapshot), source);
   }
 }
 
 SetRows NoRowsYet(const jet::TableSchema& schema, const RecordSource& source) {
   auto snapshot = std::make_shared<jet::TableSnapshot>();
   snapshot->schema = schema;
-  auto view = std::make_shared<SnapshotView>(std::move(snapshot));
-  RecordSource sorted = source;
-  sorted.filterColumn.clear();
-  sorted.filterValue.clear();
-  auto order = view->Order(sorted);
-  return SetRows{std::move(view), std::move(order), nullptr};
+  return OwnView(std::move(snapshot), source);
 }
 
 }  // namespace store
