@@ -40,7 +40,7 @@ QString BackupRunningText() {
 }
 
 void BackupDataFiles(QWidget* button, const QString& appFolder, const Clock& clock,
-                     jet::FileSystem* fs) {
+                     jet::FileSystem* fs, const QString& serverConninfo) {
   QWidget* window = button != nullptr ? button->window() : nullptr;
   if (running) {
     toolkit::ShowMessage(window, BackupRunningText());
@@ -55,6 +55,7 @@ void BackupDataFiles(QWidget* button, const QString& appFolder, const Clock& clo
   BackupOptions options;
   options.fs = fs;
   options.clock = &clock;
+  options.serverConninfo = serverConninfo;
   // The clock is read beside too, by TakeBackup: the date before the day folder is made.
   jet::Result<QString> result = jet::Status::IoError("");
   const bool ended = toolkit::RunBesideWindow(

@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <string_view>
+
+#include "backup/server_dump.h"
 
 namespace backup {
 namespace {
@@ -64,10 +67,31 @@ jet::Result<QString> TakeBackup(const QString& appFolder, const BackupOptions& o
   archiver.SetArchiveName(archive);
   archiver.SetCompressionLevel(options.level);
   archiver.SetProgress(options.progress);
+  // On the server the shop's data are its dump, made in a folder beside the archive (so the
+  // member is plainly "Pelvora.dump") and removed whatever happens.
+  const QString dumpFolder = archive + QStringLiteral(".dump");
+  const bool onServer = !options.serverConninfo.isEmpty();
+  if (onServer) {
+    QDir(dumpFolder).removeRecursively();
+    if (!QDir().mkdir(dumpFolder)) {
+      return NotTaken(QStringLiteral("Döküm klasörü oluşturulamadı: %1")
+                          .arg(QDir::toNativeSeparators(dumpFolder)));
+    }
+    const QString dump = dumpFolder + QStringLiteral("/Pelvora.dump");
+    const auto keepGoing = [&options] { return !options.progress || options.progress({}); };
+    if (jet::Status dumped = DumpServer(options.serverConninfo, dump, keepGoing); !dumped.ok()) {
+      QDir(dumpFolder).removeRecursively();
+      return NotTaken(QString::fromStdString(dumped.message()));
+    }
+    archiver.AddFiles(dump);
+  }
   for (const char* pattern : {"*.Mdb", "*.Dat", "*.txt"}) {
+    if (onServer && pattern == std::string_view("*.Mdb")) continue;  // not the shop's data
     archiver.AddFiles(QDir(appFolder).absoluteFilePath(QLatin1String(pattern)));
   }
-  if (jet::Status made = archiver.Make(); !made.ok()) {
+  const jet::Status made = archiver.Make();
+  if (onServer) QDir(dumpFolder).removeRecursively();
+  if (!made.ok()) {
     const std::string text = (kNotTaken + QLatin1Char('\n') + FailureText(made)).toStdString();
     // No file to back up is told apart: a restore into an empty folder has nothing to keep.
     if (made.code() == jet::Code::kNotFound) return jet::Status::NotFound(text);

@@ -84,7 +84,10 @@ void AnaMenu::installScreens() {
 void AnaMenu::load() {
   move(x(), 0);
   move(0, 0);
-  folderCommandsRefusal_ = OpenShopBackend(folder_, deck_->tableCache()).folderCommandsRefusal;
+  const ShopBackend backend = OpenShopBackend(folder_, deck_->tableCache());
+  restoreRefusal_ = backend.restoreRefusal;
+  backupRefusal_ = backend.backupRefusal;
+  serverConninfo_ = backend.serverConninfo;
   deck_->openDataSources();
 }
 
@@ -109,17 +112,18 @@ void AnaMenu::menuClick(int index) {
 }
 
 void AnaMenu::runBackup() {
-  if (!folderCommandsRefusal_.isEmpty()) {
+  if (!backupRefusal_.isEmpty()) {
     toolkit::SetBackColor(menu_[kBackupButton], toolkit::colour::kYellow);
-    return toolkit::ShowMessage(this, folderCommandsRefusal_);
+    return toolkit::ShowMessage(this, backupRefusal_);
   }
-  backup::BackupDataFiles(menu_[kBackupButton], folder_);
+  backup::BackupDataFiles(menu_[kBackupButton], folder_, backup::SystemClock(),
+                          jet::FileSystem::Default(), serverConninfo_);
 }
 
 void AnaMenu::runRestore() {
-  if (!folderCommandsRefusal_.isEmpty()) {
+  if (!restoreRefusal_.isEmpty()) {
     toolkit::SetBackColor(menu_[kRestoreButton], toolkit::colour::kYellow);
-    return toolkit::ShowMessage(this, folderCommandsRefusal_);
+    return toolkit::ShowMessage(this, restoreRefusal_);
   }
   backup::RestoreFromMenu(this, folder_, [this] {
     // The screens show the restored files: whatever screen was open lets go of its record,

@@ -22,17 +22,20 @@ ShopBackend OpenShopBackend(const QString& folder, store::TableCache& cache) {
     cache.SetOpener([refused](const QString&) -> jet::Result<std::shared_ptr<jet::Database>> {
       return refused;
     });
-    return {
-        QStringLiteral("Pelvora.ini bir veritabanı sunucusu gösteriyor, ama kullanılamıyor; "
-                       "bu klasördeki veri dosyaları dükkânın verileri sayılmaz.")};
+    const QString unusable = QStringLiteral(
+        "Pelvora.ini bir veritabanı sunucusu gösteriyor, ama kullanılamıyor; "
+        "bu klasördeki veri dosyaları dükkânın verileri sayılmaz.");
+    return {unusable, unusable, {}};
   }
   const QString server = QString::fromStdString(start->server->server());
   auto files = std::make_shared<pgsql::ServerFiles>(start->conninfo);
   cache.SetOpener([files](const QString& path) { return files->Open(path.toStdString()); });
   return {QStringLiteral("Dükkânın verileri veritabanı sunucusunda (%1); bu klasördeki veri "
-                         "dosyaları dükkânın verileri değil. Sunucunun yedeği pg_dump ile alınır, "
-                         "pg_restore ile geri konur.")
-              .arg(server)};
+                         "dosyaları dükkânın verileri değil. \"Yedek Al\" sunucunun dökümünü alır; "
+                         "döküm pg_restore ile geri konur.")
+              .arg(server),
+          {},
+          QString::fromStdString(start->conninfo)};
 }
 
 }  // namespace shell

@@ -16,9 +16,12 @@ class TableCache;
 namespace shell {
 
 struct ShopBackend {
-  // Empty on the .mdb files; else why "Yedek Al" and "Geri Yükle", which work on the folder's
-  // files, refuse (they are not the shop's data).
-  QString folderCommandsRefusal;
+  // Empty on the .mdb files; else why "Geri Yükle", which puts back the folder's files,
+  // refuses (they are not the shop's data), and why "Yedek Al" does when the setting is unusable.
+  QString restoreRefusal;
+  QString backupRefusal;
+  // The server's libpq text when the shop runs on it: "Yedek Al" dumps that database.
+  QString serverConninfo;
 };
 
 ShopBackend OpenShopBackend(const QString& folder, store::TableCache& cache);

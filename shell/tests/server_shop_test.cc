@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
 #include <QFile>
 #include <QTemporaryDir>
 #include <memory>
@@ -114,11 +117,90 @@ TEST_F(ServerShop, TheScreensShowAndSaveTheServersRows) {
   EXPECT_EQ(price->Text(0, 0), "9.5");
   EXPECT_EQ(LocalItems(), 1u);
 
-  // "Yedek Al" would copy the folder's files, which are not the shop's: it says so instead.
-  window_->menuClick(AnaMenu::kBackupButton);
+  // "Geri Yükle" would put back the folder's files, which are not the shop's: it says so.
+  window_->menuClick(AnaMenu::kRestoreButton);
   ASSERT_EQ(messages_.size(), 1);
   EXPECT_TRUE(messages_[0].contains(QStringLiteral("veritabanı sunucusunda"))) << messages_[0];
-  EXPECT_FALSE(QDir(folder_.filePath(QStringLiteral("DataYedek"))).exists());
+  EXPECT_EQ(LocalItems(), 1u);
+}
+
+// Runs `program` with `arguments`; its exit code, -1 when it did not run.
+int RunProgram(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForFinished(60000)) return -1;
+  return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+TEST_F(ServerShop, YedekAlWritesTheServersDumpWhichRestoresTheSameRows) {
+  DataFiles shop;
+  shop.accounts = {Account("A1", "Ali"), Account("A2", T("Işık"))};
+  shop.items = {Item("S1", T("Vida"), 1, 2), Item("S2", T("Çivi"), 3, 4)};
+  Seed(shop);
+  Setting("[Veritabani]\nBaglanti=" + Uri() + "\n");
+  Start();
+  ASSERT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+
+  window_->menuClick(AnaMenu::kBackupButton);
+  ASSERT_EQ(messages_.size(), 1);
+  ASSERT_TRUE(messages_[0].startsWith(QStringLiteral("Yedek alındı: "))) << messages_[0];
+  const QString archive = messages_[0].mid(14);
+  ASSERT_TRUE(QFileInfo(archive).isFile()) << archive;
+  // The dump in place of the .mdb files (the folder's own files are not the shop's), and no
+  // dump left beside the archive.
+  QTemporaryDir out;
+  ASSERT_EQ(RunProgram("unzip", {"-q", archive, "-d", out.path()}), 0);
+  EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList({"Pelvora.dump"}));
+  EXPECT_EQ(QFileInfo(archive).dir().entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+            QStringList({QFileInfo(archive).fileName()}));
+
+  // Restored into a fresh database, the dump gives the same rows.
+  auto server = Connect();
+  ASSERT_NE(server, nullptr);
+  const std::string fresh = "pelvora_geri_" + std::to_string(QCoreApplication::applicationPid());
+  (void)server->Exec("DROP DATABASE IF EXISTS " + fresh);
+  ASSERT_TRUE(server->Exec("CREATE DATABASE " + fresh).ok());
+  const std::string freshConninfo = conninfo() + " dbname=" + fresh;
+  EXPECT_EQ(
+      RunProgram("pg_restore", {"--no-owner", QString::fromStdString("--dbname=" + freshConninfo),
+                                out.filePath("Pelvora.dump")}),
+      0);
+  {
+    auto restored = pgsql::Connection::Open(freshConninfo);
+    ASSERT_TRUE(restored.ok()) << restored.status().message();
+    for (const char* query : {R"(SELECT "StokKod", "StokAd", "Fiyat" FROM "DataStok" ORDER BY 1)",
+                              R"(SELECT "CariKod", "Unvan" FROM "DataCari" ORDER BY 1)"}) {
+      SCOPED_TRACE(query);
+      const auto before = server->Exec(query);
+      const auto after = (*restored)->Exec(query);
+      ASSERT_TRUE(before.ok() && after.ok());
+      ASSERT_EQ(after->rows(), before->rows());
+      ASSERT_GT(after->rows(), 0);
+      for (int row = 0; row < before->rows(); ++row)
+        for (int column = 0; column < before->columns(); ++column)
+          EXPECT_EQ(after->Text(row, column), before->Text(row, column));
+    }
+  }
+  (void)server->Exec("DROP DATABASE " + fresh);
+}
+
+TEST_F(ServerShop, AFailedDumpIsSaidAndLeavesNoArchive) {
+  Seed({});
+  Setting("[Veritabani]\nBaglanti=" + Uri() + "\n");
+  Start();
+  ASSERT_TRUE(messages_.isEmpty()) << messages_.join("\n").toStdString();
+  // pg_dump not to be found: the program says so, and leaves no archive nor dump.
+  QTemporaryDir noPrograms;
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", noPrograms.path().toLocal8Bit());
+  window_->menuClick(AnaMenu::kBackupButton);
+  qputenv("PATH", path);
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].startsWith(
+      QStringLiteral("Yedek alınamadı.\nSunucunun dökümü alınamadı: pg_dump bulunamadı")))
+      << messages_[0];
+  QDirIterator left(folder_.filePath("DataYedek"), QDir::Files, QDirIterator::Subdirectories);
+  EXPECT_FALSE(left.hasNext()) << left.next().toStdString();
 }
 
 TEST_F(ServerShop, AnEmptyDatabaseGetsTheProgramsTables) {

@@ -19,8 +19,10 @@ namespace backup {
 // message is open, and is yellow with its caption back afterwards, whatever happened. It
 // may be null. `appFolder` is the application folder. A call while a backup runs (a second
 // tap) starts nothing, leaves the button alone and says that a backup is running.
+// `serverConninfo`: the shop's database server, dumped in place of the .mdb files (empty: none).
 void BackupDataFiles(QWidget* button, const QString& appFolder, const Clock& clock = SystemClock(),
-                     jet::FileSystem* fs = jet::FileSystem::Default());
+                     jet::FileSystem* fs = jet::FileSystem::Default(),
+                     const QString& serverConninfo = QString());
 
 // Whether a backup is running now, in this program.
 bool BackupRunning();

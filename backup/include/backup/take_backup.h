@@ -25,6 +25,9 @@ struct BackupOptions {
   // does for the backup it takes first, which must never replace the one it restores.
   bool replaceSameSecond = true;
   std::function<bool(const ArchiveProgress&)> progress;  // see ZipArchiver::SetProgress
+  // The shop on a database server (the setting's libpq text; empty: the .mdb files): its
+  // checked pg_dump (server_dump.h), member Pelvora.dump, takes the place of the *.Mdb files.
+  QString serverConninfo;
 };
 
 // The archive's path; a failure's message is the one Turkish text to show, beginning with

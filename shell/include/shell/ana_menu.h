@@ -52,7 +52,9 @@ class AnaMenu : public QWidget {
   void runRestore();
 
   QString folder_;
-  QString folderCommandsRefusal_;  // on the server: why backup and restore of the folder refuse
+  QString restoreRefusal_;  // on the server: why restoring the folder's files refuses
+  QString backupRefusal_;   // an unusable setting: why the backup refuses
+  QString serverConninfo_;  // on the server: the database "Yedek Al" dumps
   screens::ScreenDeck* deck_ = nullptr;
   std::array<QPushButton*, kMenuButtons> menu_{};
   int lastMenuButton_ = 0;
