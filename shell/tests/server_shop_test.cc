@@ -134,7 +134,7 @@ int RunProgram(const QString& program, const QStringList& arguments) {
 
 TEST_F(ServerShop, YedekAlWritesTheServersDumpWhichRestoresTheSameRows) {
   DataFiles shop;
-  shop.accounts = {Account("A1", "Ali"), Account("A2", T("Işık"))};
+  shop.accounts = {Account("A1", "Ali"), Account("A2", "Işık")};
   shop.items = {Item("S1", T("Vida"), 1, 2), Item("S2", T("Çivi"), 3, 4)};
   Seed(shop);
   Setting("[Veritabani]\nBaglanti=" + Uri() + "\n");
